@@ -1,0 +1,40 @@
+#include "platform/animation.h"
+
+#include "platform/sprite.h"
+
+int Animator::pick() const {
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        if (!states_[i].when || states_[i].when(*this)) return static_cast<int>(i);
+    return -1;
+}
+
+float Animator::normalizedTime() const {
+    if (current_ < 0) return 0;
+    const State& s = states_[current_];
+    float len = s.frames.empty() || s.fps <= 0 ? 1.0f : static_cast<float>(s.frames.size()) / s.fps;
+    return elapsed_ / len;
+}
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return current_ < 0 ? none : states_[current_].name;
+}
+
+void Animator::advance(float dt) {
+    int want = pick();
+    if (want != current_) {
+        current_ = want;
+        elapsed_ = 0;
+    } else {
+        elapsed_ += dt;
+    }
+    if (current_ < 0) return;
+    const State& s = states_[current_];
+    if (s.frames.empty()) return;
+    auto* r = gameObject()->GetComponent<SpriteRenderer>();
+    if (!r) return;
+    int n = static_cast<int>(s.frames.size());
+    int f = static_cast<int>(elapsed_ * s.fps);
+    f = s.loop ? f % n : (f >= n ? n - 1 : f);
+    r->sprite = s.frames[f];
+}

@@ -1,0 +1,46 @@
+// Animation controller: named flag and integer parameters choose a state; each state plays a
+// sequence of sprite frames on the object's sprite renderer.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+class Animator : public Component {
+public:
+    struct State {
+        std::string name;
+        std::vector<std::string> frames;  // sprite names
+        float fps = 8;
+        bool loop = true;
+        std::function<bool(const Animator&)> when;  // the first state whose condition holds plays
+    };
+
+    void addState(State s) { states_.push_back(std::move(s)); }
+    void SetBool(const std::string& name, bool v) { bools_[name] = v; }
+    void SetInteger(const std::string& name, int v) { ints_[name] = v; }
+    bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
+    int GetInteger(const std::string& name) const {
+        auto it = ints_.find(name);
+        return it != ints_.end() ? it->second : 0;
+    }
+
+    // Normalized time of the current state: plays of its animation (1.0 = one full play).
+    float normalizedTime() const;
+    const std::string& currentState() const;
+    // Called by the engine after the frame's scripts.
+    void advance(float dt);
+
+private:
+    int pick() const;
+    std::vector<State> states_;
+    std::map<std::string, bool> bools_;
+    std::map<std::string, int> ints_;
+    int current_ = -1;
+    float elapsed_ = 0;
+};

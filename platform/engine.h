@@ -1,0 +1,122 @@
+// The engine: owns the objects of the current scene and those that survive loads, runs one frame
+// phase by phase, and loads scenes by name after the frame in which they were asked for.
+//
+// One frame:
+//  1. input and UI events;
+//  2. fixed steps, as many as the frame's game time holds: starts of new objects, FixedUpdate, the
+//     physics step, then the trigger-enter calls of contacts that began in it;
+//  3. Start of objects that have not started;  4. Update, then animators;
+//  5. timed routines and named invokes whose game time has come;
+//  6. objects destroyed in the frame are removed, then a scene load asked for replaces the scene;
+//  7. drawing (by the front end, outside this class).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/scene.h"
+
+class PhysicsWorld;
+class UISystem;
+
+class Engine {
+public:
+    static Engine& get();
+
+    using SceneBuilder = std::function<void(const std::string& sceneName)>;
+    // A scene is built by the builder of its exact name, else by the builder of the longest
+    // registered prefix ("Map " builds every battle scene).
+    void registerScene(const std::string& name, SceneBuilder builder);
+    void registerScenePrefix(const std::string& prefix, SceneBuilder builder);
+    bool hasScene(const std::string& name) const;
+    // Asks for a load after the current frame.
+    void LoadScene(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
+    // Replaces the scene at once (start-up and tests).
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    // Ends every object, the persistent ones too, and resets time (tests start from here).
+    void reset();
+
+    // Runs one frame of `realSeconds` (phases 1 to 6).
+    void frame(float realSeconds);
+    // Hooks the front end and the scripted input use: phase 1 and a step after phase 6.
+    std::function<void()> onInput;
+    std::function<void()> onFrameEnd;
+
+    PhysicsWorld& physics() { return *physics_; }
+    UISystem& ui() { return *ui_; }
+
+    // Time
+    float deltaTime = 0, unscaledDeltaTime = 0;
+    double gameTime = 0;
+    float timeScale = 1;
+    int targetFrameRate = 30;
+    static constexpr float kFixedDeltaTime = 1.0f / 60.0f;
+    long frameCount = 0;
+    double realTime = 0;  // unscaled seconds since the run began
+
+    // Internals used by the object model.
+    GameObject* createObject(const std::string& name, GameObject* parent);
+    void awaken(GameObject* root);
+    void destroyLater(GameObject* obj);
+    void destroyNow(GameObject* obj);
+    void markPersistent(GameObject* obj);
+    bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
+    std::vector<GameObject*> objects() const;
+    std::uint64_t nextObjectId() { return ++lastId_; }
+    void addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn);
+    void cancelInvokes(Script* owner);
+    std::size_t timerCount() const { return timers_.size(); }
+    bool buildingScene() const { return building_; }
+
+    Engine();
+    ~Engine();
+
+private:
+    struct Timer {
+        std::uint64_t seq;
+        double due;
+        float period;
+        bool repeating;
+        bool isInvoke;
+        bool cancelled = false;
+        Script* owner;
+        std::uint64_t ownerObject;
+        std::function<void()> fn;
+    };
+
+    void runStarts();
+    void runFixedStep();
+    void runUpdates();
+    void runTimers();
+    void removeDestroyed();
+    void release(GameObject* obj);
+    void endSceneObjects(bool includePersistent);
+    void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> owned_;
+    std::unordered_set<std::uint64_t> liveIds_;
+    std::vector<GameObject*> graveyard_;
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Timer> timers_;
+    std::uint64_t timerSeq_ = 0;
+    std::uint64_t lastId_ = 0;
+    double fixedAccumulator_ = 0;
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    std::vector<std::pair<std::string, SceneBuilder>> prefixes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    bool building_ = false;
+    bool inFixed_ = false;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UISystem> ui_;
+};
+
+namespace SceneManager {
+inline void LoadScene(const std::string& name) { Engine::get().LoadScene(name); }
+}  // namespace SceneManager

@@ -1,0 +1,30 @@
+#include "platform/log.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+bool g_stdout = false;
+std::ofstream g_file;
+bool g_capturing = false;
+std::string g_capture;
+}  // namespace
+
+namespace Debug {
+void Log(const std::string& line) {
+    std::FILE* out = g_stdout ? stdout : stderr;
+    std::fwrite(line.data(), 1, line.size(), out);
+    std::fputc('\n', out);
+    if (g_file.is_open()) g_file << line << '\n' << std::flush;
+    if (g_capturing) { g_capture += line; g_capture += '\n'; }
+}
+void setConsole(bool toStdout) { g_stdout = toStdout; }
+bool setFile(const std::string& path) {
+    g_file.close();
+    g_file.open(path, std::ios::out | std::ios::trunc);
+    return g_file.is_open();
+}
+void closeFile() { g_file.close(); }
+void beginCapture() { g_capturing = true; g_capture.clear(); }
+std::string endCapture() { g_capturing = false; return std::move(g_capture); }
+}  // namespace Debug

@@ -1,0 +1,14 @@
+// The debug log: plain text lines with no level, prefix or time stamp.
+#pragma once
+#include <string>
+
+namespace Debug {
+void Log(const std::string& line);
+// Where lines go: standard error by default, standard output in headless runs, and a copy to a file.
+void setConsole(bool toStdout);
+bool setFile(const std::string& path);  // false when the file cannot be opened
+void closeFile();
+// Tests capture the lines written while a capture is open.
+void beginCapture();
+std::string endCapture();
+}  // namespace Debug

@@ -1,0 +1,375 @@
+#include "platform/physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+#include "platform/engine.h"
+
+namespace {
+constexpr float S = PhysicsWorld::kScale;
+b2Vec2 toB2(Vec2 v) { return {v.x * S, v.y * S}; }
+Vec2 fromB2(b2Vec2 v) { return {v.x / S, v.y / S}; }
+// Boxes overlapping by less than this (world units) only touch.
+constexpr float kTouch = 1e-4f;
+
+struct Box { Vec2 c, h; };
+bool overlaps(const Box& a, const Box& b) {
+    return std::fabs(a.c.x - b.c.x) < a.h.x + b.h.x - kTouch && std::fabs(a.c.y - b.c.y) < a.h.y + b.h.y - kTouch;
+}
+// Earliest fraction t in [0, 1] of the move d at which box a first overlaps b; -1 when it never does.
+float timeOfImpact(const Box& a, Vec2 d, const Box& b) {
+    float t0 = 0, t1 = 1;
+    const float ac[2] = {a.c.x, a.c.y}, ah[2] = {a.h.x, a.h.y}, bc[2] = {b.c.x, b.c.y}, bh[2] = {b.h.x, b.h.y};
+    const float dd[2] = {d.x, d.y};
+    for (int k = 0; k < 2; ++k) {
+        float lo = bc[k] - bh[k] - ah[k] + kTouch, hi = bc[k] + bh[k] + ah[k] - kTouch;
+        if (std::fabs(dd[k]) < 1e-9f) {
+            if (ac[k] <= lo || ac[k] >= hi) return -1;
+            continue;
+        }
+        float ta = (lo - ac[k]) / dd[k], tb = (hi - ac[k]) / dd[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Fix {
+        BoxCollider2D* col;
+        b2Fixture* fixture = nullptr;
+        Vec2 half{}, off{};  // world half extents and offset the fixture was built with
+        std::uint64_t serial;
+    };
+    struct Body {
+        GameObject* obj;
+        Rigidbody2D* rb = nullptr;
+        b2Body* body = nullptr;
+        std::vector<Fix> fixes;
+        Vec3 synced{};
+        Vec2 stepStart{};
+        std::uint64_t version = 0;  // transform chain version last read
+    };
+
+    b2World world{b2Vec2(0, 0)};
+    std::unordered_map<std::uint64_t, Body> bodies;  // by object id
+    std::vector<std::uint64_t> order;                 // object ids in the order they were seen
+    std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
+    std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
+    std::uint64_t serial = 0;
+    std::vector<GameObject*> noted;  // objects that gained a body or collider since the last step
+
+    Body* bodyOf(GameObject* o) {
+        auto it = bodies.find(o->id());
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+
+    // Finds colliders and bodies of objects made since the last step.
+    void discover() {
+        auto list = std::move(noted);
+        noted.clear();
+        for (GameObject* o : list) {
+            if (!Engine::get().alive(o->id())) continue;
+            if (auto* known = bodyOf(o)) {
+                // A collider added to an object already seen.
+                for (auto& c : o->components())
+                    if (auto* bc = dynamic_cast<BoxCollider2D*>(c.get())) {
+                        bool have = std::any_of(known->fixes.begin(), known->fixes.end(), [&](const Fix& f) { return f.col == bc; });
+                        if (!have) { known->fixes.push_back(Fix{bc, nullptr, {}, {}, ++serial}); bySerial[serial] = bc; }
+                    }
+                known->version = 0;
+                continue;
+            }
+            auto* rb = o->GetComponent<Rigidbody2D>();
+            bool hasCollider = o->GetComponent<BoxCollider2D>() != nullptr;
+            if (!rb && !hasCollider) continue;
+            Body b{o, rb, nullptr, {}, {}, {}, 0};
+            for (auto& c : o->components())
+                if (auto* bc = dynamic_cast<BoxCollider2D*>(c.get())) {
+                    b.fixes.push_back(Fix{bc, nullptr, {}, {}, ++serial});
+                    bySerial[serial] = bc;
+                }
+            bodies.emplace(o->id(), std::move(b));
+            order.push_back(o->id());
+        }
+    }
+
+    void ensureBody(Body& b) {
+        if (b.body) return;
+        b2BodyDef def;
+        def.type = b.rb ? (b.rb->type == Rigidbody2D::Type::Dynamic ? b2_dynamicBody : b2_kinematicBody) : b2_staticBody;
+        def.fixedRotation = true;
+        def.allowSleep = false;
+        def.gravityScale = 0;
+        Vec3 p = b.obj->transform().position();
+        def.position = toB2({p.x, p.y});
+        b.synced = p;
+        b.body = world.CreateBody(&def);
+        if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+    }
+
+    void syncFixtures(Body& b) {
+        bool objActive = b.obj->activeInHierarchy() && !b.obj->isDestroyed();
+        for (Fix& f : b.fixes) {
+            bool want = objActive && f.col->enabled();
+            Vec2 half = f.col->worldHalfExtents();
+            Vec3 wc = b.obj->transform().position();
+            Vec2 c = f.col->worldCenter();
+            Vec2 off{c.x - wc.x, c.y - wc.y};
+            if (f.fixture && (!want || !(half == f.half) || !(off == f.off))) {
+                b.body->DestroyFixture(f.fixture);
+                f.fixture = nullptr;
+            }
+            if (want && !f.fixture && half.x > 0 && half.y > 0) {
+                ensureBody(b);
+                b2PolygonShape shape;
+                // The skin lies inside the requested size.
+                float hx = std::max(half.x * S - b2_polygonRadius, 0.001f);
+                float hy = std::max(half.y * S - b2_polygonRadius, 0.001f);
+                shape.SetAsBox(hx, hy, toB2(off), 0);
+                b2FixtureDef fd;
+                fd.shape = &shape;
+                fd.isSensor = f.col->isTrigger;
+                fd.density = 1;
+                fd.friction = 0;
+                fd.restitution = 0;
+                fd.filter.categoryBits = f.col->category;
+                fd.filter.maskBits = f.col->mask;
+                fd.userData.pointer = static_cast<uintptr_t>(f.serial);
+                f.fixture = b.body->CreateFixture(&fd);
+                f.half = half;
+                f.off = off;
+            } else if (f.fixture) {
+                b2Filter fl = f.fixture->GetFilterData();
+                if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
+                    fl.categoryBits = f.col->category;
+                    fl.maskBits = f.col->mask;
+                    f.fixture->SetFilterData(fl);
+                }
+            }
+        }
+    }
+
+    Box boxOf(const Fix& f, Vec2 bodyPos) const { return Box{{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half}; }
+
+    static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
+        return (a->category & b->mask) && (b->category & a->mask);
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+std::size_t PhysicsWorld::bodyCount() const { return static_cast<std::size_t>(impl_->world.GetBodyCount()); }
+
+void PhysicsWorld::clear() { impl_ = std::make_unique<Impl>(); }
+
+void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.push_back(obj); }
+
+void PhysicsWorld::objectGone(GameObject* obj) {
+    auto it = impl_->bodies.find(obj->id());
+    if (it == impl_->bodies.end()) return;
+    for (auto& f : it->second.fixes) impl_->bySerial.erase(f.serial);
+    if (it->second.body) impl_->world.DestroyBody(it->second.body);
+    impl_->bodies.erase(it);
+    impl_->order.erase(std::remove(impl_->order.begin(), impl_->order.end(), obj->id()), impl_->order.end());
+}
+
+void PhysicsWorld::step(float dt) {
+    Impl& I = *impl_;
+    I.discover();
+    // Bring every body to its object: scripts set positions directly.
+    for (std::uint64_t id : I.order) {
+        Impl::Body& b = I.bodies.at(id);
+        std::uint64_t v = b.obj->transform().chainVersion();
+        if (v != b.version) {
+            b.version = v;
+            I.syncFixtures(b);
+            if (b.body) {
+                Vec3 p = b.obj->transform().position();
+                if (!(p == b.synced)) {
+                    b.body->SetTransform(toB2({p.x, p.y}), 0);
+                    b.synced = p;
+                }
+                bool anyFixture = std::any_of(b.fixes.begin(), b.fixes.end(), [](const Impl::Fix& f) { return f.fixture; });
+                if (b.body->IsEnabled() != anyFixture) b.body->SetEnabled(anyFixture);
+            }
+        }
+        if (!b.body) continue;
+        if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+        b.stepStart = {b.synced.x, b.synced.y};
+    }
+    I.world.Step(dt, velocityIterations, positionIterations);
+    for (std::uint64_t id : I.order) {
+        Impl::Body& b = I.bodies.at(id);
+        if (!b.body || !b.rb || !b.body->IsEnabled()) continue;
+        Vec2 p = fromB2(b.body->GetPosition());
+        b.rb->velocity_ = fromB2(b.body->GetLinearVelocity());
+        Vec3 np{p.x, p.y, b.obj->transform().position().z};
+        if (!(np == b.synced)) {
+            b.obj->transform().setPosition(np);
+            b.synced = b.obj->transform().position();
+        }
+    }
+
+    // Trigger contacts: each trigger is swept over the path it moved in this step.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    for (std::uint64_t id : I.order) {
+        Impl::Body& b = I.bodies.at(id);
+        if (!b.body || !b.body->IsEnabled()) continue;
+        for (Impl::Fix& f : b.fixes) {
+            if (!f.fixture || !f.col->isTrigger) continue;
+            Vec2 end{b.synced.x, b.synced.y};
+            Vec2 move = end - b.stepStart;
+            Box start = I.boxOf(f, b.stepStart);
+            Box fin = I.boxOf(f, end);
+            Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
+                      {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
+            b2AABB aabb;
+            aabb.lowerBound = toB2({swept.c.x - swept.h.x, swept.c.y - swept.h.y});
+            aabb.upperBound = toB2({swept.c.x + swept.h.x, swept.c.y + swept.h.y});
+            struct Hit { std::uint64_t other; float t; };
+            std::vector<Hit> hits;
+            struct Query : b2QueryCallback {
+                Impl* I; Impl::Fix* self; GameObject* obj; Box start; Vec2 move; std::vector<Hit>* hits;
+                bool ReportFixture(b2Fixture* fx) override {
+                    std::uint64_t s = fx->GetUserData().pointer;
+                    auto it = I->bySerial.find(s);
+                    if (it == I->bySerial.end() || s == self->serial) return true;
+                    BoxCollider2D* other = it->second;
+                    if (other->gameObject() == obj || !Impl::meets(self->col, other)) return true;
+                    Impl::Body* ob = I->bodyOf(other->gameObject());
+                    if (!ob) return true;
+                    for (auto& of : ob->fixes) {
+                        if (of.serial != s || !of.fixture) continue;
+                        Box obox = I->boxOf(of, fromB2(ob->body->GetPosition()));
+                        float t = timeOfImpact(start, move, obox);
+                        if (t >= 0) hits->push_back({s, t});
+                    }
+                    return true;
+                }
+            } q;
+            q.I = &I; q.self = &f; q.obj = b.obj; q.start = start; q.move = move; q.hits = &hits;
+            I.world.QueryAABB(&q, aabb);
+            if (hits.empty()) continue;
+            // A moving trigger stops where it first touched: only the contacts of that instant count.
+            float first = 1;
+            for (auto& h : hits) first = std::min(first, h.t);
+            bool moving = std::fabs(move.x) + std::fabs(move.y) > 1e-7f;
+            for (auto& h : hits) {
+                if (moving && h.t > first + 1e-4f) continue;
+                now.insert({std::min(f.serial, h.other), std::max(f.serial, h.other)});
+            }
+            if (moving && first < 1 && b.rb) {
+                Vec2 at = b.stepStart + move * first;
+                b.body->SetTransform(toB2(at), 0);
+                b.obj->transform().setPosition({at.x, at.y, b.synced.z});
+                b.synced = b.obj->transform().position();
+            }
+        }
+    }
+    I.began.clear();
+    for (auto& p : now)
+        if (!I.touching.count(p)) I.began.insert(p);
+    I.touching = std::move(now);
+}
+
+void PhysicsWorld::dispatchTriggers() {
+    Impl& I = *impl_;
+    auto began = I.began;
+    I.began.clear();
+    for (auto& [sa, sb] : began) {
+        auto ia = I.bySerial.find(sa), ib = I.bySerial.find(sb);
+        if (ia == I.bySerial.end() || ib == I.bySerial.end()) continue;
+        BoxCollider2D* a = ia->second;
+        BoxCollider2D* b = ib->second;
+        GameObject* oa = a->gameObject();
+        GameObject* ob = b->gameObject();
+        std::uint64_t ida = oa->id(), idb = ob->id();
+        auto deliver = [&](GameObject* self, std::uint64_t selfId, BoxCollider2D* selfCol, GameObject* other,
+                           std::uint64_t otherId) {
+            if (!Engine::get().alive(selfId) || !Engine::get().alive(otherId)) return;
+            if (!self->activeInHierarchy() || !selfCol->enabled()) return;
+            for (std::size_t k = 0; k < self->components().size(); ++k) {
+                auto* s = dynamic_cast<Script*>(self->components()[k].get());
+                if (s && s->enabled() && s->started()) s->OnTriggerEnter2D(other);
+                if (!Engine::get().alive(selfId)) return;
+            }
+        };
+        deliver(oa, ida, a, ob, idb);
+        if (I.bySerial.count(sb) && I.bySerial.count(sa)) deliver(ob, idb, b, oa, ida);
+    }
+}
+
+RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask, bool hitTriggers) {
+    // The world as the last fixed step left it.
+    Impl& I = *impl_;
+    Vec2 d = direction.normalized();
+    RaycastHit best;
+    if (d.x == 0 && d.y == 0) return best;
+    struct Cb : b2RayCastCallback {
+        Impl* I; std::uint16_t mask; bool triggers; BoxCollider2D* col = nullptr; b2Vec2 pt{}; float frac = 1;
+        float ReportFixture(b2Fixture* fx, const b2Vec2& point, const b2Vec2&, float fraction) override {
+            auto it = I->bySerial.find(fx->GetUserData().pointer);
+            if (it == I->bySerial.end()) return -1;
+            BoxCollider2D* c = it->second;
+            if (!(c->category & mask) || (!triggers && c->isTrigger) || !c->enabled()) return -1;
+            col = c; pt = point; frac = fraction;
+            return fraction;
+        }
+    } cb;
+    cb.I = &I; cb.mask = mask; cb.triggers = hitTriggers;
+    Vec2 end = origin + d * maxDistance;
+    I.world.RayCast(&cb, toB2(origin), toB2(end));
+    if (cb.col) {
+        best.collider = cb.col;
+        best.point = fromB2(cb.pt);
+        best.distance = cb.frac * maxDistance;
+    }
+    return best;
+}
+
+std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
+    Impl& I = *impl_;
+    I.discover();
+    std::vector<BoxCollider2D*> out;
+    Box q{center, halfExtents};
+    for (std::uint64_t id : I.order) {
+        Impl::Body& b = I.bodies.at(id);
+        I.syncFixtures(b);
+        if (!b.body) continue;
+        Vec3 p = b.obj->transform().position();
+        for (auto& f : b.fixes)
+            if (f.fixture && (f.col->category & mask) && overlaps(q, I.boxOf(f, {p.x, p.y}))) out.push_back(f.col);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- components
+
+Vec2 Rigidbody2D::velocity() const { return velocity_; }
+void Rigidbody2D::setVelocity(Vec2 v) { velocity_ = v; }
+
+Vec2 BoxCollider2D::worldHalfExtents() const {
+    Mat3 m = gameObject()->transform().worldLinear();
+    Vec2 h{size.x / 2, size.y / 2};
+    return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
+}
+
+Vec2 BoxCollider2D::worldCenter() const {
+    Vec3 c = gameObject()->transform().transformPoint({offset.x, offset.y, 0});
+    return {c.x, c.y};
+}
+
+namespace Physics2D {
+RaycastHit Raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask) {
+    return Engine::get().physics().raycast(origin, direction, maxDistance, mask);
+}
+}  // namespace Physics2D

@@ -1,0 +1,37 @@
+#include "platform/sprite.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+Vec2 SpriteRenderer::boundsCenter() const {
+    Vec3 p = gameObject()->transform().position();
+    return {p.x, p.y};
+}
+
+Vec2 SpriteRenderer::boundsSize() const {
+    Mat3 m = gameObject()->transform().worldLinear();
+    return {std::fabs(m.m[0][0]) * size.x + std::fabs(m.m[0][1]) * size.y, std::fabs(m.m[1][0]) * size.x + std::fabs(m.m[1][1]) * size.y};
+}
+
+Camera* Camera::main() {
+    for (GameObject* o : Engine::get().objects())
+        if (o->activeInHierarchy())
+            if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
+    return nullptr;
+}
+
+Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
+    Vec3 c = gameObject()->transform().position();
+    Vec2 scr = Engine::get().ui().screenSize;
+    float ppu = scr.y / (2 * orthographicSize);
+    return {scr.x / 2 + (w.x - c.x) * ppu, scr.y / 2 + (w.y - c.y) * ppu};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {
+    Vec3 c = gameObject()->transform().position();
+    Vec2 scr = Engine::get().ui().screenSize;
+    float ppu = scr.y / (2 * orthographicSize);
+    return {c.x + (s.x - scr.x / 2) / ppu, c.y + (s.y - scr.y / 2) / ppu, 0};
+}

@@ -1,0 +1,31 @@
+// Sprite renderers and the orthographic main camera.
+#pragma once
+#include <string>
+
+#include "platform/scene.h"
+
+// Drawing order of the world, low first.
+namespace DrawOrder {
+enum : int { Ground = 0, Water = 5, Terrain = 10, Item = 15, Tank = 20, Shell = 25, Forest = 30, Effect = 40, Label = 50 };
+}
+
+class SpriteRenderer : public Component {
+public:
+    std::string sprite;          // name in the sprite atlas
+    Vec2 size{0.48f, 0.48f};     // world size of the picture at scale 1
+    Color color{1, 1, 1, 1};
+    int order = DrawOrder::Terrain;
+    // World-space bounds: centre and size, after the object's scale and rotation.
+    Vec2 boundsCenter() const;
+    Vec2 boundsSize() const;
+};
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5;  // half the view height in world units
+    Color background{0, 0, 0, 1};
+    static Camera* main();
+    // World point to screen pixels (origin bottom left) and back.
+    Vec2 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec2 screen) const;
+};

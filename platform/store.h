@@ -1,0 +1,31 @@
+// The saved progress store: named 32-bit integers and strings kept in one JSON file,
+// {"ints": {...}, "strings": {...}}. An absent integer reads 0, an absent string empty. Writes go to
+// the disk soon after they are made (within a second), at a flush, and when the store closes, each
+// time by writing a temporary file, syncing it and renaming it over the old one.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace PlayerPrefs {
+int GetInt(const std::string& key, int defaultValue = 0);
+void SetInt(const std::string& key, int value);
+std::string GetString(const std::string& key);
+void SetString(const std::string& key, const std::string& value);
+bool HasKey(const std::string& key);
+void Save();  // write to storage now
+}  // namespace PlayerPrefs
+
+namespace Store {
+// Opens the store in a folder (made if missing); an empty folder keeps the store in memory only.
+void open(const std::string& folder);
+void close();           // writes what is pending
+void tick(double realSeconds);  // writes pending changes once they are older than the delay
+std::string path();
+void clearMemory();     // tests: forget every key without touching the disk
+const std::map<std::string, std::int32_t>& ints();
+const std::map<std::string, std::string>& strings();
+// Write a whole store to a file the safe way; false (and a log line) when it fails.
+bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
+               const std::map<std::string, std::string>& strings);
+}  // namespace Store

@@ -1,0 +1,206 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+Vec2 UIRect::worldScale() const {
+    Vec2 s{1, 1};
+    for (const Transform* t = &gameObject()->transform(); t; t = t->parent()) {
+        if (!t->gameObject()->uiRect()) break;
+        s = {s.x * t->localScale().x, s.y * t->localScale().y};
+    }
+    return s;
+}
+
+Vec2 UIRect::screenSize() const {
+    Vec2 s = worldScale();
+    return {size.x * std::fabs(s.x), size.y * std::fabs(s.y)};
+}
+
+Vec2 UIRect::screenMin() const {
+    Vec3 p = gameObject()->transform().position();
+    Vec2 sz = screenSize();
+    return {p.x - pivot.x * sz.x, p.y - pivot.y * sz.y};
+}
+
+bool UIRect::contains(Vec2 pt) const {
+    Vec2 local;
+    if (!ScreenPointToLocalPointInRectangle(*this, pt, local)) return false;
+    return local.x >= -pivot.x * size.x && local.x <= (1 - pivot.x) * size.x && local.y >= -pivot.y * size.y &&
+           local.y <= (1 - pivot.y) * size.y;
+}
+
+Vec2 UIRect::anchorPoint(Vec2 childAnchor) const {
+    Vec2 mn = screenMin();
+    Vec2 sz = screenSize();
+    return {mn.x + childAnchor.x * sz.x, mn.y + childAnchor.y * sz.y};
+}
+
+bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vec2 screenPoint, Vec2& local) {
+    Vec3 p = rect.gameObject()->transform().position();
+    Vec2 s = rect.worldScale();
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f) return false;
+    Vec2 d{screenPoint.x - p.x, screenPoint.y - p.y};
+    if (rect.rotation != 0) {
+        float a = -rect.rotation * 3.14159265f / 180.0f;
+        d = {d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
+    }
+    local = {d.x / s.x, d.y / s.y};
+    return true;
+}
+
+namespace Screen {
+int width() { return static_cast<int>(Engine::get().ui().screenSize.x); }
+int height() { return static_cast<int>(Engine::get().ui().screenSize.y); }
+}  // namespace Screen
+
+void UISystem::pointerDown(int id, Vec2 pos) { queue_.push_back({Raw::Down, id, pos}); }
+void UISystem::pointerMove(int id, Vec2 pos) { queue_.push_back({Raw::Move, id, pos}); }
+void UISystem::pointerUp(int id, Vec2 pos) { queue_.push_back({Raw::Up, id, pos}); }
+
+void UISystem::clear() {
+    queue_.clear();
+    pointers_.clear();
+    touches_.clear();
+    selected_ = ObjectRef();
+}
+
+namespace {
+void collect(GameObject* o, std::vector<GameObject*>& out) {
+    if (!o->activeInHierarchy()) return;
+    out.push_back(o);
+    for (Transform* c : o->transform().children())
+        if (c->gameObject()->uiRect()) collect(c->gameObject(), out);
+}
+template <class F>
+void forEachHandler(GameObject* o, F f) {
+    for (std::size_t i = 0; i < o->components().size(); ++i)
+        if (auto* h = dynamic_cast<PointerHandler*>(o->components()[i].get())) {
+            auto* s = dynamic_cast<Script*>(h);
+            if (s && (!s->enabled())) continue;
+            f(h);
+        }
+}
+}  // namespace
+
+std::vector<GameObject*> UISystem::drawOrder() const {
+    std::vector<GameObject*> roots;
+    for (GameObject* o : Engine::get().objects()) {
+        if (!o->uiRect()) continue;
+        Transform* p = o->transform().parent();
+        if (p && p->gameObject()->uiRect()) continue;
+        roots.push_back(o);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](GameObject* a, GameObject* b) { return a->uiRect()->sortOrder < b->uiRect()->sortOrder; });
+    std::vector<GameObject*> out;
+    for (GameObject* r : roots) collect(r, out);
+    return out;
+}
+
+GameObject* UISystem::hitTest(Vec2 pt) const {
+    auto order = drawOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* o = *it;
+        bool catches = false;
+        if (auto* b = o->GetComponent<Button>()) catches = b->interactable;
+        if (auto* img = o->GetComponent<Image>()) catches = catches || img->raycastTarget;
+        forEachHandler(o, [&](PointerHandler*) { catches = true; });
+        if (catches && o->uiRect()->contains(pt)) return o;
+    }
+    return nullptr;
+}
+
+void UISystem::handleDown(int id, Vec2 pos) {
+    touches_.push_back(Touch{id, pos, Touch::Phase::Began});
+    GameObject* target = hitTest(pos);
+    pointers_.push_back(Pointer{id, target, pos});
+    if (!target) return;
+    ObjectRef ref(target);
+    if (auto* b = target->GetComponent<Button>()) {
+        if (b->interactable) {
+            selected_ = target;
+            b->pressedBy_ = id + 1;
+            auto handlers = b->onDown;
+            for (auto& h : handlers) { h(); if (!ref) return; }
+        }
+    }
+    forEachHandler(target, [&](PointerHandler* h) { if (ref) h->OnPointerDown(PointerEvent{id, pos}); });
+}
+
+void UISystem::handleMove(int id, Vec2 pos) {
+    for (auto& t : touches_)
+        if (t.fingerId == id && t.phase != Touch::Phase::Ended) { t.position = pos; if (t.phase != Touch::Phase::Began) t.phase = Touch::Phase::Moved; }
+    for (auto& p : pointers_) {
+        if (p.id != id) continue;
+        p.pos = pos;
+        if (GameObject* target = p.target.get())
+            forEachHandler(target, [&](PointerHandler* h) { h->OnDrag(PointerEvent{id, pos}); });
+    }
+}
+
+void UISystem::handleUp(int id, Vec2 pos) {
+    for (auto& t : touches_)
+        if (t.fingerId == id) { t.position = pos; t.phase = Touch::Phase::Ended; }
+    auto it = std::find_if(pointers_.begin(), pointers_.end(), [&](const Pointer& p) { return p.id == id; });
+    if (it == pointers_.end()) return;
+    GameObject* target = it->target.get();
+    pointers_.erase(it);
+    if (!target) return;
+    ObjectRef ref(target);
+    forEachHandler(target, [&](PointerHandler* h) { if (ref) h->OnPointerUp(PointerEvent{id, pos}); });
+    if (!ref) return;
+    if (auto* b = target->GetComponent<Button>()) {
+        bool wasPressed = b->pressedBy_ == id + 1;
+        b->pressedBy_ = 0;
+        auto ups = b->onUp;
+        for (auto& h : ups) { h(); if (!ref) return; }
+        if (wasPressed && b->interactable && target->activeInHierarchy() && target->uiRect()->contains(pos)) {
+            auto clicks = b->onClick;
+            for (auto& h : clicks) { h(); if (!ref) return; }
+        }
+    }
+}
+
+void UISystem::dispatch() {
+    // Touches that ended last frame are gone; the others stand still unless moved this frame.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
+                   touches_.end());
+    for (auto& t : touches_) t.phase = Touch::Phase::Stationary;
+    auto q = std::move(queue_);
+    queue_.clear();
+    for (auto& r : q) {
+        switch (r.kind) {
+            case Raw::Down: handleDown(r.id, r.pos); break;
+            case Raw::Move: handleMove(r.id, r.pos); break;
+            case Raw::Up: handleUp(r.id, r.pos); break;
+        }
+    }
+}
+
+bool UISystem::click(GameObject* obj) {
+    if (!obj || !obj->uiRect() || !obj->activeInHierarchy()) return false;
+    UIRect* r = obj->uiRect();
+    Vec2 mn = r->screenMin(), sz = r->screenSize();
+    Vec2 c{mn.x + sz.x / 2, mn.y + sz.y / 2};
+    // A finger of its own, pressed and lifted at the control's centre; the hit test decides, as for
+    // a real finger, unless something covers the control.
+    int id = 900 + static_cast<int>(queue_.size());
+    if (hitTest(c) != obj) {
+        // Covered or not catching pointers: deliver to the control itself.
+        if (auto* b = obj->GetComponent<Button>()) {
+            if (!b->interactable) return false;
+            selected_ = obj;
+            for (auto& h : b->onDown) h();
+            for (auto& h : b->onUp) h();
+            for (auto& h : b->onClick) h();
+            return true;
+        }
+        return false;
+    }
+    pointerDown(id, c);
+    pointerUp(id, c);
+    return true;
+}

@@ -1,0 +1,118 @@
+// The UI toolkit: screen rectangles anchored to their parent, text labels, images, buttons and
+// panels; pointer pressed, dragged and released events; the touch list and the selected control.
+// UI positions are screen pixels with the origin at the bottom left, y up.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+class UIRect : public Component {
+public:
+    Vec2 anchor{0.5f, 0.5f};  // point of the parent rectangle that local positions count from
+    Vec2 pivot{0.5f, 0.5f};   // point of this rectangle that stands at its position
+    Vec2 size{100, 100};
+    float rotation = 0;       // degrees about the screen's normal, counter-clockwise
+    int sortOrder = 0;        // for root rectangles (canvases): drawn above lower orders
+
+    Vec2 worldScale() const;
+    // Bottom-left corner and size on the screen.
+    Vec2 screenMin() const;
+    Vec2 screenSize() const;
+    bool contains(Vec2 screenPoint) const;
+    // The anchor point of this rectangle for a child.
+    Vec2 anchorPoint(Vec2 childAnchor) const;
+};
+
+// Converts a screen point into the rectangle's local coordinates, origin at its pivot.
+bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vec2 screenPoint, Vec2& local);
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color{1, 1, 1, 1};
+    float fontSize = 16;  // pixel height of a capital letter
+    enum class Align { Left, Center, Right } align = Align::Center;
+    bool shadow = true;
+};
+
+class Image : public Component {
+public:
+    std::string sprite;   // empty: a plain rectangle of the colour
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = false;  // catches pointers
+};
+
+struct PointerEvent {
+    int pointerId = 0;
+    Vec2 position{};
+};
+
+// Scripts that take pointer events on their own rectangle implement this.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;  // press and release over the button
+    std::vector<std::function<void()>> onDown;
+    std::vector<std::function<void()>> onUp;
+    bool pressed() const { return pressedBy_ != 0; }
+
+private:
+    friend class UISystem;
+    int pressedBy_ = 0;
+};
+
+struct Touch {
+    enum class Phase { Began, Moved, Stationary, Ended };
+    int fingerId = 0;
+    Vec2 position{};
+    Phase phase = Phase::Began;
+};
+
+class UISystem {
+public:
+    // The screen is the game's area in pixels (the front end letterboxes the window to it).
+    Vec2 screenSize{1280, 720};
+
+    // Raw pointer input, queued by the front end or the scripted input and handled in phase 1.
+    void pointerDown(int id, Vec2 pos);
+    void pointerMove(int id, Vec2 pos);
+    void pointerUp(int id, Vec2 pos);
+    void dispatch();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+    GameObject* selected() const { return selected_.get(); }
+    void setSelected(GameObject* o) { selected_ = o; }
+
+    // Root rectangles and their descendants in drawing order (hit tests run it backwards).
+    std::vector<GameObject*> drawOrder() const;
+    GameObject* hitTest(Vec2 screenPoint) const;
+    // Press and release a control by its object, as a finger at its centre does.
+    bool click(GameObject* obj);
+    void clear();
+
+private:
+    struct Raw { enum Kind { Down, Move, Up } kind; int id; Vec2 pos; };
+    struct Pointer { int id; ObjectRef target; Vec2 pos; };
+    std::vector<Raw> queue_;
+    std::vector<Pointer> pointers_;
+    std::vector<Touch> touches_;
+    ObjectRef selected_;
+    void handleDown(int id, Vec2 pos);
+    void handleMove(int id, Vec2 pos);
+    void handleUp(int id, Vec2 pos);
+};
+
+namespace Screen {
+int width();
+int height();
+}
