@@ -1,1 +1,0 @@
-// Scenes of the game register themselves here.
