@@ -446,6 +446,7 @@ void Engine::loadSceneNow(const std::string& name) {
     building_ = true;
     (*builder)(name);
     building_ = false;
+    ui_->layout();
     // Scene objects are created only once the whole scene exists, in the order they were made.
     for (std::size_t i = first; i < owned_.size(); ++i)
         if (!owned_[i]->destroyed_ && !owned_[i]->transform().parent()) awaken(owned_[i].get());
@@ -475,6 +476,7 @@ void Engine::frame(float realSeconds) {
     deltaTime = realSeconds * timeScale;
     gameTime += deltaTime;
 
+    ui_->layout();
     if (onInput) onInput();
     ui_->dispatch();
 

@@ -85,6 +85,20 @@ void forEachHandler(GameObject* o, F f) {
 }
 }  // namespace
 
+void UISystem::layout() {
+    for (GameObject* o : Engine::get().objects()) {
+        UIRect* r = o->uiRect();
+        if (!r || !r->fillScreen) continue;
+        float k = r->referenceHeight > 0 ? screenSize.y / r->referenceHeight : 1.0f;
+        if (k <= 0) k = 1;
+        o->transform().setLocalScale({k, k, 1});
+        r->size = {screenSize.x / k, screenSize.y / k};
+        r->anchor = {0, 0};
+        r->pivot = {0, 0};
+        o->transform().setLocalPosition({0, 0, 0});
+    }
+}
+
 std::vector<GameObject*> UISystem::drawOrder() const {
     std::vector<GameObject*> roots;
     for (GameObject* o : Engine::get().objects()) {

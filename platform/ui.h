@@ -15,6 +15,10 @@ public:
     Vec2 size{100, 100};
     float rotation = 0;       // degrees about the screen's normal, counter-clockwise
     int sortOrder = 0;        // for root rectangles (canvases): drawn above lower orders
+    // A canvas: a root rectangle that covers the whole screen. With a reference height its
+    // children are laid out in pixels of a screen of that height and scaled to the real one.
+    bool fillScreen = false;
+    float referenceHeight = 0;
 
     Vec2 worldScale() const;
     // Bottom-left corner and size on the screen.
@@ -95,6 +99,8 @@ public:
 
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;
+    // Fits every canvas to the screen (each frame, before the input).
+    void layout();
     GameObject* hitTest(Vec2 screenPoint) const;
     // Press and release a control by its object, as a finger at its centre does.
     bool click(GameObject* obj);

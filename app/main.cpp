@@ -1,0 +1,140 @@
+// brigfort: the game. Windowed by default; --headless runs the deterministic loop with no window
+// and no sound, as tests and bug reports do.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "app/options.h"
+#include "platform/art.h"
+#include "platform/controls.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/overlay.h"
+#include "platform/random.h"
+#include "platform/script_input.h"
+#include "platform/sdl/frontend.h"
+#include "platform/store.h"
+#include "scenes/game_config.h"
+#include "services/app_objects.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string findDataDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
+    for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
+        if (fs::exists(p / "stages", ec)) return p.string();
+    return BRIGFORT_DATA_DIR;
+}
+
+void printVersion() {
+    std::printf("brigfort %s\n%s", BRIGFORT_VERSION, buildSettingsText().c_str());
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "brigfort: %s\n", message.c_str());
+    return 2;
+}
+}  // namespace
+
+int runStagePicture(const Options& o);
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = parseOptions(argc, argv, error);
+    if (!parsed) return fail(error);
+    Options opt = *parsed;
+    if (opt.help) { std::fputs(helpText().c_str(), stdout); return 0; }
+    if (opt.version) { printVersion(); return 0; }
+
+    Debug::setConsole(opt.headless);
+    if (!opt.logFile.empty() && !Debug::setFile(opt.logFile)) return fail("cannot write the log file " + opt.logFile);
+    Random::seed(opt.seed);
+
+    GameConfig& cfg = gameConfig();
+    cfg.dataDir = findDataDir(argv[0]);
+    cfg.stagesDir = opt.stagesDir.empty() ? cfg.dataDir + "/stages" : opt.stagesDir;
+    cfg.autoplay = opt.autoplay;
+    if (!opt.stagesDir.empty() && !fs::is_directory(opt.stagesDir)) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");
+    if (!Art::load(cfg.dataDir + "/art", &error)) Debug::Log(error);
+    if (opt.stagePicture > 0) return runStagePicture(opt);
+
+    std::optional<ScriptInput> input;
+    if (!opt.inputFile.empty()) {
+        input = ScriptInput::load(opt.inputFile, error);
+        if (!input) return fail(error);
+    }
+
+    std::string saveDir = opt.saveDir;
+    if (saveDir.empty() && !opt.headless) {
+        if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
+    }
+    Store::open(saveDir);
+
+    Overlay::enabled = opt.grid;
+    Engine& engine = Engine::get();
+    registerGameScenes();
+    engine.onInput = [&] {
+        VirtualControls::tick();
+        if (input) input->runFrame(engine.frameCount);
+    };
+    createAppObjects();
+    engine.loadSceneNow(opt.scene);
+
+    int status = 0;
+    if (opt.headless) {
+        long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
+        std::unique_ptr<Frontend> picture;
+        for (long f = 1; f <= frames; ++f) {
+            engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+            Store::tick(engine.realTime);
+        }
+        if (!opt.screenshot.empty()) {
+            picture = std::make_unique<Frontend>();
+            FrontendOptions fo;
+            fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
+            if (!picture->open(fo, &error)) status = fail("no picture: " + error);
+            else {
+                picture->draw();
+                if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
+            }
+        }
+    } else {
+        Frontend frontend;
+        FrontendOptions fo;
+        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
+        if (!frontend.open(fo, &error)) { Store::close(); return fail(error); }
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
+            frontend.pumpEvents();
+            if (frontend.quitRequested()) break;
+            if (frontend.suspended()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                last = clock::now();
+                --f;
+                continue;
+            }
+            auto now = clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
+            if (dt <= 0) dt = 1.0f / 60;
+            engine.frame(dt);
+            Store::tick(engine.realTime);
+            frontend.draw();
+            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
+            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+        if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
+        frontend.close();
+    }
+    Store::close();
+    engine.reset();
+    return status;
+}

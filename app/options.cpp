@@ -1,0 +1,109 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+bool toLong(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string helpText() {
+    return "Usage: brigfort [options]\n"
+           "  --headless            run with no window and no sound, on the deterministic loop\n"
+           "  --scene NAME          first scene (default \"Menu\"; \"Map 7\" is stage 7)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seed S              seed of the random generator (default 1)\n"
+           "  --save-dir DIR        folder of progress.json (default: the per-user data folder;\n"
+           "                        headless runs keep progress in memory unless this is given)\n"
+           "  --stages-dir DIR      where battle stages are read from (default: the bundled ones)\n"
+           "  --input FILE          scripted input, one action a line: FRAME ACTION [ARGS]\n"
+           "  --log FILE            also write the debug log to FILE\n"
+           "  --screenshot FILE     write the picture of the last frame (--frames N) as a PNG and exit\n"
+           "  --window WxH          window size (default 1280x720)\n"
+           "  --software            use SDL's software renderer\n"
+           "  --mute                start with the sound off\n"
+           "  --grid                draw the map-making grid over battle scenes\n"
+           "  --autoplay            the autoplay player drives the player's tank\n"
+           "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
+           "  --version             print the version and the build settings\n"
+           "  --help                print this text\n"
+           "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up, press NAME,\n"
+           "  swipe left|right SECONDS, dump. See docs/headless.md.\n";
+}
+
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        auto number = [&](const char* what, long long lo, long long hi) -> std::optional<long long> {
+            auto v = value(what);
+            if (!v) return std::nullopt;
+            long long n;
+            if (!toLong(*v, n) || n < lo || n > hi) {
+                error = "option " + a + ": \"" + *v + "\" is not " + what;
+                return std::nullopt;
+            }
+            return n;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--grid") o.grid = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--software") o.softwareRenderer = true;
+        else if (a == "--mute") o.mute = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
+        else if (a == "--frames") { auto n = number("a frame count from 1", 1, 1000000000LL); if (!n) return std::nullopt; o.frames = *n; }
+        else if (a == "--seed") { auto n = number("a seed from 0", 0, 9223372036854775807LL); if (!n) return std::nullopt; o.seed = static_cast<unsigned long long>(*n); o.seedGiven = true; }
+        else if (a == "--save-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.saveDir = *v; }
+        else if (a == "--stages-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.stagesDir = *v; }
+        else if (a == "--input") { auto v = value("a file"); if (!v) return std::nullopt; o.inputFile = *v; }
+        else if (a == "--log") { auto v = value("a file"); if (!v) return std::nullopt; o.logFile = *v; }
+        else if (a == "--screenshot") { auto v = value("a file"); if (!v) return std::nullopt; o.screenshot = *v; }
+        else if (a == "--window") {
+            auto v = value("a size such as 1280x720");
+            if (!v) return std::nullopt;
+            auto x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
+                error = "option --window: \"" + *v + "\" is not a size such as 1280x720";
+                return std::nullopt;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else if (a == "--stage-picture") {
+            auto n = number("a stage number 1 … 85", 1, 85);
+            if (!n) return std::nullopt;
+            auto f = value("a PNG file after the stage number");
+            if (!f) return std::nullopt;
+            o.stagePicture = static_cast<int>(*n);
+            o.stagePictureFile = *f;
+        } else {
+            error = "unknown option " + a + " (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (!o.screenshot.empty() && o.frames < 0) {
+        error = "option --screenshot needs --frames N";
+        return std::nullopt;
+    }
+    return o;
+}

@@ -1,0 +1,30 @@
+// Command-line options of the brigfort program.
+#pragma once
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Menu";
+    long frames = -1;  // stop after this many frames; -1 runs until the window closes
+    unsigned long long seed = 1;
+    bool seedGiven = false;
+    std::string saveDir;
+    std::string stagesDir;
+    std::string inputFile;
+    std::string logFile;
+    std::string screenshot;
+    int windowWidth = 1280, windowHeight = 720;
+    bool grid = false;
+    bool autoplay = false;
+    bool softwareRenderer = false;
+    bool mute = false;
+    int stagePicture = 0;          // --stage-picture N FILE
+    std::string stagePictureFile;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a fault returns nothing and sets `error` to one line.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+std::string helpText();

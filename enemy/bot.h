@@ -1,0 +1,86 @@
+// An enemy tank: spawn phase, grid steps along its heading, the stuck check and its heading
+// decision, turning back on meeting another enemy tank, the freeze, target search and fire,
+// damage, the special roll and death.
+#pragma once
+#include <string>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Animator;
+class BoxCollider2D;
+class GameManager;
+class SoundManager;
+
+class Bot : public Script {
+public:
+    Bot();
+
+    int botType = 1;
+    BoxCollider2D* collision = nullptr;
+    BoxCollider2D* trigger = nullptr;
+    TemplateRef reSpawnEffect;
+    GameObject* firePoint = nullptr;
+    TemplateRef bullet;
+    TemplateRef DeadEffect;
+    int live = 1;
+    bool isFire = false;
+    float fireTimeDelay = 1;
+    bool isSpecialTank = false;
+    int tankLevel = 1;
+    float distanceStep = 0.24f;
+    int numOfSteps = 8;
+    int pointForKill = 100;
+    // What the target ray meets (collision layers); set with the template.
+    unsigned short sightMask = 0xFFFF;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(GameObject* other) override;
+
+    void Respawn();
+    void moveUp();
+    void moveDown();
+    void moveLeft();
+    void moveRight();
+    void goBack();
+    void clocked();
+    void killTarget();
+    void lockingForTarget();
+    void fire();
+    void Shoot();
+    void GetShooted();
+    void Die();
+
+    // Read by other classes and by tests.
+    const std::string& heading() const { return direction; }
+    const std::string& decision() const { return movingDicition; }
+    bool isClocked() const { return isClock; }
+    bool dead() const { return isDead_; }
+
+private:
+    void RespawnPlayer(float time);
+    void CheckMoving();
+    void makeDicition();
+    void isSpecial();
+    void move(const char* name, Vec3 euler, Vec2 unit);
+
+    Animator* anim = nullptr;
+    bool finishMove = true;
+    std::string direction = "DOWN";
+    Vec2 velocityTank{};
+    float fireTimeDelayCounter = 0;
+    float velocityValue = 0;
+    int stepCounter = 0;
+    std::string movingDicition;
+    Vec2 oldPosition{}, newPosition{};
+    GameManager* gameManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    bool isFoundPlayer = false;
+    bool isClock = false;
+    float clockTime = 4;
+    float clockTimeCounter = 0;
+    float botsCollionDelay = 0;
+    bool isDead_ = false;  // guards against a second death in the frame of the first
+};

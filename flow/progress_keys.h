@@ -1,0 +1,26 @@
+// Every key of the saved progress store and every scene name, in one place.
+#pragma once
+#include <string>
+
+namespace Keys {
+inline const std::string LevelPicked = "level picked";
+inline const std::string LevelUnlock = "level unlock";
+inline const std::string IsGameSuccess = "isGameSuccess";
+inline const std::string Score = "score";
+inline const std::string PlayerLevel = "player level";
+inline const std::string TimesPlayed = "times played";
+inline const std::string CountRun = "countRun";
+// "num of bot 1" … "num of bot 4"
+inline std::string numOfBot(int type) { return "num of bot " + std::to_string(type); }
+// "level" followed by the stage number, nothing between: the recorded score of a stage.
+inline std::string level(int stage) { return "level" + std::to_string(stage); }
+}  // namespace Keys
+
+namespace Scenes {
+inline const std::string Menu = "Menu";
+inline const std::string LevelPick = "LevelPick";
+inline const std::string GameOver = "GameOver";
+inline const std::string MapPrefix = "Map ";
+inline std::string map(int stage) { return MapPrefix + std::to_string(stage); }
+constexpr int kStageCount = 85;
+}  // namespace Scenes

@@ -1,0 +1,6 @@
+// The scenes "Menu", "LevelPick" and "GameOver".
+#pragma once
+
+void buildMenuScene();
+void buildLevelPickScene();
+void buildGameOverScene();

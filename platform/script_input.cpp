@@ -1,0 +1,135 @@
+#include "platform/script_input.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/controls.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace {
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    ScriptInput in;
+    std::istringstream ss(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        error = fileName + ":" + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(ss, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line = line.substr(0, hash);
+        line = trim(line);
+        if (line.empty()) continue;
+        std::istringstream ls(line);
+        std::string frameText, action;
+        ls >> frameText >> action;
+        char* end = nullptr;
+        errno = 0;
+        long long frame = std::strtoll(frameText.c_str(), &end, 10);
+        if (frameText.empty() || *end != '\0' || errno != 0 || frame < 1 || frame > 1000000000LL)
+            return fail("\"" + frameText + "\" is not a frame number from 1");
+        ScriptAction a;
+        a.frame = static_cast<long>(frame);
+        a.action = action;
+        a.line = lineNo;
+        std::string rest;
+        std::getline(ls, rest);
+        rest = trim(rest);
+        if (action == "joystick") {
+            if (rest != "UP" && rest != "DOWN" && rest != "LEFT" && rest != "RIGHT" && rest != "release")
+                return fail("joystick takes UP, DOWN, LEFT, RIGHT or release, not \"" + rest + "\"");
+            a.arg = rest;
+        } else if (action == "fire") {
+            if (rest != "down" && rest != "up") return fail("fire takes down or up, not \"" + rest + "\"");
+            a.arg = rest;
+        } else if (action == "press") {
+            if (rest.empty()) return fail("press needs the name of a button's object");
+            a.arg = rest;
+        } else if (action == "swipe") {
+            std::istringstream rs(rest);
+            std::string dir, secs, extra;
+            rs >> dir >> secs >> extra;
+            if (dir != "left" && dir != "right") return fail("swipe takes left or right, not \"" + dir + "\"");
+            char* e2 = nullptr;
+            errno = 0;
+            double s = std::strtod(secs.c_str(), &e2);
+            if (secs.empty() || *e2 != '\0' || errno != 0 || !std::isfinite(s) || s < 0 || s > 60)
+                return fail("swipe needs its length in seconds (0 … 60), not \"" + secs + "\"");
+            if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the swipe");
+            a.arg = dir;
+            a.seconds = static_cast<float>(s);
+        } else if (action == "dump") {
+            if (!rest.empty()) return fail("dump takes no arguments");
+        } else {
+            return fail("unknown action \"" + action + "\" (joystick, fire, press, swipe or dump)");
+        }
+        in.byFrame_.emplace(a.frame, in.actions_.size());
+        in.actions_.push_back(std::move(a));
+    }
+    return in;
+}
+
+std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse(ss.str(), path, error);
+}
+
+void ScriptInput::runFrame(long frame) const {
+    auto [b, e] = byFrame_.equal_range(frame);
+    for (auto it = b; it != e; ++it) {
+        const ScriptAction& a = actions_[it->second];
+        bool ok = true;
+        if (a.action == "joystick") ok = VirtualControls::joystick(a.arg);
+        else if (a.action == "fire") ok = VirtualControls::fire(a.arg == "down");
+        else if (a.action == "press") ok = VirtualControls::press(a.arg);
+        else if (a.action == "swipe") ok = VirtualControls::swipe(a.arg == "left", a.seconds);
+        else if (a.action == "dump") dumpScene(frame);
+        if (!ok) Debug::Log("input line " + std::to_string(a.line) + ": nothing to " + a.action + " (" + a.arg + ") in scene \"" +
+                            Engine::get().sceneName() + "\"");
+    }
+}
+
+void dumpScene(long frame) {
+    for (GameObject* o : Engine::get().objects()) {
+        if (!o->activeInHierarchy()) continue;
+        Vec3 p = o->transform().position();
+        bool drawn = false;
+        for (auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<Image*>(c.get()) || dynamic_cast<Text*>(c.get())) drawn = true;
+        }
+        nlohmann::ordered_json j;
+        j["frame"] = frame;
+        j["name"] = o->name;
+        j["tag"] = o->tag;
+        j["x"] = std::round(static_cast<double>(p.x) * 10000) / 10000;
+        j["y"] = std::round(static_cast<double>(p.y) * 10000) / 10000;
+        j["drawn"] = drawn;
+        if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
+        Debug::Log("dump " + j.dump());
+    }
+}

@@ -1,0 +1,34 @@
+// Scripted input for headless runs: one action a line, "FRAME ACTION [ARGS]", '#' starts a comment.
+// Frames count from 1 over the whole run, across scene loads; the actions of frame F reach the
+// scene in the input phase of frame F, before its calls.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ScriptAction {
+    long frame = 0;
+    std::string action;  // joystick, fire, press, swipe, dump
+    std::string arg;     // UP … release, down/up, a name, left/right
+    float seconds = 0;   // swipe
+    int line = 0;
+};
+
+class ScriptInput {
+public:
+    // Parses the text; on a fault returns nothing and sets `error` to "<file>:<line>: <what>".
+    static std::optional<ScriptInput> parse(const std::string& text, const std::string& fileName, std::string& error);
+    static std::optional<ScriptInput> load(const std::string& path, std::string& error);
+
+    // Runs the actions of the engine's current frame.
+    void runFrame(long frame) const;
+    const std::vector<ScriptAction>& actions() const { return actions_; }
+
+private:
+    std::vector<ScriptAction> actions_;
+    std::multimap<long, std::size_t> byFrame_;
+};
+
+// Prints one line per active object: "dump {json}" with frame, name, tag, x, y, drawn and text.
+void dumpScene(long frame);

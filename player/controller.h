@@ -1,0 +1,36 @@
+// The battle screen's control layer: fire, pause and the pause menu's home button. Its object is
+// also the screen layer under which points popups are hung.
+#pragma once
+#include "platform/scene.h"
+
+class Player;
+class GameManager;
+
+class Controller : public Script {
+public:
+    static Controller* instance;
+
+    Player* player = nullptr;
+    GameObject* btnMenu = nullptr;
+    GameObject* fireButton = nullptr;
+    GameObject* pauseButton = nullptr;
+    bool isGamePause = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void OnFire();
+    void OnFireRelease();
+    void OnPause();
+    void Home();
+    // On-screen direction buttons a scene may bind; they change nothing the game reads.
+    void UpBegin() {}
+    void DownBegin() {}
+    void LeftBefgin() {}
+    void RightBegin() {}
+    void OnControlButtonRelease() {}
+
+private:
+    GameManager* gameManager = nullptr;
+};

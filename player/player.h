@@ -1,0 +1,87 @@
+// The player's tank: grid-step movement and fire, and its life cycle (respawn, shield, death,
+// tank levels, blinking).
+#pragma once
+#include <string>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Animator;
+class GameManager;
+class SoundManager;
+
+class Player : public Script {
+public:
+    Player();
+
+    std::string direction;
+    float distanceStep = 0;
+    int numOfSteps = 0;
+    GameObject* firePoint = nullptr;
+    TemplateRef bullet;
+    bool isFire = false;
+    float fireTimeDelay = 0;
+    Vec2 reSpawnPoint{};
+    TemplateRef reSpawnEffect;
+    bool isShieldOn = false;
+    float timeLiveShield = 3;
+    TemplateRef shield;
+    int tankLevel = 1;
+    TemplateRef DeadEffect;
+    SoundManager* soundManager = nullptr;
+    bool isCollision = false;
+
+    void Start() override;
+    void Update() override;
+
+    void moveUp(float time);
+    void moveDown(float time);
+    void moveLeft(float time);
+    void moveRight(float time);
+    void fire();
+
+    void GetShooted();
+    void Die();
+    void Respawn();
+    void ShieldOn();
+    void UpgadeTankLevel();
+    void Flip();
+    void RespawnPlayer(float time);
+
+    // Read by tests and tools.
+    bool finishMoveNow() const { return finishMove; }
+    int stepsInForce() const { return numOfSteps_; }
+    float fireDelayInForce() const { return fireTimeDelay_; }
+    float shieldTimeLeft() const { return timeShieldCounter; }
+
+private:
+    void reset();
+    void move(const char* name, Vec3 euler, Vec2 unit, const char* logLine, float time);
+
+    bool finishMove = true;
+    int numOfSteps_ = 0;
+    float velocityValue = 0;
+    int stepCounter = 0;
+    Vec2 velocityTank{};
+    Animator* anim = nullptr;
+    float fireTimeDelay_ = 0;
+    float fireTimeDelayCounter = 0;
+    float timeShieldCounter = 0;
+    bool isRender = false;
+    float timeFlip = 0.2f;
+    float timeFlipCounter = 0;
+    GameManager* gameManager = nullptr;
+};
+
+// The visible shield effect, a child of the tank.
+class Shield : public Script {
+public:
+    void Update() override;
+    void createShield(float timeShieldLive);
+    float timeLeft() const { return timeLiveCounter; }
+
+private:
+    float timeLive = 3;
+    float timeLiveCounter = 3;
+    bool isTurnOn = false;
+};

@@ -1,0 +1,149 @@
+// A battle scene, "Map N", built from stage file N: the camera, the map with its spawn points and
+// tiles, the base, the player's tank, the stage controller with its templates, the sound cues, the
+// controls and the heads-up display.
+#include "scenes/battle_scene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "enemy/enemy_templates.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/overlay.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "player/player_templates.h"
+#include "scenes/game_config.h"
+#include "scenes/message_scene.h"
+#include "stage/game_manager.h"
+#include "stage/map_game.h"
+#include "stage/sound_manager.h"
+#include "stage/stage_file.h"
+#include "stage/stage_templates.h"
+#include "terrain/terrain_templates.h"
+#include "terrain/tiles.h"
+
+namespace {
+GameObject* point(const std::string& name, Vec2 at, GameObject* parent) {
+    GameObject* o = CreateObject(name, parent);
+    o->transform().setPosition({at.x, at.y, 0});
+    return o;
+}
+}  // namespace
+
+// The view shows the standard 26-tile field with a margin; larger stages scroll with the tank.
+float battleViewHalfHeight() { return 13 * StageData::kTileSize + 0.18f; }
+
+void buildBattleFromStage(const StageData& stage) {
+    const float tile = StageData::kTileSize;
+    float halfW = stage.width * tile / 2, halfH = stage.height * tile / 2;
+
+    GameObject* camObj = CreateObject("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->background = {0.05f, 0.05f, 0.07f, 1};
+    float fitHalf = halfH + 0.18f;
+    cam->orthographicSize = stage.followCamera ? battleViewHalfHeight() : std::max(fitHalf, 1.0f);
+    camObj->transform().setPosition({0, 0, -10});
+
+    GameObject* ground = CreateObject("Ground");
+    auto* g = ground->AddComponent<SpriteRenderer>();
+    g->sprite = "ground";
+    g->size = {halfW * 2, halfH * 2};
+    g->order = DrawOrder::Ground;
+
+    GameObject* mapObj = CreateObject("Map");
+    auto* map = mapObj->AddComponent<MapGame>();
+    map->titleWidth = tile;
+    map->titleHeight = tile;
+    map->sizeWidth = stage.width;
+    map->sizeHeight = stage.height;
+    map->playerSpawnPoint = point("PlayerSpawn", stage.cornerToWorld(stage.playerSpawn), mapObj);
+    GameObject** spawns[] = {&map->botSpwanPoint_1, &map->botSpwanPoint_2, &map->botSpwanPoint_3, &map->botSpwanPoint_4,
+                             &map->botSpwanPoint_5};
+    for (int i = 0; i < 5; ++i)
+        *spawns[i] = point("BotSpawn " + std::to_string(i + 1), stage.cornerToWorld(stage.botSpawns[i]), mapObj);
+
+    GameObject* tiles = CreateObject("Tiles");
+    for (int r = 0; r < stage.height; ++r)
+        for (int c = 0; c < stage.width; ++c)
+            if (TemplateRef t = tileTemplate(stage.tileAt(c, r))) {
+                Vec2 at = stage.tileCenter(c, r);
+                Instantiate(t, {at.x, at.y, 0}, tiles);
+            }
+
+    Vec2 basePos = stage.cornerToWorld(stage.base);
+    GameObject* base = point("MainHouse", basePos, nullptr);
+    buildBase(*base, stage.timeLiveRockWall);
+
+    Vec2 spawn = stage.cornerToWorld(stage.playerSpawn);
+    GameObject* tank = point("Player", spawn, nullptr);
+    buildPlayerTank(*tank);
+
+    GameObject* sounds = CreateObject("Sounds");
+    auto* sm = sounds->AddComponent<SoundManager>();
+    sounds->AddComponent<AudioSource>();
+    sm->useStandardClips();
+    // The result tunes belong to the results screen; a battle opens with its own fanfare.
+    sm->gameover1 = sm->gameover2 = sm->win1 = sm->win2 = nullptr;
+
+    GameObject* canvas = CreateObject("Canvas");
+    auto* rect = canvas->AddComponent<UIRect>();
+    rect->fillScreen = true;
+    rect->referenceHeight = 720;
+    buildBattleControls(*canvas);
+
+    GameObject* gmObj = CreateObject("GameManager");
+    auto* gm = gmObj->AddComponent<GameManager>();
+    gm->numOfBot_1 = stage.numOfBot[0];
+    gm->numOfBot_2 = stage.numOfBot[1];
+    gm->numOfBot_3 = stage.numOfBot[2];
+    gm->numOfBot_4 = stage.numOfBot[3];
+    gm->randomBot = stage.randomBot;
+    gm->rand_type = stage.randType;
+    gm->maximumOfBotInMap = stage.maximumOfBotInMap;
+    gm->playerLive = stage.playerLive;
+    gm->rateOfItimeInPercent = stage.rateOfItimeInPercent;
+    gm->bot_1 = enemyTemplate(1);
+    gm->bot_2 = enemyTemplate(2);
+    gm->bot_3 = enemyTemplate(3);
+    gm->bot_4 = enemyTemplate(4);
+    // The item may land anywhere on the playable map but its outer ring of tiles.
+    gm->itiem = itemTemplate(std::max(halfW - tile, tile), std::max(halfH - tile, tile));
+    gm->point = pointPopupTemplate();
+    gm->gameOverLable = gameOverLabelTemplate();
+    gm->gamePauseLable = pauseLabelTemplate();
+    buildHud(*canvas, *gm);
+
+    if (stage.followCamera) addFollowCamera(*camObj, stage.minX, stage.minY, stage.maxX, stage.maxY);
+
+    if (Overlay::enabled) {
+        GameObject* gridObj = CreateObject("Grid");
+        auto* grid = gridObj->AddComponent<Grid>();
+        grid->width = grid->height = 2 * tile;
+        grid->mapWidth = std::max(halfW, halfH) * 2;
+        grid->mapHeight = grid->mapWidth;
+        grid->color = {1, 1, 1, 0.25f};
+    }
+}
+
+void buildBattleScene(const std::string& sceneName) {
+    std::string num = sceneName.substr(4);
+    char* end = nullptr;
+    long n = std::strtol(num.c_str(), &end, 10);
+    if (num.empty() || *end != '\0' || n < 1) {
+        buildMessageScene("No such stage: \"" + sceneName + "\"", "LevelPick");
+        return;
+    }
+    if (n > 85) {
+        buildCampaignCompleteScene();
+        return;
+    }
+    std::string error;
+    auto stage = loadStageFile(stageFilePath(gameConfig().stagesDir, static_cast<int>(n)), error);
+    if (!stage) {
+        Debug::Log(error);
+        buildMessageScene(error, "LevelPick");
+        return;
+    }
+    buildBattleFromStage(*stage);
+}

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+struct StageData;
+
+void buildBattleScene(const std::string& sceneName);
+void buildBattleFromStage(const StageData& stage);

@@ -1,0 +1,18 @@
+#include "flow/progress_keys.h"
+#include "menus/menu_scenes.h"
+#include "platform/engine.h"
+#include "scenes/battle_scene.h"
+#include "scenes/game_config.h"
+
+GameConfig& gameConfig() {
+    static GameConfig config{BRIGFORT_DATA_DIR "/stages", BRIGFORT_DATA_DIR, false};
+    return config;
+}
+
+void registerGameScenes() {
+    Engine& e = Engine::get();
+    e.registerScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
+    e.registerScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });
+    e.registerScene(Scenes::GameOver, [](const std::string&) { buildGameOverScene(); });
+    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { buildBattleScene(name); });
+}

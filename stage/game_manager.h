@@ -1,0 +1,89 @@
+// The stage controller: sets a stage up, keeps its counters, carries out the items' effects,
+// pauses and resumes game time, decides the end and writes it to the saved progress store.
+#pragma once
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Player;
+class MapGame;
+class SoundManager;
+class MainHouse;
+class LiveManager;
+class Text;
+
+class GameManager : public Script {
+public:
+    GameManager();
+
+    // Configured per battle scene.
+    int numOfBot_1 = 0, numOfBot_2 = 0, numOfBot_3 = 0, numOfBot_4 = 0;
+    std::vector<int> randomBot;
+    int rand_type = 0;
+    int maximumOfBotInMap = 0;
+    TemplateRef bot_1, bot_2, bot_3, bot_4;
+    TemplateRef itiem;
+    TemplateRef point;
+    Text* Numbot = nullptr;
+    TemplateRef gameOverLable;
+    TemplateRef gamePauseLable;
+    int playerLive = 3;
+    int rateOfItimeInPercent = 25;
+
+    // Run-time state.
+    Player* player = nullptr;
+    MapGame* map = nullptr;
+    SoundManager* soundManager = nullptr;
+    MainHouse* mainHouse = nullptr;
+    LiveManager* liveManager = nullptr;
+    GameObject* player_RespawnPoint = nullptr;
+    GameObject* StartPoint_1 = nullptr;
+    GameObject* StartPoint_2 = nullptr;
+    GameObject* StartPoint_3 = nullptr;
+    GameObject* StartPoint_4 = nullptr;
+    GameObject* StartPoint_5 = nullptr;
+    Vec2 startPoint{};
+    GameObject* itiem_ = nullptr;
+    ObjectRef statusLable;
+    int totalBotsInMap = 0;
+    int totalBots = 0;
+    int numOfBotInMap = 0;
+    int number = 0;
+    int numberBotAll = 0;
+    int numOfBot_1_killed = 0, numOfBot_2_killed = 0, numOfBot_3_killed = 0, numOfBot_4_killed = 0;
+    int playerPoint = 0;
+    bool isGameOver = false;
+
+    void Start() override;
+
+    void AddPoint(int pointPlus, Vec2 pos);
+    void botKilled();
+    void checkGameOver();
+    void MissionSuccess();
+    void MissionFail();
+    void PauseGame();
+    void UnPauseGame();
+    void ShowPlayerLive();
+    void AddPlayerLive();
+    void UpgatePlayer();
+    void TurnPlayerShieldOn();
+    void BuildMainHouse();
+    void DestroyAllBot();
+    void ClockAllBot();
+    void GenGameItiem();
+    void randomStartPoint();
+    bool isGameOverStatus() const { return isGameOver; }
+
+    // Timed routines.
+    void GenTankBot(float min, float max);
+    void ChangeToGameOverScreen(float time);
+
+    // The template of an enemy type 1 … 4, or none.
+    const TemplateRef& botTemplate(int type) const;
+    int& numOfBot(int type);  // counts of the types, 1 … 4
+    int& killed(int type);    // kill counts of the types, 1 … 4
+
+private:
+    void GameOver();
+};

@@ -1,0 +1,16 @@
+// The map definition of a battle scene; its own position is the map's reference point.
+#pragma once
+#include "platform/scene.h"
+
+class MapGame : public Script {
+public:
+    float titleWidth = 0.24f;   // width of one map tile, world units
+    float titleHeight = 0.24f;  // read by nothing
+    GameObject* playerSpawnPoint = nullptr;
+    GameObject* botSpwanPoint_1 = nullptr;
+    GameObject* botSpwanPoint_2 = nullptr;
+    GameObject* botSpwanPoint_3 = nullptr;
+    GameObject* botSpwanPoint_4 = nullptr;
+    GameObject* botSpwanPoint_5 = nullptr;
+    int sizeWidth = 82, sizeHeight = 82;  // read by nothing
+};

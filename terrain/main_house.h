@@ -1,0 +1,52 @@
+// The base and the wall around it.
+#pragma once
+#include "platform/math.h"
+#include "platform/scene.h"
+
+class Animator;
+class GameManager;
+class SoundManager;
+class MapGame;
+class MainHouseWall;
+
+class MainHouse : public Script {
+public:
+    TemplateRef explore_effect;
+    TemplateRef wall;
+    float timeLiveRockWall = 15;
+
+    MainHouse();
+    void Start() override;
+    void Update() override;
+
+    void createBrickWall();
+    void createRockWall();
+    void Explore();
+
+    MainHouseWall* currentWall() const { return wall_; }
+    bool exploded() const { return isExplore; }
+    bool rockStanding() const { return isRockBuilded; }
+
+private:
+    GameManager* gameManager = nullptr;
+    SoundManager* soundManager = nullptr;
+    Animator* anim = nullptr;
+    MainHouseWall* wall_ = nullptr;
+    float timeLiveCounter = 0;
+    bool isRockBuilded = false;
+    bool isExplore = false;
+};
+
+class MainHouseWall : public Script {
+public:
+    TemplateRef brick, brickHouse, rock, rockHouse;
+
+    void Awake() override;
+    void Start() override;
+    void makeBrickWall(Vec2 centrePoint);
+    void makeRockwall(Vec2 centrePoint);
+    void DestroyWall();
+
+private:
+    MapGame* map = nullptr;
+};
