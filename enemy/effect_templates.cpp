@@ -1,0 +1,36 @@
+#include "enemy/effect_templates.h"
+
+#include "enemy/explore_effect.h"
+#include "platform/animation.h"
+#include "platform/sprite.h"
+
+namespace {
+TemplateRef effect(const char* name, std::vector<std::string> frames, float fps, float size, float timeLive, bool loop) {
+    return makeTemplate(name, [=](GameObject& o) {
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->sprite = frames.front();
+        r->size = {size, size};
+        r->order = DrawOrder::Effect;
+        auto* a = o.AddComponent<Animator>();
+        a->addState({name, frames, fps, loop, nullptr});
+        o.AddComponent<exploreEffect>()->timeLive = timeLive;
+    });
+}
+}  // namespace
+
+TemplateRef smallExplosionTemplate() {
+    static const TemplateRef t = effect("ShellExplosion", {"explode_small_1", "explode_small_2", "explode_small_3"}, 20, 0.48f, 1.0f, false);
+    return t;
+}
+
+TemplateRef bigExplosionTemplate() {
+    static const TemplateRef t =
+        effect("TankExplosion", {"explode_big_1", "explode_big_2", "explode_big_3", "explode_big_4", "explode_big_5"}, 12, 0.96f, 1.0f, false);
+    return t;
+}
+
+// Four frames at 16 a second play four times in the 1-second spawn phase.
+TemplateRef spawnEffectTemplate() {
+    static const TemplateRef t = effect("SpawnEffect", {"spawn_1", "spawn_2", "spawn_3", "spawn_4"}, 16, 0.48f, 4.0f, true);
+    return t;
+}
