@@ -329,9 +329,11 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     Vec2 end = origin + d * maxDistance;
     I.world.RayCast(&cb, toB2(origin), toB2(end));
     if (cb.col) {
+        // Box2D meets the box's core; its skin lies inside the size we built, so step back to the face.
+        const float skin = b2_polygonRadius / S;
         best.collider = cb.col;
-        best.point = fromB2(cb.pt);
-        best.distance = cb.frac * maxDistance;
+        best.distance = std::max(0.0f, cb.frac * maxDistance - skin);
+        best.point = origin + d * best.distance;
     }
     return best;
 }

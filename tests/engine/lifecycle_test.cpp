@@ -1,0 +1,233 @@
+// The engine's calls and their order, destroying, timed routines, named invokes, messages by
+// name, scene loads and transforms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/time.h"
+
+namespace {
+std::vector<std::string> g_calls;
+
+class Recorder : public Script {
+public:
+    std::string id;
+    explicit Recorder(std::string n = "r") : id(std::move(n)) {
+        expose("Ping", [this] { g_calls.push_back(id + ".Ping"); });
+        expose("Tick", [this] { g_calls.push_back(id + ".Tick@" + std::to_string(Time::frameCount())); });
+    }
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".Fixed"); }
+    void OnDestroy() override { g_calls.push_back(id + ".Destroy"); }
+};
+
+// Creates a child object from a template during its first Update.
+class Spawner : public Script {
+public:
+    TemplateRef tmpl;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        g_calls.push_back("spawn");
+        Instantiate(tmpl, {0, 0, 0});
+        g_calls.push_back("spawned");
+    }
+};
+
+class EngineLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::get().reset();
+        g_calls.clear();
+    }
+    void TearDown() override { Engine::get().reset(); }
+    static void frame(float dt = 1.0f / 30) { Engine::get().frame(dt); }
+    static int count(const std::string& call) {
+        int n = 0;
+        for (auto& c : g_calls) n += c == call;
+        return n;
+    }
+};
+}  // namespace
+
+TEST_F(EngineLifecycle, SceneObjectsAreCreatedThenStartedBeforeTheirFirstFrame) {
+    Engine::get().registerScene("S", [](const std::string&) {
+        CreateObject("a")->AddComponent<Recorder>("a");
+        CreateObject("b")->AddComponent<Recorder>("b");
+    });
+    Engine::get().loadSceneNow("S");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
+    frame();
+    // Starts come before the first fixed step; two fixed steps of 1/60 s in a 1/30 s frame.
+    std::vector<std::string> want{"a.Start", "b.Start", "a.Fixed", "b.Fixed", "a.Fixed", "b.Fixed", "a.Update", "b.Update"};
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "b.Awake", "a.Start", "b.Start", "a.Fixed", "b.Fixed", "a.Fixed",
+                                                 "b.Fixed", "a.Update", "b.Update"}));
+}
+
+TEST_F(EngineLifecycle, ObjectMadeDuringAFrameIsCreatedAtOnceAndStartsNextFrame) {
+    auto tmpl = makeTemplate("child", [](GameObject& o) { o.AddComponent<Recorder>("c"); });
+    GameObject* s = CreateObject("spawner");
+    s->AddComponent<Spawner>()->tmpl = tmpl;
+    Engine::get().awaken(s);
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawn", "c.Awake", "spawned"}));
+    g_calls.clear();
+    frame();
+    ASSERT_FALSE(g_calls.empty());
+    EXPECT_EQ(g_calls.front(), "c.Start");
+    EXPECT_EQ(count("c.Update"), 1);
+}
+
+TEST_F(EngineLifecycle, SwitchedOffScriptGetsNoCallsButItsRoutinesRun) {
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    Engine::get().awaken(o);
+    frame();
+    r->setEnabled(false);
+    r->StartRoutine(0.05f, [] { g_calls.push_back("routine"); });
+    r->Invoke("Ping", 0.05f);
+    g_calls.clear();
+    frame();
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"routine", "o.Ping"}));
+}
+
+TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
+    GameObject* a = CreateObject("a");
+    a->AddComponent<Recorder>("a");
+    GameObject* b = CreateObject("b");
+    b->AddComponent<Recorder>("b");
+    GameObject* child = CreateObject("child", a);
+    Engine::get().awaken(a);
+    Engine::get().awaken(b);
+    frame();
+    ObjectRef ra(a), rb(b), rc(child);
+    Destroy(a);
+    EXPECT_TRUE(ra);  // still there until the frame ends
+    EXPECT_EQ(FindByName("a"), a);
+    DestroyImmediate(b);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(FindByName("b"), nullptr);
+    g_calls.clear();
+    frame();
+    EXPECT_FALSE(ra);
+    EXPECT_FALSE(rc);  // children go with their parent
+    EXPECT_EQ(count("a.Update"), 1);
+    EXPECT_EQ(count("b.Update"), 0);
+    EXPECT_EQ(count("a.Destroy"), 1);
+}
+
+TEST_F(EngineLifecycle, RoutinesAndInvokesCountGameTimeAndStandStillAtTimeScaleZero) {
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    Engine::get().awaken(o);
+    r->InvokeRepeating("Tick", 0.1f, 0.2f);
+    r->StartRoutine(0.5f, [] { g_calls.push_back("routine@" + std::to_string(Time::frameCount())); });
+    for (int i = 0; i < 9; ++i) frame(0.1f);  // 0.1 … 0.9 s
+    EXPECT_EQ(count("o.Tick@1"), 1);
+    EXPECT_EQ(count("o.Tick@3"), 1);
+    EXPECT_EQ(count("o.Tick@5"), 1);
+    EXPECT_EQ(count("routine@5"), 1);
+    Time::setTimeScale(0);
+    g_calls.clear();
+    for (int i = 0; i < 50; ++i) frame(0.1f);
+    EXPECT_EQ(count("o.Update"), 50);
+    for (auto& c : g_calls) EXPECT_EQ(c.find("Tick"), std::string::npos) << c;
+    Time::setTimeScale(1);
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(count("o.Tick@61"), 1);  // the invoke due at 1.1 s of game time
+    r->CancelInvoke();
+    g_calls.clear();
+    for (int i = 0; i < 10; ++i) frame(0.1f);
+    for (auto& c : g_calls) EXPECT_EQ(c.find("Tick"), std::string::npos) << c;
+}
+
+TEST_F(EngineLifecycle, RoutinesAndInvokesEndWithTheirObjectAndWithTheScene) {
+    Engine::get().registerScene("S", [](const std::string&) {
+        auto* r = CreateObject("kept")->AddComponent<Recorder>("kept");
+        (void)r;
+    });
+    Engine::get().registerScene("T", [](const std::string&) {});
+    Engine::get().loadSceneNow("S");
+    auto* scenic = FindByName("kept")->GetComponent<Recorder>();
+    scenic->InvokeRepeating("Ping", 0.1f, 0.1f);
+    GameObject* gone = CreateObject("gone");
+    auto* g = gone->AddComponent<Recorder>("gone");
+    Engine::get().awaken(gone);
+    g->StartRoutine(0.2f, [] { g_calls.push_back("never"); });
+    GameObject* survivor = CreateObject("survivor");
+    auto* s = survivor->AddComponent<Recorder>("survivor");
+    Engine::get().awaken(survivor);
+    DontDestroyOnLoad(survivor);
+    s->InvokeRepeating("Ping", 0.1f, 0.1f);
+    frame(0.1f);
+    DestroyImmediate(gone);
+    Engine::get().LoadScene("T");
+    frame(0.1f);  // the load happens after this frame
+    EXPECT_EQ(FindByName("kept"), nullptr);
+    EXPECT_EQ(FindByName("survivor"), survivor);
+    g_calls.clear();
+    for (int i = 0; i < 5; ++i) frame(0.1f);
+    EXPECT_EQ(count("never"), 0);
+    EXPECT_EQ(count("kept.Ping"), 0);
+    EXPECT_EQ(count("survivor.Ping"), 5);
+}
+
+TEST_F(EngineLifecycle, MessageByNameRunsTheOperationOnEveryScriptThatHasIt) {
+    class Other : public Script {};
+    GameObject* o = CreateObject("o");
+    o->AddComponent<Recorder>("x");
+    o->AddComponent<Other>();
+    o->AddComponent<Recorder>("y");
+    o->SendMessage("Ping");
+    o->SendMessage("NoSuchOperation");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"x.Ping", "y.Ping"}));
+}
+
+TEST_F(EngineLifecycle, FindsByTypeByNameAndAllOfAType) {
+    GameObject* a = CreateObject("first");
+    a->AddComponent<Recorder>("a");
+    GameObject* b = CreateObject("second");
+    b->AddComponent<Recorder>("b");
+    b->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>()->gameObject(), a);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);  // inactive objects are not found
+    EXPECT_EQ(FindByName("second"), nullptr);
+    b->SetActive(true);
+    ASSERT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>()[1]->gameObject(), b);
+}
+
+// The four headings: angles about x, y and z, applied z first, then x, then y.
+TEST_F(EngineLifecycle, HeadingOrientationsMirrorAndTurnTheDrawingAndChildrenFollow) {
+    struct Case { Vec3 euler; Vec2 front; Vec2 right; };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 1}, {1, 0}},        // UP as drawn
+        {{180, 0, 0}, {0, -1}, {1, 0}},     // DOWN: up mirrored top to bottom
+        {{180, 0, 90}, {-1, 0}, {0, -1}},   // LEFT: right mirrored left to right
+        {{0, 0, -90}, {1, 0}, {0, -1}},     // RIGHT: a quarter turn clockwise
+    };
+    for (const Case& c : cases) {
+        GameObject* tank = CreateObject("tank");
+        tank->transform().setPosition({2, 3, 0});
+        GameObject* gun = CreateObject("gun", tank);
+        gun->transform().setLocalPosition({0, 0.3f, 0});
+        tank->transform().setLocalEulerAngles(c.euler);
+        Mat3 m = tank->transform().worldLinear();
+        Vec3 front = m * Vec3{0, 1, 0}, right = m * Vec3{1, 0, 0};
+        EXPECT_NEAR(front.x, c.front.x, 1e-6);
+        EXPECT_NEAR(front.y, c.front.y, 1e-6);
+        EXPECT_NEAR(right.x, c.right.x, 1e-6);
+        EXPECT_NEAR(right.y, c.right.y, 1e-6);
+        Vec3 p = gun->transform().position();
+        EXPECT_NEAR(p.x, 2 + 0.3f * c.front.x, 1e-5);
+        EXPECT_NEAR(p.y, 3 + 0.3f * c.front.y, 1e-5);
+        DestroyImmediate(tank);
+    }
+}

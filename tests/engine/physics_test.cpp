@@ -1,0 +1,168 @@
+// The physics layer's bars: walls hold back boxes set by position, fast triggers meet thin
+// pieces, ray casts see the first collider, layers decide what meets what.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace {
+std::vector<std::string> g_contacts;
+
+class ContactLog : public Script {
+public:
+    void OnTriggerEnter2D(GameObject* other) override { g_contacts.push_back(gameObject()->name + ">" + other->name); }
+};
+
+// Moves its object by a fixed step every frame, as the tanks do.
+class Pusher : public Script {
+public:
+    Vec2 step{};
+    void Update() override {
+        Vec3 p = transform().position();
+        transform().setPosition({p.x + step.x, p.y + step.y, 0});
+    }
+};
+
+GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t category = Layer::Wall) {
+    GameObject* o = CreateObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    auto* c = o->AddComponent<BoxCollider2D>();
+    c->size = size;
+    c->category = category;
+    Engine::get().awaken(o);
+    return o;
+}
+
+class Physics : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::get().reset();
+        g_contacts.clear();
+    }
+    void TearDown() override { Engine::get().reset(); }
+};
+}  // namespace
+
+TEST_F(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
+    for (float step : {0.01f, 0.03f, 0.04f}) {
+        Engine::get().reset();
+        wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+        GameObject* box = CreateObject("box");
+        box->transform().setPosition({0, 0, 0});
+        box->AddComponent<Rigidbody2D>();
+        box->AddComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+        box->AddComponent<Pusher>()->step = {step, 0};
+        Engine::get().awaken(box);
+        float worst = 0;
+        for (int f = 0; f < 120; ++f) {
+            Engine::get().frame(1.0f / 30);
+            // Measured after the physics step, before this frame's push (which the next step undoes).
+            float overlap = (box->transform().position().x - step + 0.23f) - 0.88f;
+            if (f > 40) worst = std::max(worst, overlap);
+        }
+        EXPECT_LE(worst, 0.01f) << "step " << step;
+        EXPECT_GT(box->transform().position().x, 0.5f) << "the box reached the wall";
+    }
+}
+
+TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
+    for (float fps : {30.0f, 40.0f})
+        for (float speed : {6.0f, 12.0f})
+            for (float start : {0.0f, 0.013f, 0.071f, 0.137f}) {
+                Engine::get().reset();
+                g_contacts.clear();
+                wall("piece", {2.0f, 0}, {0.12f, 0.48f});
+                GameObject* shell = CreateObject("shell");
+                shell->transform().setPosition({start, 0, 0});
+                auto* rb = shell->AddComponent<Rigidbody2D>();
+                auto* c = shell->AddComponent<BoxCollider2D>();
+                c->size = {0.06f, 0.06f};
+                c->isTrigger = true;
+                c->category = Layer::PlayerShell;
+                shell->AddComponent<ContactLog>();
+                rb->setVelocity({speed, 0});
+                Engine::get().awaken(shell);
+                for (int f = 0; f < static_cast<int>(fps) && g_contacts.empty(); ++f) Engine::get().frame(1.0f / fps);
+                ASSERT_EQ(g_contacts.size(), 1u) << fps << " fps, " << speed << " u/s, from " << start;
+                EXPECT_EQ(g_contacts[0], "shell>piece");
+                // It stopped where it first touched, not beyond the piece.
+                EXPECT_LT(shell->transform().position().x, 2.0f - 0.06f + 0.001f);
+            }
+}
+
+TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
+    GameObject* area = wall("area", {0, 0}, {0.5f, 0.5f}, Layer::Item);
+    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    area->AddComponent<ContactLog>()->setEnabled(true);
+    Engine::get().awaken(area);
+    GameObject* tank = CreateObject("tank");
+    tank->transform().setPosition({-2, 0, 0});
+    tank->AddComponent<Rigidbody2D>();
+    tank->AddComponent<BoxCollider2D>()->category = Layer::PlayerTank;
+    tank->GetComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+    tank->AddComponent<ContactLog>();
+    tank->AddComponent<Pusher>()->step = {0.04f, 0};
+    Engine::get().awaken(tank);
+    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>tank", "tank>area"}));
+}
+
+TEST_F(Physics, LayersDecideWhatMeetsWhat) {
+    // Water stops tanks; shells fly over it.
+    GameObject* water = wall("water", {1.0f, 0}, {0.24f, 1.0f}, Layer::Water);
+    water->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
+    GameObject* shell = CreateObject("shell");
+    shell->AddComponent<Rigidbody2D>()->setVelocity({6, 0});
+    auto* sc = shell->AddComponent<BoxCollider2D>();
+    sc->size = {0.06f, 0.06f};
+    sc->isTrigger = true;
+    sc->category = Layer::PlayerShell;
+    sc->mask = Layer::Wall | Layer::EnemyTank;
+    shell->AddComponent<ContactLog>();
+    Engine::get().awaken(shell);
+    GameObject* tank = CreateObject("tank");
+    tank->transform().setPosition({0, 2, 0});
+    tank->AddComponent<Rigidbody2D>();
+    auto* tc = tank->AddComponent<BoxCollider2D>();
+    tc->size = {0.46f, 0.46f};
+    tc->category = Layer::PlayerTank;
+    tank->AddComponent<Pusher>()->step = {0.04f, 0};
+    Engine::get().awaken(tank);
+    GameObject* water2 = wall("water2", {1.0f, 2}, {0.24f, 1.0f}, Layer::Water);
+    water2->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
+    for (int f = 0; f < 45; ++f) Engine::get().frame(1.0f / 30);
+    EXPECT_TRUE(g_contacts.empty());
+    EXPECT_GT(shell->transform().position().x, 1.5f);
+    // After the physics step the tank rests against the water; this frame's push comes on top.
+    EXPECT_LE(tank->transform().position().x - 0.04f, 0.88f - 0.23f + 0.01f);
+}
+
+TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
+    wall("near", {1, 0}, {0.24f, 0.24f}, Layer::Water);
+    wall("mid", {2, 0}, {0.24f, 0.24f}, Layer::Wall);
+    wall("far", {3, 0}, {0.24f, 0.24f}, Layer::PlayerTank);
+    Engine::get().frame(1.0f / 30);  // the world as the last step left it
+    RaycastHit all = Physics2D::Raycast({0, 0}, {1, 0}, 100);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all.gameObject()->name, "near");
+    EXPECT_NEAR(all.distance, 0.88f, 1e-3);
+    RaycastHit sight = Physics2D::Raycast({0, 0}, {1, 0}, 100, Layer::Wall | Layer::PlayerTank);
+    ASSERT_TRUE(sight);
+    EXPECT_EQ(sight.gameObject()->name, "mid");  // hides the tank behind it
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 0.5f));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 100));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 100));
+}
+
+TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
+    GameObject* w = wall("wall", {1, 0}, {0.24f, 0.24f});
+    Engine::get().frame(1.0f / 30);
+    w->GetComponent<BoxCollider2D>()->setEnabled(false);
+    Engine::get().frame(1.0f / 30);
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
+    w->GetComponent<BoxCollider2D>()->setEnabled(true);
+    Engine::get().frame(1.0f / 30);
+    EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
+}
