@@ -38,12 +38,13 @@ public:
     }
 };
 
+// Rows of brick pieces, 40 to a row, with a lane one tank wide between each two rows.
 Vec2 wallSpot(int i) {
-    // Rows of brick pieces with gaps, spread over a 26 x 26 tile field.
     int col = i % 40, row = i / 40;
-    return {(col - 20) * kTile * 0.65f, (row - 12.5f) * kTile};
+    return {(col - 20) * kTile, row * 3 * kTile - 9.0f};
 }
-Vec2 tankSpot(int i) { return {(i % 5 - 2) * 1.2f, (i / 5 - 2) * 1.2f + 0.12f}; }
+// Tanks drive to and fro in the lanes, touching the rows above and below.
+Vec2 tankSpot(int i) { return {(i % 4 - 2) * 2.0f, (i / 4 * 5 + 2) * 3 * kTile - 9.0f + 1.5f * kTile}; }
 Vec2 shellSpot(int i) { return {(i % 8 - 4) * 0.7f + 0.05f, (i / 8 - 2.5f) * 0.9f}; }
 
 void buildWorld() {
@@ -96,6 +97,7 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 void BM_BareBox2D(benchmark::State& state) {
     const float s = PhysicsWorld::kScale;
     b2World world(b2Vec2(0, 0));
+    world.SetContinuousPhysics(false);  // as the engine's world
     auto body = [&](b2BodyType type, Vec2 p, float half, bool sensor) {
         b2BodyDef def;
         def.type = type;

@@ -129,6 +129,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     if (dynamic_cast<BoxCollider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get())) Engine::get().physics().noteObject(this);
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    Engine::get().noteComponent(raw);
     // A script added to an object that already exists at run time is created at once.
     if (awoken_ && !Engine::get().buildingScene())
         if (auto* s = dynamic_cast<Script*>(raw)) s->Awake();
@@ -236,6 +237,15 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
     for (Transform* ch : obj->transform().children()) collectTree(ch->gameObject(), out);
 }
 
+void Engine::noteComponent(Component* c) {
+    if (auto* s = dynamic_cast<Script*>(c)) {
+        scripts_.push_back(s);
+        unstarted_.push_back(s);
+    } else if (auto* a = dynamic_cast<Animator*>(c)) {
+        animators_.push_back(a);
+    }
+}
+
 void Engine::awaken(GameObject* root) {
     std::vector<GameObject*> tree;
     collectTree(root, tree);
@@ -273,6 +283,7 @@ void Engine::release(GameObject* o) {
     for (auto& c : o->components_)
         if (auto* s = dynamic_cast<Script*>(c.get())) s->OnDestroy();
     o->destroyed_ = true;
+    listsDirty_ = true;
     liveIds_.erase(o->id());
     physics_->objectGone(o);
     for (auto& t : timers_)
@@ -309,18 +320,18 @@ void Engine::cancelInvokes(Script* owner) {
 }
 
 void Engine::runStarts() {
-    // Objects made by a Start are started in the same pass.
-    for (std::size_t i = 0; i < owned_.size(); ++i) {
-        GameObject* o = owned_[i].get();
-        if (o->destroyed_ || !o->awoken_ || !o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            auto* s = dynamic_cast<Script*>(o->components_[k].get());
-            if (!s || s->started_ || !s->enabled()) continue;
-            s->started_ = true;
-            s->Start();
-            if (o->destroyed_) break;
-        }
+    // Scripts made by a Start are started in the same pass.
+    std::vector<Script*> waiting;
+    for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+        Script* sc = unstarted_[i];
+        GameObject* o = sc->gameObject();
+        if (o->destroyed_) continue;
+        if (sc->started_) continue;
+        if (!o->awoken_ || !o->activeInHierarchy() || !sc->enabled()) { waiting.push_back(sc); continue; }
+        sc->started_ = true;
+        sc->Start();
     }
+    unstarted_ = std::move(waiting);
 }
 
 void Engine::runFixedStep() {
@@ -328,15 +339,13 @@ void Engine::runFixedStep() {
     float saved = deltaTime;
     deltaTime = kFixedDeltaTime;
     inFixed_ = true;
-    std::size_t n = owned_.size();
+    std::size_t n = scripts_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = owned_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            auto* s = dynamic_cast<Script*>(o->components_[k].get());
-            if (s && s->started_ && s->enabled()) s->FixedUpdate();
-            if (o->destroyed_) break;
-        }
+        Script* sc = scripts_[i];
+        if (!sc) continue;
+        GameObject* o = sc->gameObject();
+        if (o->destroyed_ || !sc->started_ || !sc->enabled() || !o->activeInHierarchy()) continue;
+        sc->FixedUpdate();
     }
     physics_->step(kFixedDeltaTime);
     physics_->dispatchTriggers();
@@ -345,23 +354,22 @@ void Engine::runFixedStep() {
 }
 
 void Engine::runUpdates() {
-    std::size_t n = owned_.size();
+    std::size_t n = scripts_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = owned_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            auto* s = dynamic_cast<Script*>(o->components_[k].get());
-            if (s && s->started_ && s->enabled()) s->Update();
-            if (o->destroyed_) break;
-        }
+        Script* sc = scripts_[i];
+        if (!sc) continue;
+        GameObject* o = sc->gameObject();
+        if (o->destroyed_ || !sc->started_ || !sc->enabled() || !o->activeInHierarchy()) continue;
+        sc->Update();
     }
     // Animators run after the scripts, as they read the parameters the scripts set this frame.
-    n = owned_.size();
+    n = animators_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        GameObject* o = owned_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        if (auto* a = o->GetComponent<Animator>())
-            if (a->enabled()) a->advance(deltaTime);
+        Animator* a = animators_[i];
+        if (!a) continue;
+        GameObject* o = a->gameObject();
+        if (o->destroyed_ || !a->enabled() || !o->activeInHierarchy()) continue;
+        a->advance(deltaTime);
     }
 }
 
@@ -397,6 +405,13 @@ void Engine::removeDestroyed() {
         pendingDestroy_.clear();
         for (GameObject* o : batch)
             if (!o->destroyed_) destroyNow(o);
+    }
+    if (listsDirty_) {
+        listsDirty_ = false;
+        auto gone = [](auto* c) { return c->gameObject()->isDestroyed(); };
+        scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
+        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
+        animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
     }
     if (graveyard_.empty()) return;
     std::unordered_set<GameObject*> dead(graveyard_.begin(), graveyard_.end());

@@ -22,6 +22,7 @@
 
 class PhysicsWorld;
 class UISystem;
+class Animator;
 
 class Engine {
 public:
@@ -72,6 +73,7 @@ public:
     void cancelInvokes(Script* owner);
     std::size_t timerCount() const { return timers_.size(); }
     bool buildingScene() const { return building_; }
+    void noteComponent(Component* c);  // a component was attached to an object
 
     Engine();
     ~Engine();
@@ -99,6 +101,12 @@ private:
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> owned_;
+    // Scripts and animators in the order they were attached; entries of released objects are
+    // cleared and the lists compacted at the end of the frame.
+    std::vector<Script*> scripts_;
+    std::vector<Script*> unstarted_;
+    std::vector<Animator*> animators_;
+    bool listsDirty_ = false;
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;

@@ -56,19 +56,28 @@ struct PhysicsWorld::Impl {
         Vec3 synced{};
         Vec2 stepStart{};
         std::uint64_t version = 0;  // transform chain version last read
+        bool hasTrigger = false;
+        bool gone = false;
     };
 
     b2World world{b2Vec2(0, 0)};
-    std::unordered_map<std::uint64_t, Body> bodies;  // by object id
-    std::vector<std::uint64_t> order;                 // object ids in the order they were seen
+    std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by object id
+    std::vector<Body*> order;                                         // in the order they were seen
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     std::vector<GameObject*> noted;  // objects that gained a body or collider since the last step
+    std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone since the last step
+
+    void compact() {
+        if (graveyard.empty()) return;
+        order.erase(std::remove_if(order.begin(), order.end(), [](Body* b) { return b->gone; }), order.end());
+        graveyard.clear();
+    }
 
     Body* bodyOf(GameObject* o) {
         auto it = bodies.find(o->id());
-        return it == bodies.end() ? nullptr : &it->second;
+        return it == bodies.end() ? nullptr : it->second.get();
     }
 
     // Finds colliders and bodies of objects made since the last step.
@@ -90,14 +99,15 @@ struct PhysicsWorld::Impl {
             auto* rb = o->GetComponent<Rigidbody2D>();
             bool hasCollider = o->GetComponent<BoxCollider2D>() != nullptr;
             if (!rb && !hasCollider) continue;
-            Body b{o, rb, nullptr, {}, {}, {}, 0};
+            Body b{o, rb, nullptr, {}, {}, {}, 0, false};
             for (auto& c : o->components())
                 if (auto* bc = dynamic_cast<BoxCollider2D*>(c.get())) {
                     b.fixes.push_back(Fix{bc, nullptr, {}, {}, ++serial});
                     bySerial[serial] = bc;
                 }
-            bodies.emplace(o->id(), std::move(b));
-            order.push_back(o->id());
+            auto owned = std::make_unique<Body>(std::move(b));
+            order.push_back(owned.get());
+            bodies.emplace(o->id(), std::move(owned));
         }
     }
 
@@ -146,6 +156,7 @@ struct PhysicsWorld::Impl {
                 f.fixture = b.body->CreateFixture(&fd);
                 f.half = half;
                 f.off = off;
+                if (f.col->isTrigger) b.hasTrigger = true;
             } else if (f.fixture) {
                 b2Filter fl = f.fixture->GetFilterData();
                 if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
@@ -164,30 +175,39 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+// Tanks move by position and triggers are swept by this layer, so Box2D's own continuous
+// collision would only cost time.
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world.SetContinuousPhysics(false); }
 PhysicsWorld::~PhysicsWorld() = default;
 
 std::size_t PhysicsWorld::bodyCount() const { return static_cast<std::size_t>(impl_->world.GetBodyCount()); }
 
-void PhysicsWorld::clear() { impl_ = std::make_unique<Impl>(); }
+void PhysicsWorld::clear() {
+    impl_ = std::make_unique<Impl>();
+    impl_->world.SetContinuousPhysics(false);
+}
 
 void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.push_back(obj); }
 
 void PhysicsWorld::objectGone(GameObject* obj) {
     auto it = impl_->bodies.find(obj->id());
     if (it == impl_->bodies.end()) return;
-    for (auto& f : it->second.fixes) impl_->bySerial.erase(f.serial);
-    if (it->second.body) impl_->world.DestroyBody(it->second.body);
+    Impl::Body* b = it->second.get();
+    for (auto& f : b->fixes) impl_->bySerial.erase(f.serial);
+    if (b->body) impl_->world.DestroyBody(b->body);
+    // The list entry is dropped at the next step, so that ending a whole scene stays linear.
+    b->gone = true;
+    impl_->graveyard.push_back(std::move(it->second));
     impl_->bodies.erase(it);
-    impl_->order.erase(std::remove(impl_->order.begin(), impl_->order.end(), obj->id()), impl_->order.end());
 }
 
 void PhysicsWorld::step(float dt) {
     Impl& I = *impl_;
+    I.compact();
     I.discover();
     // Bring every body to its object: scripts set positions directly.
-    for (std::uint64_t id : I.order) {
-        Impl::Body& b = I.bodies.at(id);
+    for (Impl::Body* bp : I.order) {
+        Impl::Body& b = *bp;
         std::uint64_t v = b.obj->transform().chainVersion();
         if (v != b.version) {
             b.version = v;
@@ -207,8 +227,8 @@ void PhysicsWorld::step(float dt) {
         b.stepStart = {b.synced.x, b.synced.y};
     }
     I.world.Step(dt, velocityIterations, positionIterations);
-    for (std::uint64_t id : I.order) {
-        Impl::Body& b = I.bodies.at(id);
+    for (Impl::Body* bp : I.order) {
+        Impl::Body& b = *bp;
         if (!b.body || !b.rb || !b.body->IsEnabled()) continue;
         Vec2 p = fromB2(b.body->GetPosition());
         b.rb->velocity_ = fromB2(b.body->GetLinearVelocity());
@@ -216,14 +236,15 @@ void PhysicsWorld::step(float dt) {
         if (!(np == b.synced)) {
             b.obj->transform().setPosition(np);
             b.synced = b.obj->transform().position();
+            b.version = b.obj->transform().chainVersion();
         }
     }
 
     // Trigger contacts: each trigger is swept over the path it moved in this step.
     std::set<std::pair<std::uint64_t, std::uint64_t>> now;
-    for (std::uint64_t id : I.order) {
-        Impl::Body& b = I.bodies.at(id);
-        if (!b.body || !b.body->IsEnabled()) continue;
+    for (Impl::Body* bp : I.order) {
+        Impl::Body& b = *bp;
+        if (!b.hasTrigger || !b.body || !b.body->IsEnabled()) continue;
         for (Impl::Fix& f : b.fixes) {
             if (!f.fixture || !f.col->isTrigger) continue;
             Vec2 end{b.synced.x, b.synced.y};
@@ -272,6 +293,7 @@ void PhysicsWorld::step(float dt) {
                 b.body->SetTransform(toB2(at), 0);
                 b.obj->transform().setPosition({at.x, at.y, b.synced.z});
                 b.synced = b.obj->transform().position();
+                b.version = b.obj->transform().chainVersion();
             }
         }
     }
@@ -340,11 +362,12 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
 
 std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
     Impl& I = *impl_;
+    I.compact();
     I.discover();
     std::vector<BoxCollider2D*> out;
     Box q{center, halfExtents};
-    for (std::uint64_t id : I.order) {
-        Impl::Body& b = I.bodies.at(id);
+    for (Impl::Body* bp : I.order) {
+        Impl::Body& b = *bp;
         I.syncFixtures(b);
         if (!b.body) continue;
         Vec3 p = b.obj->transform().position();
