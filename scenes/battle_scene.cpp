@@ -13,6 +13,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "player/player_templates.h"
+#include "scenes/autoplay.h"
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
 #include "stage/game_manager.h"
@@ -115,6 +116,13 @@ void buildBattleFromStage(const StageData& stage) {
     buildHud(*canvas, *gm);
 
     if (stage.followCamera) addFollowCamera(*camObj, stage.minX, stage.minY, stage.maxX, stage.maxY);
+
+    if (gameConfig().autoplay) {
+        auto* bot = CreateObject("Autoplay")->AddComponent<Autoplay>();
+        bot->width = stage.width;
+        bot->height = stage.height;
+        bot->tile = tile;
+    }
 
     if (Overlay::enabled) {
         GameObject* gridObj = CreateObject("Grid");
