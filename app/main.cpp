@@ -110,6 +110,11 @@ int main(int argc, char** argv) {
         if (!frontend.open(fo, &error)) { Store::close(); return fail(error); }
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
+        // The menu left alone for 30 seconds plays a stage with the autoplay player, until a key,
+        // a click or a touch; the demo's play never reaches the saved progress.
+        double idleSince = engine.realTime;
+        bool demo = false;
+        int demoStage = 1;
         for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
             frontend.pumpEvents();
             if (frontend.quitRequested()) break;
@@ -124,6 +129,26 @@ int main(int argc, char** argv) {
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
             if (dt <= 0) dt = 1.0f / 60;
+            bool active = frontend.takeUserActivity();
+            if (demo && (active || engine.sceneName() == "GameOver" || engine.sceneName() == "Menu")) {
+                demo = false;
+                cfg.autoplay = opt.autoplay;
+                Store::endScratch();
+                engine.timeScale = 1;
+                engine.LoadScene("Menu");
+                idleSince = engine.realTime;
+            } else if (!demo && engine.sceneName() == "Menu") {
+                if (active) idleSince = engine.realTime;
+                else if (engine.realTime - idleSince >= 30) {
+                    demo = true;
+                    Store::beginScratch();
+                    cfg.autoplay = true;
+                    engine.LoadScene("Map " + std::to_string(demoStage));
+                    demoStage = demoStage % 10 + 1;
+                }
+            } else if (!demo) {
+                idleSince = engine.realTime;
+            }
             engine.frame(dt);
             Store::tick(engine.realTime);
             frontend.draw();

@@ -24,6 +24,10 @@ bool g_dirty = false;
 double g_dirtySince = -1;
 double g_now = 0;
 constexpr double kWriteDelay = 0.25;
+bool g_scratch = false;
+std::map<std::string, std::int32_t> g_savedInts;
+std::map<std::string, std::string> g_savedStrings;
+bool g_savedDirty = false;
 
 void markDirty() {
     if (!g_dirty) g_dirtySince = g_now;
@@ -31,7 +35,7 @@ void markDirty() {
 }
 
 void persist() {
-    if (g_path.empty() || !g_dirty) return;
+    if (g_path.empty() || !g_dirty || g_scratch) return;
     if (Store::writeFile(g_path, g_ints, g_strings)) g_dirty = false;
 }
 
@@ -119,6 +123,20 @@ void tick(double now) {
     if (g_dirty && now - g_dirtySince >= kWriteDelay) persist();
 }
 std::string path() { return g_path; }
+void beginScratch() {
+    if (g_scratch) return;
+    g_savedInts = g_ints;
+    g_savedStrings = g_strings;
+    g_savedDirty = g_dirty;
+    g_scratch = true;
+}
+void endScratch() {
+    if (!g_scratch) return;
+    g_ints = std::move(g_savedInts);
+    g_strings = std::move(g_savedStrings);
+    g_dirty = g_savedDirty;
+    g_scratch = false;
+}
 void clearMemory() {
     g_ints.clear();
     g_strings.clear();

@@ -23,6 +23,10 @@ void close();           // writes what is pending
 void tick(double realSeconds);  // writes pending changes once they are older than the delay
 std::string path();
 void clearMemory();     // tests: forget every key without touching the disk
+// A scratch period (the menu's demo): writes stay in memory and are not saved; ending it brings
+// back the keys as they were when it began.
+void beginScratch();
+void endScratch();
 const std::map<std::string, std::int32_t>& ints();
 const std::map<std::string, std::string>& strings();
 // Write a whole store to a file the safe way; false (and a log line) when it fails.
