@@ -8,7 +8,12 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "flow/progress_keys.h"
+#include "platform/log.h"
 #include "platform/sprite.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "stage/game_manager.h"
 #include "terrain/tiles.h"
 
 namespace {
@@ -207,8 +212,28 @@ void Autoplay::setFire(bool on) {
     fire_ = on;
 }
 
+void Autoplay::Start() {
+    gm_ = FindObjectOfType<GameManager>();
+    if (gm_) lives_ = gm_->playerLive;
+}
+
+void Autoplay::report() {
+    if (!gm_ || reported_) return;
+    if (gm_->playerLive < lives_) livesLost_ += lives_ - gm_->playerLive;
+    lives_ = gm_->playerLive;
+    if (!gm_->isGameOver) return;
+    reported_ = true;
+    int kills = gm_->numOfBot_1_killed + gm_->numOfBot_2_killed + gm_->numOfBot_3_killed + gm_->numOfBot_4_killed;
+    char line[200];
+    std::snprintf(line, sizeof line, "Autoplay result: stage=%d won=%d time=%.1f livesLost=%d kills=%d",
+                  PlayerPrefs::GetInt(Keys::LevelPicked), PlayerPrefs::GetString(Keys::IsGameSuccess) == "TRUE" ? 1 : 0,
+                  Time::time(), livesLost_, kills);
+    Debug::Log(line);
+}
+
 void Autoplay::Update() {
     ++frame_;
+    report();
     if (turnFrames_ > 0) {  // a short press turns the tank in place; then let go
         if (--turnFrames_ == 0) steer("");
         return;

@@ -14,6 +14,7 @@ public:
     int width = 26, height = 26;  // the map in tiles, centred on the origin
     float tile = 0.24f;
 
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -40,6 +41,12 @@ private:
     Vec2 cornerWorld(int c, int r) const;
     void steer(const std::string& side);
     void setFire(bool on);
+
+    // The stage's outcome, logged once for the difficulty table (never used to play).
+    void report();
+    class GameManager* gm_ = nullptr;
+    int lives_ = 0, livesLost_ = 0;
+    bool reported_ = false;
 
     std::string steer_;
     bool fire_ = false;

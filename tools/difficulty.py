@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Plays every stage headless with the autoplay player over several seeds and writes the campaign's
+difficulty table, docs/difficulty.md, with a plot of the curve, docs/difficulty.png.
+
+    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 4] [--stages 1-85] [--jobs 2]
+
+Each run starts stage N with "level picked" and "level unlock" set to N (so the stage's wave band
+and items are those of play), lasts at most 3 minutes of game time, and ends at the stage's end.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, ".."))
+RESULT = re.compile(r"Autoplay result: stage=(\d+) won=(\d) time=([\d.]+) livesLost=(\d+) kills=(\d+)")
+FRAMES = 3 * 60 * 30 + 30
+
+
+def play(binary, stage, seed):
+    with tempfile.TemporaryDirectory() as save:
+        with open(os.path.join(save, "progress.json"), "w") as f:
+            json.dump({"ints": {"level picked": stage, "level unlock": stage}, "strings": {}}, f)
+        out = subprocess.run([binary, "--headless", "--autoplay", "--scene", f"Map {stage}", "--frames", str(FRAMES),
+                              "--seed", str(seed), "--save-dir", save], capture_output=True, text=True, timeout=600)
+    m = RESULT.search(out.stdout)
+    if not m:
+        return {"won": 0, "time": 180.0, "lives": None, "kills": None, "ended": False}
+    return {"won": int(m.group(2)), "time": float(m.group(3)), "lives": int(m.group(4)), "kills": int(m.group(5)), "ended": True}
+
+
+def stage_range(text):
+    a, _, b = text.partition("-")
+    return range(int(a), int(b or a) + 1)
+
+
+# A small plot, written as a PNG by hand so that the tool needs nothing beyond Python.
+DIGITS = {
+    "0": "111101101101111", "1": "010110010010111", "2": "111001111100111", "3": "111001111001111",
+    "4": "101101111001001", "5": "111100111001111", "6": "111100111101111", "7": "111001001001001",
+    "8": "111101111101111", "9": "111101111001111", "%": "101001010100101",
+}
+
+
+def write_plot(path, rows):
+    w, h, left, bottom, top, right = 900, 360, 50, 40, 20, 20
+    img = [[(16, 18, 26)] * w for _ in range(h)]
+
+    def px(x, y, c):
+        if 0 <= x < w and 0 <= y < h:
+            img[y][x] = c
+
+    def line(x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            px(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def text(x, y, s, c):
+        for k, ch in enumerate(s):
+            g = DIGITS.get(ch)
+            if not g:
+                continue
+            for i, bit in enumerate(g):
+                if bit == "1":
+                    for dx in range(2):
+                        for dy in range(2):
+                            px(x + k * 8 + (i % 3) * 2 + dx, y + (i // 3) * 2 + dy, c)
+
+    pw, ph = w - left - right, h - top - bottom
+    axis = (150, 150, 170)
+    line(left, top, left, top + ph, axis)
+    line(left, top + ph, left + pw, top + ph, axis)
+    for pct in (0, 50, 100):
+        y = top + ph - ph * pct // 100
+        line(left - 4, y, left + pw, y, (40, 44, 60) if pct else axis)
+        text(8, y - 5, f"{pct}%", axis)
+    n = len(rows)
+    xs = lambda i: left + (pw * i) // max(n - 1, 1)
+    for i, r in enumerate(rows):
+        if r["stage"] % 10 == 0 or r["stage"] == 1:
+            text(xs(i) - 8, top + ph + 10, str(r["stage"]), axis)
+    win = [(xs(i), top + ph - ph * r["win"] / 100) for i, r in enumerate(rows)]
+    tmax = max((r["median"] for r in rows), default=1) or 1
+    tim = [(xs(i), top + ph - ph * r["median"] / tmax) for i, r in enumerate(rows)]
+    for pts, c in ((tim, (90, 160, 255)), (win, (255, 200, 60))):
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            line(round(x0), round(y0), round(x1), round(y1), c)
+            line(round(x0), round(y0) + 1, round(x1), round(y1) + 1, c)
+    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in img)
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) + \
+        chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--binary", default=os.path.join(ROOT, "build", "brigfort"))
+    ap.add_argument("--seeds", type=int, default=4)
+    ap.add_argument("--stages", default="1-85")
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
+    a = ap.parse_args()
+    stages = list(stage_range(a.stages))
+    jobs = [(s, seed) for s in stages for seed in range(1, a.seeds + 1)]
+    results = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+        futures = {pool.submit(play, a.binary, s, seed): (s, seed) for s, seed in jobs}
+        for fut in concurrent.futures.as_completed(futures):
+            results[futures[fut]] = fut.result()
+    rows = []
+    for s in stages:
+        runs = [results[(s, seed)] for seed in range(1, a.seeds + 1)]
+        won = [r for r in runs if r["won"]]
+        ended = [r for r in runs if r["ended"]]
+        rows.append({
+            "stage": s,
+            "win": round(100 * len(won) / len(runs)),
+            "median": statistics.median(r["time"] for r in (won or runs)),
+            "lives": statistics.median(r["lives"] for r in ended) if ended else 0,
+            "kills": statistics.median(r["kills"] for r in ended) if ended else 0,
+        })
+    md = ["# Difficulty of the campaign", "",
+          f"Made by `python3 tools/difficulty.py --seeds {a.seeds}`: every stage played headless by the autoplay",
+          f"player with seeds 1 … {a.seeds}, each run at most 3 minutes of game time. Median time is over the won runs",
+          "(all runs when none was won); lives lost and enemy tanks destroyed are medians over the runs that ended.", "",
+          "![win rate (yellow) and median time (blue) by stage](difficulty.png)", "",
+          "| Stage | Win rate | Median time (s) | Lives lost | Enemy tanks destroyed |", "|---|---|---|---|---|"]
+    for r in rows:
+        md.append(f"| {r['stage']} | {r['win']}% | {r['median']:.1f} | {r['lives']:g} | {r['kills']:g} |")
+    os.makedirs(a.out, exist_ok=True)
+    with open(os.path.join(a.out, "difficulty.md"), "w") as f:
+        f.write("\n".join(md) + "\n")
+    write_plot(os.path.join(a.out, "difficulty.png"), rows)
+    never = [r["stage"] for r in rows if r["win"] == 0]
+    print(f"{len(rows)} stages; never won by the autoplay player: {never or 'none'}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
