@@ -15,5 +15,10 @@ namespace Art {
 // Reads every sprite file of the folder; false, with a one-line reason, when a file is broken.
 bool load(const std::string& artFolder, std::string* error = nullptr);
 const SpriteImage* find(const std::string& name);
-std::vector<std::string> names();
+std::vector<std::string> names();  // in load order: files by name, sprites as written
 }  // namespace Art
+
+// A contact sheet of every loaded sprite, each enlarged and labelled with its name, so that the
+// whole set can be looked at in one picture. False, with a one-line reason, when nothing is loaded
+// or the file cannot be written.
+bool writeArtSheet(const std::string& png, std::string* error = nullptr);
