@@ -5,6 +5,7 @@
 // centred on the world origin. Column 0 is the left edge, row 0 the top edge. Tanks are two tiles
 // square; spawn points and the base stand on tile corners (grid points), given as (column, row) of
 // the corner counted the same way, so the corner (0, 0) is the map's top-left corner.
+// The text format is described in docs/stage-format.md.
 #pragma once
 #include <array>
 #include <optional>
@@ -15,6 +16,9 @@
 
 struct StageData {
     static constexpr float kTileSize = 0.24f;
+    // The standard field: 26 by 26 tiles. A larger map scrolls with the follow camera.
+    static constexpr int kViewTiles = 26;
+    static constexpr int kMaxSide = 256;  // most columns or rows a stage file may have
 
     std::string file;   // where it was read from, for messages
     int width = 0;      // columns of tiles
@@ -22,6 +26,7 @@ struct StageData {
     // One string per row, top row first; one character per tile:
     // '.' open ground, 'B' brick, 'R' rock, 'F' forest, 'W' water.
     std::vector<std::string> tiles;
+    std::vector<int> rowLine;  // file line of each row, for messages (empty when built in code)
 
     // Tile corners (column, row) of the spawn points and the base's centre.
     Vec2 playerSpawn{};
@@ -37,8 +42,16 @@ struct StageData {
     float timeLiveRockWall = 15;
 
     // Follow camera: off unless the map is larger than the view; limits in world units.
+    // With "camera = auto" (the default) the loader turns it on for a map larger than the standard
+    // field and sets limits that keep a 26-by-26-tile window inside the map (see fitCamera).
     bool followCamera = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    bool cameraAuto = true;  // the limits came from the map's size, not from the file
+
+    // Half-size of the area where the power-up item lands, around the world origin: the map less
+    // its outermost ring of tiles, so that every place the item can land is a place a tank's
+    // centre can reach. Set by the loader from the map's size (itemRangeNeeded).
+    float itemRangeX = 0, itemRangeY = 0;
 
     std::string title;  // optional name of the stage
 
@@ -49,8 +62,16 @@ struct StageData {
     Vec2 tileCenter(int col, int row) const { return cornerToWorld({col + 0.5f, row + 0.5f}); }
     char tileAt(int col, int row) const {
         if (row < 0 || row >= height || col < 0 || col >= width) return '#';
+        if (row >= static_cast<int>(tiles.size()) || col >= static_cast<int>(tiles[row].size())) return '#';
         return tiles[row][col];
     }
+    // Half width and half height of the map in world units.
+    Vec2 halfSize() const { return {width * kTileSize / 2, height * kTileSize / 2}; }
+    // The item area this map needs: its half size less one tile (never below one tile).
+    Vec2 itemRangeNeeded() const;
+    // Follow-camera limits that keep a view of the given half size (world units) inside the map;
+    // the camera follows only when the map is larger than the view along some axis.
+    void fitCamera(Vec2 viewHalfSize);
 };
 
 // Parses a stage file's text. On a fault returns nothing and sets `error` to one line:
