@@ -6,3 +6,9 @@ bash scripts/deps.sh
 cmake -S . -B build-ci -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIGFORT_WERROR=ON >/dev/null
 cmake --build build-ci
 ctest --test-dir build-ci --output-on-failure -j"$(nproc)"
+
+# The stage file loader under libFuzzer for a minute, from the shipped stages.
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DBRIGFORT_FUZZ=ON -DBRIGFORT_TESTS=OFF -DBRIGFORT_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target fuzz_stage_file
+mkdir -p build-fuzz/corpus && cp data/stages/*.txt build-fuzz/corpus/
+./build-fuzz/fuzz_stage_file -max_total_time=60 -print_final_stats=0 build-fuzz/corpus 2>&1 | tail -n 3

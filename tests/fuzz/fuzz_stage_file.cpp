@@ -1,16 +1,14 @@
 // Random bytes into the stage file loader, and what it accepts into the stage checker: neither may
 // crash, hang, read out of bounds or give an error that is not one line naming file, line and column.
-//
-// The loader and checker sources are compiled into this target (rather than taken from the game
-// library) so that they carry the fuzzer's coverage and the sanitizers' checks; the game library
-// is built without them. The linker then takes nothing of theirs from the library.
+// Built with -DBRIGFORT_FUZZ=ON under clang: the libraries then carry the fuzzer's coverage and the
+// sanitizers' checks.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-#include "stage/stage_checker.cpp"
-#include "stage/stage_file.cpp"
+#include "stage/stage_checker.h"
+#include "stage/stage_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
