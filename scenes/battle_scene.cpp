@@ -35,8 +35,15 @@ GameObject* point(const std::string& name, Vec2 at, GameObject* parent) {
 // The view shows the standard 26-tile field with a margin; larger stages scroll with the tank.
 float battleViewHalfHeight() { return 13 * StageData::kTileSize + 0.18f; }
 
-void buildBattleFromStage(const StageData& stage) {
+void buildBattleFromStage(const StageData& given) {
+    StageData stage = given;
     const float tile = StageData::kTileSize;
+    // Limits worked out from the map's size assume a square view; fit them to the real one, at the
+    // narrowest game area the front end gives (16:9).
+    if (stage.cameraAuto && stage.followCamera) {
+        float halfH = battleViewHalfHeight();
+        stage.fitCamera({halfH * 16.0f / 9.0f, halfH});
+    }
     float halfW = stage.width * tile / 2, halfH = stage.height * tile / 2;
 
     GameObject* camObj = CreateObject("Main Camera");
@@ -109,7 +116,8 @@ void buildBattleFromStage(const StageData& stage) {
     gm->bot_3 = enemyTemplate(3);
     gm->bot_4 = enemyTemplate(4);
     // The item may land anywhere on the playable map but its outer ring of tiles.
-    gm->itiem = itemTemplate(std::max(halfW - tile, tile), std::max(halfH - tile, tile));
+    gm->itiem = itemTemplate(stage.itemRangeX > 0 ? stage.itemRangeX : std::max(halfW - tile, tile),
+                             stage.itemRangeY > 0 ? stage.itemRangeY : std::max(halfH - tile, tile));
     gm->point = pointPopupTemplate();
     gm->gameOverLable = gameOverLabelTemplate();
     gm->gamePauseLable = pauseLabelTemplate();
