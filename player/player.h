@@ -53,10 +53,24 @@ public:
     int stepsInForce() const { return numOfSteps_; }
     float fireDelayInForce() const { return fireTimeDelay_; }
     float shieldTimeLeft() const { return timeShieldCounter; }
+    float fireClock() const { return fireTimeDelayCounter; }
+    Vec2 stepIncrement() const { return velocityTank; }
+    // Alive: spawned and not dead, so its per-frame step runs and hits count.
+    bool alive() const { return enabled(); }
+
+    // The drop in fire delay of each upgrade to levels 2, 3 and 4, and the increments one upgrade
+    // to level 2 takes off a step.
+    static constexpr float kFireDelayDropPerLevel = 0.15f;
+    static constexpr int kStepsDropAtLevel2 = 2;
+    // A move whose control has been held this long or less only turns the tank.
+    static constexpr float kTurnOnlyTime = 0.07f;
 
 private:
     void reset();
     void move(const char* name, Vec3 euler, Vec2 unit, const char* logLine, float time);
+    void setBodyOn(bool on);  // per-frame step, drawing and collider together
+    void setDrawn(bool on);
+    float incrementFor(int steps) const;
 
     bool finishMove = true;
     int numOfSteps_ = 0;
@@ -79,6 +93,8 @@ public:
     void Update() override;
     void createShield(float timeShieldLive);
     float timeLeft() const { return timeLiveCounter; }
+    float duration() const { return timeLive; }
+    bool counting() const { return isTurnOn; }
 
 private:
     float timeLive = 3;

@@ -1,0 +1,63 @@
+#include "player/bullet.h"
+
+#include "platform/physics.h"
+#include "player/player.h"
+#include "stage/sound_manager.h"
+
+void Bullet::Start() {
+    player = FindObjectOfType<Player>();
+    // The heading is read now, not when the shell was made: a tank that turned in between sends
+    // the shell along its new heading.
+    if (player) {
+        const std::string& d = player->direction;
+        if (d == "UP") velocity = {0, speed};
+        else if (d == "DOWN") velocity = {0, -speed};
+        else if (d == "RIGHT") velocity = {speed, 0};
+        else if (d == "LEFT") velocity = {-speed, 0};
+    }
+    if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->setVelocity(velocity);
+    DestroyAfterTime(kLifeTime);
+}
+
+void Bullet::OnTriggerEnter2D(GameObject* /*other*/) {
+    // A shell ends once: contacts reported with its first one (two bricks met side by side) or
+    // before it is gone make no second blast.
+    if (ended_) return;
+    ended_ = true;
+    if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->setVelocity({0, 0});
+    Vec3 at = transform().position();
+    Mat3 rot = transform().rotation();
+    if (bulletExplore) Instantiate(bulletExplore, at, rot);
+    if (explore_bullet_effect) Instantiate(explore_bullet_effect, at, rot);
+    Destroy(gameObject());
+}
+
+void Bullet::DestroyAfterTime(float time) {
+    StartRoutine(time, [this] { Destroy(gameObject()); });
+}
+
+void BulletExplore::Start() {
+    player = FindObjectOfType<Player>();
+    soundManager = FindObjectOfType<SoundManager>();
+}
+
+void BulletExplore::OnTriggerEnter2D(GameObject* other) {
+    const std::string& tag = other->tag;
+    // A piece another blast has already taken is not broken (nor heard) twice.
+    bool standing = !other->isPendingDestroy();
+    if (tag == "Brick" && standing) {
+        Destroy(other);
+        if (soundManager) soundManager->PlayObjectShootedSound();
+    }
+    if (tag == "Rock" && standing && player && player->tankLevel >= kRockBreakingLevel) {
+        Destroy(other);
+        if (soundManager) soundManager->PlayObjectShootedSound();
+    }
+    if (tag == "Bot") other->SendMessage("GetShooted");
+    if (tag == "MainHouse") other->SendMessage("Explore");
+    DestroyAfterTime(0.1f);
+}
+
+void BulletExplore::DestroyAfterTime(float time) {
+    StartRoutine(time, [this] { Destroy(gameObject()); });
+}

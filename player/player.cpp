@@ -1,0 +1,124 @@
+#include "player/player.h"
+
+#include "platform/animation.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/sprite.h"
+#include "platform/time.h"
+#include "stage/game_manager.h"
+#include "stage/sound_manager.h"
+
+namespace {
+// Orientations of the four headings: angles about x, y and z; an x angle of 180 mirrors.
+constexpr Vec3 kUp{0, 0, 0};
+constexpr Vec3 kDown{180, 0, 0};
+constexpr Vec3 kLeft{180, 0, 90};
+constexpr Vec3 kRight{0, 0, -90};
+}  // namespace
+
+Player::Player() {
+    // Reached by name: enemy blasts send "GetShooted", the blinking runs as the invoke "Flip".
+    expose("GetShooted", [this] { GetShooted(); });
+    expose("Flip", [this] { Flip(); });
+}
+
+// A step count of 0 or less would divide by zero; such a tank simply stands.
+float Player::incrementFor(int steps) const { return steps > 0 ? distanceStep / static_cast<float>(steps) : 0.0f; }
+
+void Player::setDrawn(bool on) {
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(on);
+}
+
+void Player::setBodyOn(bool on) {
+    setEnabled(on);
+    setDrawn(on);
+    if (auto* c = gameObject()->GetComponent<BoxCollider2D>()) c->setEnabled(on);
+}
+
+void Player::Start() {
+    finishMove = true;
+    isShieldOn = false;
+    direction = "UP";
+    anim = gameObject()->GetComponent<Animator>();
+    if (anim) anim->SetBool("isMoving", false);
+    if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->freezeRotation = true;
+    velocityValue = incrementFor(numOfSteps);
+    numOfSteps_ = numOfSteps;
+    // Inert until the stage controller's first Respawn has run its course.
+    setBodyOn(false);
+    soundManager = FindObjectOfType<SoundManager>();
+    gameManager = FindObjectOfType<GameManager>();
+    reset();
+    Debug::Log("Player Level: ===================================================" + std::to_string(tankLevel));
+}
+
+void Player::reset() {
+    isFire = false;
+    tankLevel = 1;
+    if (anim) anim->SetInteger("tankLevel", 1);
+    finishMove = true;
+    fireTimeDelay_ = fireTimeDelay;
+    isShieldOn = false;
+    direction = "UP";
+    transform().setLocalEulerAngles(kUp);
+    stepCounter = 0;
+    numOfSteps_ = numOfSteps;
+    velocityValue = incrementFor(numOfSteps);
+}
+
+void Player::moveUp(float time) { move("UP", kUp, {0, 1}, "Direction = UP!", time); }
+void Player::moveDown(float time) { move("DOWN", kDown, {0, -1}, "Direction = DOWN!", time); }
+void Player::moveLeft(float time) { move("LEFT", kLeft, {-1, 0}, "Direction = LEFT!", time); }
+void Player::moveRight(float time) { move("RIGHT", kRight, {1, 0}, "Direction = RIGHT!", time); }
+
+void Player::move(const char* name, Vec3 euler, Vec2 unit, const char* logLine, float time) {
+    if (!finishMove) return;  // a step is in progress: not even the heading changes
+    transform().setLocalEulerAngles(euler);
+    finishMove = false;
+    direction = name;
+    if (anim) anim->SetBool("isMoving", true);
+    // A short press turns in place: the step runs with the increment left from the last one, (0, 0).
+    if (time <= kTurnOnlyTime) return;
+    if (isCollision) {
+        velocityTank = {0, 0};
+        return;
+    }
+    velocityTank = unit * velocityValue;
+    Debug::Log(logLine);
+    stepCounter = 0;
+}
+
+void Player::Update() {
+    float dt = Time::deltaTime();
+    if (isShieldOn) {
+        timeShieldCounter -= dt;
+        if (timeShieldCounter <= 0) isShieldOn = false;
+    }
+    // The step counts frames, so it also runs out while game time stands still.
+    if (!finishMove) {
+        if (stepCounter < numOfSteps_) {
+            Vec3 p = transform().position();
+            transform().setPosition({p.x + velocityTank.x, p.y + velocityTank.y, 0});
+            stepCounter += 1;
+        } else {
+            finishMove = true;
+            stepCounter = 0;
+            if (anim) anim->SetBool("isMoving", false);
+            velocityTank = {0, 0};
+        }
+    }
+    // The clock stops at the delay, so after an idle spell the first frame with the flag fires.
+    if (fireTimeDelayCounter < fireTimeDelay_) fireTimeDelayCounter += dt;
+    if (isFire && fireTimeDelayCounter >= fireTimeDelay_) {
+        fireTimeDelayCounter = 0;
+        fire();
+    }
+}
+
+void Player::fire() {
+    if (bullet) {
+        Transform& from = firePoint ? firePoint->transform() : transform();
+        Instantiate(bullet, from.position(), from.rotation());
+    }
+    if (soundManager) soundManager->PlayShootSound();
+}

@@ -1,0 +1,170 @@
+#include "player/player_templates.h"
+
+#include <algorithm>
+#include <string>
+
+#include "enemy/effect_templates.h"
+#include "platform/animation.h"
+#include "platform/physics.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "player/bullet.h"
+#include "player/camera_player.h"
+#include "player/control_layer.h"
+#include "player/controller.h"
+#include "player/flag_look.h"
+#include "player/joystick.h"
+#include "player/player.h"
+#include "scenes/ui_kit.h"
+
+using namespace PlayerTuning;
+
+namespace {
+constexpr int kDrawnLevels = 5;  // player_l1 … player_l5; higher levels look like level 5
+
+// The drawing of the tank: the level picks the picture, "isMoving" runs its tracks.
+void addTankAnimation(GameObject& tank) {
+    auto* anim = tank.AddComponent<Animator>();
+    auto shown = [](const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, kDrawnLevels); };
+    for (int level = 1; level <= kDrawnLevels; ++level) {
+        std::string base = "player_l" + std::to_string(level);
+        anim->addState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
+                        [=](const Animator& a) { return shown(a) == level && a.GetBool("isMoving"); }});
+        anim->addState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
+                        [=](const Animator& a) { return shown(a) == level; }});
+    }
+}
+
+void addFlagLook(GameObject* control, const char* flag, const char* off, const char* on) {
+    control->AddComponent<Animator>()->SetBool(flag, false);
+    auto* look = control->AddComponent<FlagLook>();
+    look->flag = flag;
+    look->spriteOff = off;
+    look->spriteOn = on;
+}
+}  // namespace
+
+TemplateRef playerBlastTemplate() {
+    static const TemplateRef t = makeTemplate("PlayerBlast", [](GameObject& o) {
+        auto* c = o.AddComponent<BoxCollider2D>();
+        c->size = kBlastCollider;
+        c->isTrigger = true;
+        c->category = Layer::Blast;
+        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank;
+        o.AddComponent<BulletExplore>();
+    });
+    return t;
+}
+
+TemplateRef playerShellTemplate() {
+    static const TemplateRef t = makeTemplate("PlayerShell", [](GameObject& o) {
+        o.AddComponent<Rigidbody2D>()->type = Rigidbody2D::Type::Dynamic;
+        auto* c = o.AddComponent<BoxCollider2D>();
+        c->size = kShellCollider;
+        c->isTrigger = true;
+        c->category = Layer::PlayerShell;
+        // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
+        c->mask = Layer::Wall | Layer::EnemyTank | Layer::EnemyShell | Layer::Base;
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->sprite = "shell_player";
+        r->size = kShellPicture;
+        r->order = DrawOrder::Shell;
+        auto* b = o.AddComponent<Bullet>();
+        b->speed = kShellSpeed;
+        b->bulletExplore = playerBlastTemplate();
+        b->explore_bullet_effect = smallExplosionTemplate();
+    });
+    return t;
+}
+
+TemplateRef playerShieldTemplate() {
+    static const TemplateRef t = makeTemplate("Shield", [](GameObject& o) {
+        auto* r = o.AddComponent<SpriteRenderer>();
+        r->sprite = "shield_1";
+        r->size = kTankPicture;
+        r->order = DrawOrder::Tank + 1;  // over the tank, under shells and forest
+        o.AddComponent<Animator>()->addState({"shield", {"shield_1", "shield_2"}, 12, true, nullptr});
+        o.AddComponent<Shield>();
+    });
+    return t;
+}
+
+void buildPlayerTank(GameObject& tank) {
+    tank.name = "Player";
+    tank.tag = "Player";
+    auto* rb = tank.AddComponent<Rigidbody2D>();
+    rb->type = Rigidbody2D::Type::Dynamic;
+    rb->freezeRotation = true;
+    auto* c = tank.AddComponent<BoxCollider2D>();
+    c->size = kTankCollider;
+    c->category = Layer::PlayerTank;
+    c->mask = Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item;
+    auto* r = tank.AddComponent<SpriteRenderer>();
+    r->sprite = "player_l1_a";
+    r->size = kTankPicture;
+    r->order = DrawOrder::Tank;
+    addTankAnimation(tank);
+
+    GameObject* firePoint = CreateObject("FirePoint", &tank);
+    firePoint->transform().setLocalPosition({0, kFirePointAhead, 0});
+
+    auto* p = tank.AddComponent<Player>();
+    p->distanceStep = kDistanceStep;
+    p->numOfSteps = kNumOfSteps;
+    p->fireTimeDelay = kFireTimeDelay;
+    p->firePoint = firePoint;
+    p->bullet = playerShellTemplate();
+    p->reSpawnEffect = spawnEffectTemplate();
+    p->DeadEffect = bigExplosionTemplate();
+    p->shield = playerShieldTemplate();
+    Vec3 at = tank.transform().position();
+    p->reSpawnPoint = {at.x, at.y};
+}
+
+// Sizes in pixels of the 720-pixel-high reference screen, for a thumb on a phone: the joystick in
+// the bottom-left corner, fire in the bottom-right, pause in the top-right, all in the margins the
+// square battle view leaves on a wide screen.
+Controller* buildBattleControls(GameObject& canvas) {
+    GameObject* layer = makeRect(&canvas, "Controls", {0, 0}, {0, 0}, {1280, 720}, {0, 0});
+    layer->AddComponent<ControlLayer>();
+    auto* ctrl = layer->AddComponent<Controller>();
+
+    Image* pad = makeImage(layer, "Joystick", "joy_bg", {0, 0}, {150, 150}, {220, 220});
+    auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
+    struct Mark { const char* name; Vec2 at; float turn; };
+    const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
+    for (const Mark& m : marks) {
+        Image* a = makeImage(pad->gameObject(), m.name, "joy_arrow", {0.5f, 0.5f}, m.at, {48, 48});
+        a->gameObject()->uiRect()->rotation = m.turn;
+        joy->arrow.push_back(a->gameObject());
+    }
+
+    Button* fire = makeButton(layer, "FireButton", "btn_fire", {1, 0}, {-140, 150}, {150, 150}, nullptr);
+    fire->onDown.push_back([ctrl] { ctrl->OnFire(); });
+    fire->onUp.push_back([ctrl] { ctrl->OnFireRelease(); });
+    addFlagLook(fire->gameObject(), "isPress", "btn_fire", "btn_fire_pressed");
+    ctrl->fireButton = fire->gameObject();
+
+    Button* pause = makeButton(layer, "PauseButton", "btn_pause", {1, 1}, {-64, -64}, {84, 84}, [ctrl] { ctrl->OnPause(); });
+    addFlagLook(pause->gameObject(), "isPause", "btn_pause", "btn_pause_on");
+    ctrl->pauseButton = pause->gameObject();
+
+    // The pause menu sits below the middle of the screen, clear of the pause label at the map's
+    // centre; its panel takes the touches that land on it.
+    Image* panel = makeImage(layer, "PauseMenu", "panel", {0.5f, 0.5f}, {0, -170}, {320, 150});
+    panel->raycastTarget = true;
+    makeButton(panel->gameObject(), "HomeButton", "btn_home", {0.5f, 0.5f}, {-70, 0}, {100, 100}, [ctrl] { ctrl->Home(); });
+    makeButton(panel->gameObject(), "ResumeButton", "btn_play", {0.5f, 0.5f}, {70, 0}, {100, 100}, [ctrl] { ctrl->OnPause(); });
+    panel->gameObject()->SetActive(false);
+    ctrl->btnMenu = panel->gameObject();
+    return ctrl;
+}
+
+void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, float maxY) {
+    auto* follow = camera.AddComponent<CameraPlayer>();
+    follow->minX = minX;
+    follow->minY = minY;
+    follow->maxX = maxX;
+    follow->maxY = maxY;
+    camera.AddComponent<CameraControler>();
+}
