@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         VirtualControls::tick();
         if (input) input->runFrame(engine.frameCount);
     };
+    if (opt.headless) makeServicesRepeatable();
     createAppObjects();
     engine.loadSceneNow(opt.scene);
 

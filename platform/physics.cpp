@@ -147,7 +147,9 @@ struct PhysicsWorld::Impl {
                 b2FixtureDef fd;
                 fd.shape = &shape;
                 fd.isSensor = f.col->isTrigger;
-                fd.density = 1;
+                // Density from the body's mass over the area of its solid boxes.
+                float area = 4 * half.x * half.y * S * S;
+                fd.density = b.rb && !f.col->isTrigger && area > 0 ? b.rb->mass / area : (f.col->isTrigger ? 0.0f : 1.0f);
                 fd.friction = 0;
                 fd.restitution = 0;
                 fd.filter.categoryBits = f.col->category;

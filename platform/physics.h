@@ -38,6 +38,8 @@ public:
     enum class Type { Dynamic, Kinematic };
     Type type = Type::Dynamic;
     bool freezeRotation = true;  // the game's bodies never rotate by physics
+    // Mass of the body; the heavier of two overlapping bodies is pushed less.
+    float mass = 1;
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);

@@ -95,6 +95,8 @@ void buildPlayerTank(GameObject& tank) {
     auto* rb = tank.AddComponent<Rigidbody2D>();
     rb->type = Rigidbody2D::Type::Dynamic;
     rb->freezeRotation = true;
+    // Heavier than an enemy tank, so that a tank pushing it cannot shove it off its tile corner.
+    rb->mass = 8;
     auto* c = tank.AddComponent<BoxCollider2D>();
     c->size = kTankCollider;
     c->category = Layer::PlayerTank;

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/overlay.h"
+#include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "player/player_templates.h"
@@ -78,6 +79,21 @@ void buildBattleFromStage(const StageData& given) {
                 Vec2 at = stage.tileCenter(c, r);
                 Instantiate(t, {at.x, at.y, 0}, tiles);
             }
+
+    // The edge of the map: tanks stay on it and shells burst against it; no blast breaks it.
+    GameObject* edge = CreateObject("Edge");
+    const float thick = 1.0f;
+    const Vec2 sides[4][2] = {{{0, halfH + thick / 2}, {halfW * 2 + 2 * thick, thick}},
+                              {{0, -halfH - thick / 2}, {halfW * 2 + 2 * thick, thick}},
+                              {{-halfW - thick / 2, 0}, {thick, halfH * 2}},
+                              {{halfW + thick / 2, 0}, {thick, halfH * 2}}};
+    for (auto& side : sides) {
+        GameObject* w = CreateObject("EdgeWall", edge);
+        w->transform().setPosition({side[0].x, side[0].y, 0});
+        auto* c = w->AddComponent<BoxCollider2D>();
+        c->size = side[1];
+        c->category = Layer::Wall;
+    }
 
     Vec2 basePos = stage.cornerToWorld(stage.base);
     GameObject* base = point("MainHouse", basePos, nullptr);
