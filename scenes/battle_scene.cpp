@@ -49,14 +49,15 @@ void buildBattleFromStage(const StageData& given) {
 
     GameObject* camObj = CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
-    cam->background = {0.05f, 0.05f, 0.07f, 1};
+    cam->background = {0.03f, 0.03f, 0.04f, 1};
     float fitHalf = halfH + 0.18f;
     cam->orthographicSize = stage.followCamera ? battleViewHalfHeight() : std::max(fitHalf, 1.0f);
     camObj->transform().setPosition({0, 0, -10});
 
     GameObject* ground = CreateObject("Ground");
     auto* g = ground->AddComponent<SpriteRenderer>();
-    g->sprite = "ground";
+    g->sprite = "";  // a plain field: the ground's colour, not a stretched picture
+    g->color = {0.1f, 0.1f, 0.12f, 1};
     g->size = {halfW * 2, halfH * 2};
     g->order = DrawOrder::Ground;
 
