@@ -214,7 +214,8 @@ TEST_F(PlayerTest, WithIsCollisionTheTankOnlyEverTurns) {
 
 TEST_F(PlayerTest, FireClockFiresAtOnceAfterAnIdleSpellThenEveryDelayRoundedUpToFrames) {
     // 0.55 s is 16.5 frames: shells follow each other every 17 frames.
-    load(quietStage(openField(16, 16), {8, 8}), [](Player& p) { p.fireTimeDelay = 0.55f; });
+    // A field wide enough that the shells fly on rather than burst at the map's edge.
+    load(quietStage(openField(100, 100), {50, 50}), [](Player& p) { p.fireTimeDelay = 0.55f; });
     spawn();
     frames(20);
     int before = played(sounds->shootSound);
@@ -394,7 +395,8 @@ TEST_F(PlayerTest, ShellsFlyAlongTheHeadingTheTankHasWhenTheyStartAndLastTwoAndA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.facing) + (c.turnAfterFiring ? std::string(" then ") + c.turnAfterFiring : ""));
-        load(quietStage(openField(40, 40), {20, 20}, {2, 38}));
+        // Wider than a shell's flight, so that it never reaches the map's edge.
+        load(quietStage(openField(110, 110), {55, 55}, {2, 108}));
         spawn();
         face(c.facing);
         player->fire();
