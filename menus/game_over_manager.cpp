@@ -1,0 +1,136 @@
+#include "menus/game_over_manager.h"
+
+#include "flow/progress_keys.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "services/ads_manager.h"
+#include "stage/sound_manager.h"
+
+GameOverManager* GameOverManager::instance = nullptr;
+
+namespace {
+const char* const kCountSteps[] = {"count_type_1", "count_type_2", "count_type_3", "count_type_4"};
+constexpr float kFirstDelay = 0.3f;
+constexpr float kPeriod = 0.15f;
+
+void show(Text* label, int value) {
+    if (label) label->text = std::to_string(value);
+}
+}  // namespace
+
+GameOverManager::GameOverManager() {
+    expose("count_type_1", [this] { count_type_1(); });
+    expose("count_type_2", [this] { count_type_2(); });
+    expose("count_type_3", [this] { count_type_3(); });
+    expose("count_type_4", [this] { count_type_4(); });
+}
+
+void GameOverManager::Awake() {
+    if (!instance) instance = this;
+}
+
+void GameOverManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameOverManager::Start() {
+    show(stage, PlayerPrefs::GetInt(Keys::LevelPicked));
+    counter = 0;
+    num_1 = PlayerPrefs::GetInt(Keys::numOfBot(1));
+    num_2 = PlayerPrefs::GetInt(Keys::numOfBot(2));
+    num_3 = PlayerPrefs::GetInt(Keys::numOfBot(3));
+    num_4 = PlayerPrefs::GetInt(Keys::numOfBot(4));
+    total = num_1 + num_2 + num_3 + num_4;
+    scoreNum = PlayerPrefs::GetInt(Keys::Score);
+    show(score, scoreNum);
+    soundManager = FindObjectOfType<SoundManager>();
+    startCountingPoint();
+    if (homeButton) homePos = homeButton->transform().localPosition().xy();
+    if (playButton) playPos = playButton->transform().localPosition().xy();
+    park(homeButton);
+    park(playButton);
+    isGameSuccess = PlayerPrefs::GetString(Keys::IsGameSuccess);
+    if (isGameSuccess == "FALSE" && missionStatus)
+        if (auto* label = missionStatus->GetComponentInChildren<Text>()) label->text = "MISSION FAILED!";
+    PlayerPrefs::SetInt(Keys::TimesPlayed, PlayerPrefs::GetInt(Keys::TimesPlayed) + 1);
+}
+
+void GameOverManager::startCountingPoint() { InvokeRepeating(kCountSteps[0], kFirstDelay, kPeriod); }
+
+void GameOverManager::count_type_1() { countStep(1); }
+void GameOverManager::count_type_2() { countStep(2); }
+void GameOverManager::count_type_3() { countStep(3); }
+void GameOverManager::count_type_4() { countStep(4); }
+
+void GameOverManager::countStep(int type) {
+    const int kills[] = {num_1, num_2, num_3, num_4};
+    Text* const tanks[] = {numOfTank_1, numOfTank_2, numOfTank_3, numOfTank_4};
+    Text* const points[] = {point_1, point_2, point_3, point_4};
+    const int perTank[] = {type_1_killpoint, type_2_killpoint, type_3_killpoint, type_4_killpoint};
+    int k = type - 1;
+    if (soundManager) soundManager->PlayCoutingSound();
+    show(tanks[k], counter);
+    show(points[k], counter * perTank[k]);
+    if (counter < kills[k]) {
+        counter += 1;
+        return;
+    }
+    counter = 0;
+    CancelInvoke();
+    if (type < 4) {
+        InvokeRepeating(kCountSteps[type], kFirstDelay, kPeriod);
+    } else {
+        show(Total, total);
+        ShowButton();
+    }
+}
+
+// Parked buttons are also switched off, so that neither a key nor the gamepad reaches them.
+void GameOverManager::park(GameObject* button) {
+    if (!button) return;
+    button->transform().setPosition({kParked.x, kParked.y, 0});
+    if (auto* b = button->GetComponent<Button>()) b->interactable = false;
+}
+
+void GameOverManager::restore(GameObject* button, Vec2 localPos) {
+    if (!button) return;
+    button->transform().setLocalPosition({localPos.x, localPos.y, 0});
+    if (auto* b = button->GetComponent<Button>()) b->interactable = true;
+}
+
+void GameOverManager::ShowButton() {
+    if (GameObject* play = FindByName("PlayButton"))
+        if (auto* img = play->GetComponent<Image>()) img->sprite = isGameSuccess == "TRUE" ? img0 : img1;
+    restore(homeButton, homePos);
+    restore(playButton, playPos);
+}
+
+void GameOverManager::showLoading() {
+    if (loading) loading->text = "";
+    if (panelLoading) panelLoading->SetActive(true);
+}
+
+void GameOverManager::OnHome() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
+    Debug::Log("On Home!");
+    SceneManager::LoadScene(Scenes::LevelPick);
+    showLoading();
+}
+
+void GameOverManager::OnPlay() {
+    if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
+    Debug::Log("On Play!");
+    int n = PlayerPrefs::GetInt(Keys::LevelPicked);
+    if (n == 0) n = 1;
+    if (isGameSuccess == "TRUE") {
+        n += 1;
+        PlayerPrefs::SetInt(Keys::LevelPicked, n);
+    }
+    SceneManager::LoadScene(Scenes::map(n));
+    showLoading();
+    Debug::Log("LevelPick map: " + std::to_string(n));
+}
+
+void GameOverManager::BtnRank() {}

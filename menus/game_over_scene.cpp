@@ -1,0 +1,79 @@
+// The scene "GameOver": the stage and its score, the count table with the four enemy types'
+// icons, the total, the home and play buttons, the loading panel, the result tune and counting
+// sound, and the stage score record.
+#include "flow/progress_keys.h"
+#include "menus/game_over_manager.h"
+#include "menus/menu_look.h"
+#include "menus/menu_scenes.h"
+#include "menus/report_score.h"
+#include "platform/audio.h"
+#include "scenes/ui_kit.h"
+#include "stage/sound_manager.h"
+
+namespace {
+Text* leftLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, float size, Color c) {
+    Text* t = makeLabel(parent, name, text, {0.5f, 0.5f}, pos, size, c, Text::Align::Left);
+    t->gameObject()->uiRect()->pivot = {0, 0.5f};
+    return t;
+}
+Text* rightLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, float size, Color c) {
+    Text* t = makeLabel(parent, name, text, {0.5f, 0.5f}, pos, size, c, Text::Align::Right);
+    t->gameObject()->uiRect()->pivot = {1, 0.5f};
+    t->gameObject()->uiRect()->size.x = 200;
+    return t;
+}
+}  // namespace
+
+void buildGameOverScene() {
+    MenuLook::buildCamera();
+    MenuLook::buildBackdrop();
+
+    GameObject* sounds = CreateObject("Sounds");
+    sounds->AddComponent<AudioSource>();
+    sounds->AddComponent<SoundManager>()->useStandardClips();
+
+    GameObject* record = CreateObject("ScoreRecord");
+    record->AddComponent<ReportScore>()->stageScore.assign(Scenes::kStageCount, 0);
+
+    GameObject* managerObj = CreateObject("GameOverManager");
+    auto* gm = managerObj->AddComponent<GameOverManager>();
+
+    GameObject* canvas = makeCanvas("ResultsCanvas", 1);
+    GameObject* box = MenuLook::makeBox(canvas, "ResultsBox", {0.5f, 0.5f}, {0, 40}, {640, 520});
+    const Color white = MenuLook::kFrame, gold = MenuLook::kGold;
+    rightLabel(box, "StageTitle", "STAGE", {-10, 235}, 21, white);
+    gm->stage = leftLabel(box, "Stage", "1", {10, 235}, 21, gold);
+    Text* status = makeLabel(box, "MissionStatus", "MISSION COMPLETE!", {0.5f, 0.5f}, {0, 185}, 28, gold);
+    gm->missionStatus = status->gameObject();
+    rightLabel(box, "ScoreTitle", "SCORE", {-10, 135}, 14, white);
+    gm->score = leftLabel(box, "Score", "0", {10, 135}, 14, white);
+
+    // One row a type: its tank, the tanks destroyed, and the points for them.
+    Text** tanks[] = {&gm->numOfTank_1, &gm->numOfTank_2, &gm->numOfTank_3, &gm->numOfTank_4};
+    Text** points[] = {&gm->point_1, &gm->point_2, &gm->point_3, &gm->point_4};
+    for (int k = 0; k < 4; ++k) {
+        float y = 70 - 58.0f * static_cast<float>(k);
+        std::string n = std::to_string(k + 1);
+        makeImage(box, "EnemyIcon" + n, "enemy" + n + "_l1_a", {0.5f, 0.5f}, {-200, y}, {52, 52});
+        leftLabel(box, "Times" + n, "x", {-160, y}, 14, white);
+        *tanks[k] = leftLabel(box, "Tanks" + n, "0", {-130, y}, 21, white);
+        *points[k] = rightLabel(box, "Points" + n, "0", {130, y}, 21, gold);
+        leftLabel(box, "Pts" + n, "PTS", {145, y}, 14, white);
+    }
+    makeImage(box, "Rule", "", {0.5f, 0.5f}, {0, -145}, {470, 4}, white);
+    rightLabel(box, "TotalTitle", "TOTAL", {-150, -180}, 21, white);
+    gm->Total = leftLabel(box, "Total", "", {-130, -180}, 21, gold);
+    leftLabel(box, "TotalTanks", "TANKS", {-75, -180}, 14, white);
+
+    gm->homeButton = makeButton(canvas, "HomeButton", "btn_home", {0.5f, 0}, {-90, 80}, {96, 96}, [gm] { gm->OnHome(); })->gameObject();
+    gm->playButton = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {90, 80}, {96, 96}, [gm] { gm->OnPlay(); })->gameObject();
+    gm->img0 = "btn_play";
+    gm->img1 = "btn_retry";
+
+    GameObject* loadingPanel = makeCanvas("LoadingPanel", 5);
+    MenuLook::makeShade(loadingPanel, "LoadingShade");
+    makeLabel(loadingPanel, "LoadingTitle", "LOADING", {0.5f, 0.5f}, {0, 20}, 28, gold);
+    gm->loading = makeLabel(loadingPanel, "LoadingText", "PLEASE WAIT", {0.5f, 0.5f}, {0, -30}, 14, white);
+    gm->panelLoading = loadingPanel;
+    loadingPanel->SetActive(false);
+}

@@ -1,0 +1,35 @@
+// The scene "LevelPick": the stage buttons in pages (made by the picker at start), the page
+// arrows, the page number, and the play and home buttons.
+#include "flow/progress_keys.h"
+#include "menus/level_button_template.h"
+#include "menus/level_pick_manager.h"
+#include "menus/menu_look.h"
+#include "menus/menu_scenes.h"
+#include "menus/swipe.h"
+#include "scenes/ui_kit.h"
+
+void buildLevelPickScene() {
+    MenuLook::buildCamera();
+    MenuLook::buildBackdrop();
+
+    // The buttons lay out in real screen pixels: the picker scales them by the screen's height.
+    GameObject* grid = makeCanvas("LevelGrid", 1, 0);
+    auto* picker = grid->AddComponent<LevelPickManager>();
+    picker->levelButton = levelButtonTemplate();
+    picker->numOfLevel = Scenes::kStageCount;
+    CreateObject("Swipe")->AddComponent<Swipe>();
+
+    GameObject* canvas = makeCanvas("LevelPickCanvas", 2);
+    makeLabel(canvas, "Title", "SELECT STAGE", {0.5f, 1}, {0, -50}, 28, MenuLook::kGold);
+    picker->pageLabel = makeLabel(canvas, "PageLabel", "1 / 9", {0.5f, 0.5f}, {0, -95}, 14, MenuLook::kFrame);
+    // Beside the grid, at the height of its middle (0.615 of the screen's height).
+    picker->previousButton =
+        makeButton(canvas, "PreviousButton", "btn_prev", {0, 0.5f}, {70, 83}, {96, 96}, [picker] { picker->OnPrevious(); })
+            ->gameObject();
+    picker->nextButton =
+        makeButton(canvas, "NextButton", "btn_next", {1, 0.5f}, {-70, 83}, {96, 96}, [picker] { picker->OnNext(); })
+            ->gameObject();
+    makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {0, 120}, {112, 112}, [picker] { picker->OnPlay(); });
+    makeLabel(canvas, "PlayLabel", "CONTINUE", {0.5f, 0}, {0, 45}, 14, MenuLook::kGold);
+    makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
+}

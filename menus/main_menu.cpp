@@ -1,0 +1,41 @@
+#include "menus/main_menu.h"
+
+#include <algorithm>
+
+#include "flow/progress_keys.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/url.h"
+
+std::string MainMenu::moreGamesAddress() {
+    return std::string("https://") + BRIGFORT_STORE_WEB_HOST + "/store/search?q=pub:lavisto&c=apps";
+}
+
+void MainMenu::Start() {
+    levelPicked = PlayerPrefs::GetInt(Keys::LevelPicked);
+    Time::setTargetFrameRate(30);
+    // "level unlock" reaches 86 once the last stage is won; the menu never picks past the last stage.
+    int unlock = std::min(PlayerPrefs::GetInt(Keys::LevelUnlock), Scenes::kStageCount);
+    if (unlock > levelPicked) {
+        levelPicked = unlock;
+        PlayerPrefs::SetInt(Keys::LevelPicked, unlock);
+    }
+    if (levelPicked == 0) {
+        levelPicked = 1;
+        PlayerPrefs::SetInt(Keys::LevelPicked, 1);
+    }
+    PlayerPrefs::SetInt(Keys::LevelUnlock, levelPicked);
+}
+
+void MainMenu::OnPlay() {
+    Debug::Log("On Play!");
+    SceneManager::LoadScene(Scenes::LevelPick);
+}
+
+void MainMenu::OnShop() { Debug::Log("On Shop!"); }
+
+void MainMenu::BtnMoreGame() { Application::OpenURL(moreGamesAddress()); }
+
+void MainMenu::BtnRank() {}

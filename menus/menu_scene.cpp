@@ -1,0 +1,74 @@
+// The scene "Menu": the title, the play button with its spinning star, the store and score
+// buttons, the fort wall, the rating prompt's panel, and a copy of each app-wide object (the copy
+// ends itself when the app already has one).
+#include "menus/main_menu.h"
+#include "menus/menu_look.h"
+#include "menus/menu_rate.h"
+#include "menus/menu_scenes.h"
+#include "menus/rotation.h"
+#include "platform/sprite.h"
+#include "scenes/ui_kit.h"
+#include "services/app_objects.h"
+
+namespace {
+void tank(const std::string& sprite, Vec2 at, float heading) {
+    GameObject* o = CreateObject("MenuTank");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = {0.48f, 0.48f};
+    r->order = DrawOrder::Tank;
+    o->transform().setPosition({at.x, at.y, 0});
+    o->transform().setLocalEulerAngles({0, 0, heading});
+    o->transform().setLocalScale({2.5f, 2.5f, 1});
+}
+}  // namespace
+
+void buildMenuScene() {
+    Instantiate(adsManagerTemplate(), {0, 0, 0});
+    Instantiate(fbLockManagerTemplate(), {0, 0, 0});
+
+    MenuLook::buildCamera();
+    MenuLook::buildBackdrop();
+    // On the wall's top, clear of the buttons on the widest and the narrowest screens.
+    tank("player_l2_a", {-6.9f, -3.45f}, -90);
+    tank("enemy1_l1_a", {6.9f, -3.45f}, 90);
+    tank("enemy3_l2_a", {8.4f, -3.45f}, 90);
+
+    GameObject* menuObj = CreateObject("MainMenu");
+    auto* menu = menuObj->AddComponent<MainMenu>();
+
+    GameObject* canvas = makeCanvas("MenuCanvas", 1);
+    makeImage(canvas, "Logo", "title", {0.5f, 1}, {0, -120}, {512, 128});
+    // A glint that turns on the logo's corner.
+    Image* glint = makeImage(canvas, "LogoGlint", "spawn_3", {0.5f, 1}, {238, -72}, {72, 72});
+    glint->gameObject()->AddComponent<Rotation>()->speed = 0.3f;
+    makeLabel(canvas, "Tagline", "HOLD THE FORT. STOP EVERY TANK.", {0.5f, 1}, {0, -215}, 14, MenuLook::kFrame);
+
+    Button* play = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0.5f}, {0, -20}, {144, 144}, [menu] { menu->OnPlay(); });
+    makeLabel(canvas, "PlayLabel", "PLAY", {0.5f, 0.5f}, {0, -130}, 21, MenuLook::kGold);
+
+    Button* more = MenuLook::makeTextButton(canvas, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {-240, 70}, {210, 56},
+                                            MenuLook::kBlue, [menu] { menu->BtnMoreGame(); });
+    Button* shop = MenuLook::makeTextButton(canvas, "ShopButton", "SHOP", {0.5f, 0}, {0, 70}, {210, 56}, MenuLook::kBlue,
+                                            [menu] { menu->OnShop(); });
+    Button* rank = MenuLook::makeTextButton(canvas, "RankButton", "RANK", {0.5f, 0}, {240, 70}, {210, 56}, MenuLook::kBlue,
+                                            [menu] { menu->BtnRank(); });
+    makeLabel(canvas, "Version", std::string("V") + BRIGFORT_VERSION, {1, 0}, {-50, 16}, 7, MenuLook::kGrey);
+
+    // The rating panel over everything, with a shade that keeps the menu out of reach.
+    GameObject* panel = makeCanvas("RatePanel", 5);
+    MenuLook::makeShade(panel, "RateShade");
+    GameObject* box = MenuLook::makeBox(panel, "RateBox", {0.5f, 0.5f}, {0, 0}, {620, 330});
+    makeLabel(box, "RateTitle", "ENJOYING BRIGFORT?", {0.5f, 1}, {0, -50}, 21, MenuLook::kGold);
+    makeLabel(box, "RateText", "IF THE FORT HAS KEPT YOU BUSY,\nPLEASE RATE THE GAME IN THE STORE.", {0.5f, 0.5f}, {0, 20}, 14);
+    GameObject* rateObj = CreateObject("RatePrompt");
+    auto* rate = rateObj->AddComponent<MenuRate>();
+    rate->panelRate = panel;
+    Button* rateButton = MenuLook::makeTextButton(box, "RateButton", "RATE", {0.5f, 0}, {-130, 70}, {200, 60}, MenuLook::kGreen,
+                                                  [rate] { rate->Rate(); });
+    MenuLook::makeTextButton(box, "LaterButton", "LATER", {0.5f, 0}, {130, 70}, {200, 60}, MenuLook::kGrey,
+                             [rate] { rate->Later(); });
+    rate->behindPanel = {play, more, shop, rank};
+    rate->focusWhenShown = rateButton->gameObject();
+    panel->SetActive(false);  // the prompt shows it at its start when it asks
+}
