@@ -17,6 +17,7 @@
 #include "platform/script_input.h"
 #include "platform/sdl/frontend.h"
 #include "platform/store.h"
+#include "platform/ui.h"
 #include "scenes/game_config.h"
 #include "services/app_objects.h"
 
@@ -82,7 +83,11 @@ int main(int argc, char** argv) {
         VirtualControls::tick();
         if (input) input->runFrame(engine.frameCount);
     };
-    if (opt.headless) makeServicesRepeatable();
+    if (opt.headless) {
+        makeServicesRepeatable();
+        // The picture a headless run may end with is laid out for the window size asked for.
+        engine.ui().screenSize = {static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)};
+    }
     createAppObjects();
     engine.loadSceneNow(opt.scene);
 

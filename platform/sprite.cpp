@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/sdl/pixel_scale.h"
 #include "platform/ui.h"
 
 Vec2 SpriteRenderer::boundsCenter() const {
@@ -22,16 +23,22 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+float Camera::pixelsPerUnit() const {
+    float h = Engine::get().ui().screenSize.y;
+    if (pixelPerfect) return PixelScale::pixelsPerUnit(h, orthographicSize);
+    return orthographicSize > 0 ? h / (2 * orthographicSize) : 1;
+}
+
 Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
     Vec3 c = gameObject()->transform().position();
     Vec2 scr = Engine::get().ui().screenSize;
-    float ppu = scr.y / (2 * orthographicSize);
+    float ppu = pixelsPerUnit();
     return {scr.x / 2 + (w.x - c.x) * ppu, scr.y / 2 + (w.y - c.y) * ppu};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {
     Vec3 c = gameObject()->transform().position();
     Vec2 scr = Engine::get().ui().screenSize;
-    float ppu = scr.y / (2 * orthographicSize);
+    float ppu = pixelsPerUnit();
     return {c.x + (s.x - scr.x / 2) / ppu, c.y + (s.y - scr.y / 2) / ppu, 0};
 }

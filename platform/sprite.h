@@ -24,7 +24,13 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the view height in world units
     Color background{0, 0, 0, 1};
+    // Lower the scale to whole screen pixels per source pixel where that costs little of the view,
+    // so that pixel art stays crisp (battle scenes); off, the view height is exact (menus lay out
+    // by it).
+    bool pixelPerfect = false;
     static Camera* main();
+    // Screen pixels per world unit; the drawing and the conversions below both use it.
+    float pixelsPerUnit() const;
     // World point to screen pixels (origin bottom left) and back.
     Vec2 WorldToScreenPoint(Vec3 world) const;
     Vec3 ScreenToWorldPoint(Vec2 screen) const;
