@@ -66,7 +66,9 @@ struct PhysicsWorld::Impl {
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
-    std::vector<GameObject*> noted;  // objects that gained a body or collider since the last step
+    // Objects that gained a body or collider since the last step, with their ids: an object may be
+    // gone (and its memory freed) before the step comes.
+    std::vector<std::pair<GameObject*, std::uint64_t>> noted;
     std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone since the last step
 
     void compact() {
@@ -84,8 +86,8 @@ struct PhysicsWorld::Impl {
     void discover() {
         auto list = std::move(noted);
         noted.clear();
-        for (GameObject* o : list) {
-            if (!Engine::get().alive(o->id())) continue;
+        for (auto [o, id] : list) {
+            if (!Engine::get().alive(id)) continue;
             if (auto* known = bodyOf(o)) {
                 // A collider added to an object already seen.
                 for (auto& c : o->components())
@@ -189,7 +191,7 @@ void PhysicsWorld::clear() {
     impl_->world.SetContinuousPhysics(false);
 }
 
-void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.push_back(obj); }
+void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.emplace_back(obj, obj->id()); }
 
 void PhysicsWorld::objectGone(GameObject* obj) {
     auto it = impl_->bodies.find(obj->id());

@@ -28,6 +28,9 @@ bool g_scratch = false;
 std::map<std::string, std::int32_t> g_savedInts;
 std::map<std::string, std::string> g_savedStrings;
 bool g_savedDirty = false;
+std::function<void()> g_afterWrite;
+
+std::function<void(const std::string&)> g_observer;
 
 void markDirty() {
     if (!g_dirty) g_dirtySince = g_now;
@@ -36,7 +39,9 @@ void markDirty() {
 
 void persist() {
     if (g_path.empty() || !g_dirty || g_scratch) return;
-    if (Store::writeFile(g_path, g_ints, g_strings)) g_dirty = false;
+    if (!Store::writeFile(g_path, g_ints, g_strings)) return;
+    g_dirty = false;
+    if (g_afterWrite) g_afterWrite();
 }
 
 // Reads the file; on any fault the file is moved aside and the store starts empty.
@@ -89,6 +94,7 @@ int GetInt(const std::string& key, int defaultValue) {
 }
 void SetInt(const std::string& key, int value) {
     g_ints[key] = value;
+    if (g_observer) g_observer(key);
     markDirty();
 }
 std::string GetString(const std::string& key) {
@@ -97,6 +103,7 @@ std::string GetString(const std::string& key) {
 }
 void SetString(const std::string& key, const std::string& value) {
     g_strings[key] = value;
+    if (g_observer) g_observer(key);
     markDirty();
 }
 bool HasKey(const std::string& key) { return g_ints.count(key) || g_strings.count(key); }
@@ -123,6 +130,8 @@ void tick(double now) {
     if (g_dirty && now - g_dirtySince >= kWriteDelay) persist();
 }
 std::string path() { return g_path; }
+void setWriteObserver(std::function<void(const std::string&)> observer) { g_observer = std::move(observer); }
+
 void beginScratch() {
     if (g_scratch) return;
     g_savedInts = g_ints;
@@ -142,6 +151,7 @@ void clearMemory() {
     g_strings.clear();
     g_dirty = false;
 }
+void setAfterWrite(std::function<void()> hook) { g_afterWrite = std::move(hook); }
 const std::map<std::string, std::int32_t>& ints() { return g_ints; }
 const std::map<std::string, std::string>& strings() { return g_strings; }
 

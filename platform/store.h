@@ -4,6 +4,8 @@
 // time by writing a temporary file, syncing it and renaming it over the old one.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,8 +29,13 @@ void clearMemory();     // tests: forget every key without touching the disk
 // back the keys as they were when it began.
 void beginScratch();
 void endScratch();
+// Tests watch the order of writes: called with the key of every write.
+void setWriteObserver(std::function<void(const std::string& key)> observer);
 const std::map<std::string, std::int32_t>& ints();
 const std::map<std::string, std::string>& strings();
+// Called after every write of the store's file that ended well (the web build copies the save
+// folder into the browser's storage then); nullptr removes it.
+void setAfterWrite(std::function<void()> hook);
 // Write a whole store to a file the safe way; false (and a log line) when it fails.
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
                const std::map<std::string, std::string>& strings);

@@ -8,6 +8,7 @@
 
 class Text;
 class MapGame;
+class GameManager;
 
 class LiveManager : public Script {
 public:
@@ -67,6 +68,41 @@ public:
     std::vector<GameObject*> bots;
     float pos_x = 0, pos_y = 0;
 
+    // Lays out the icons; on the screen layer the offsets count in the canvas's layout pixels, so
+    // the grid keeps its shape on every screen size.
     void showBotsIcon(int numOfBot);
+    // Hides icon `index` counted from the last (1 … the number of icons); other indexes are refused.
     void InvisibaleAIcon(int index);
+
+private:
+    Vec2 layoutScale() const;
+    std::vector<ObjectRef> iconRefs_;  // the same icons, read as gone once destroyed
+};
+
+// Drives the enemy icon grid on the same object: one icon per enemy tank the stage still has to
+// send in, shown when the display starts; one icon goes each time an enemy tank enters the map.
+class EnemyReserveIcons : public Script {
+public:
+    GameManager* gameManager = nullptr;  // found at start when not set
+
+    void Start() override;
+    void Update() override;
+
+private:
+    int stillToCome() const;
+    BotShowNew* grid_ = nullptr;
+    int total_ = 0;
+    int hidden_ = 0;
+};
+
+// Keeps a screen-layer label over an object of the world as the main camera sees it: the label
+// stands in a full-screen canvas that is a child of that object, so that it is laid out and drawn
+// like the rest of the screen layer (the game-over and pause labels).
+class WorldPinnedLabel : public Script {
+public:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void place();
 };

@@ -27,6 +27,7 @@ public:
     void Flip();
 
 private:
+    void findReferences();
     Animator* anim = nullptr;
     GameManager* gameManager = nullptr;
     SoundManager* soundManager = nullptr;

@@ -23,7 +23,7 @@ public:
     void createRockWall();
     void Explore();
 
-    MainHouseWall* currentWall() const { return wall_; }
+    MainHouseWall* currentWall() const { return wallObject_ ? wall_ : nullptr; }
     bool exploded() const { return isExplore; }
     bool rockStanding() const { return isRockBuilded; }
 
@@ -32,6 +32,7 @@ private:
     SoundManager* soundManager = nullptr;
     Animator* anim = nullptr;
     MainHouseWall* wall_ = nullptr;
+    ObjectRef wallObject_;  // the object of wall_, to know that it still stands
     float timeLiveCounter = 0;
     bool isRockBuilded = false;
     bool isExplore = false;
@@ -48,5 +49,7 @@ public:
     void DestroyWall();
 
 private:
+    // The map's tile width (the map is looked up again if it was not there at creation).
+    float tileWidth();
     MapGame* map = nullptr;
 };

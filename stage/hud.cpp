@@ -1,0 +1,167 @@
+#include "stage/hud.h"
+
+#include "flow/progress_keys.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/store.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "stage/game_manager.h"
+#include "stage/map_game.h"
+
+// ---------------------------------------------------------------- lives label
+
+LiveManager::LiveManager() { expose("flip", [this] { flip(); }); }
+
+void LiveManager::Start() {
+    text = gameObject()->GetComponent<Text>();
+    SetLiveNum(liveNum);
+}
+
+void LiveManager::SetLiveNum(int num) {
+    liveNum = num;
+    if (!text) text = gameObject()->GetComponent<Text>();
+    if (text) text->text = std::to_string(num);
+}
+
+void LiveManager::Flip() { InvokeRepeating("flip", 0.1f, 0.2f); }
+
+// One blinking step. The series is measured in the frame times of the steps, not the time between
+// them, and ends with the label shown.
+void LiveManager::flip() {
+    isRender = !isRender;
+    if (text) text->setEnabled(isRender);
+    timeFlipCounter += Time::deltaTime();
+    if (timeFlipCounter >= timeFlip) {
+        timeFlipCounter = 0;
+        if (text) text->setEnabled(true);
+        CancelInvoke();
+    }
+}
+
+// ---------------------------------------------------------------- stage number label
+
+void MapManager::Start() {
+    text = gameObject()->GetComponent<Text>();
+    mapNum = PlayerPrefs::GetInt(Keys::LevelPicked);
+    SetMapNum(mapNum);
+}
+
+void MapManager::SetMapNum(int num) {
+    mapNum = num;
+    if (text) text->text = std::to_string(num);
+}
+
+// ---------------------------------------------------------------- popups
+
+void DestroyPoint::Start() {
+    StartRoutine(1.0f, [this] { Destroy(gameObject()); });
+    transform().setLocalScale({1.5f, 1.5f, 1.5f});
+}
+
+void Point::Start() {
+    StartRoutine(timeLive, [this] { Destroy(gameObject()); });
+    setpoint(100);
+}
+
+void Point::setpoint(int point) {
+    if (!textNum) textNum = gameObject()->GetComponent<Text>();
+    if (textNum) textNum->text = std::to_string(point);
+}
+
+// ---------------------------------------------------------------- game-over label
+
+void GameOverLable::Start() {
+    map = FindObjectOfType<MapGame>();
+    if (map) targetPosition = map->transform().position().xy();
+}
+
+void GameOverLable::Update() {
+    Vec3 at = transform().position();
+    Vec3 to{targetPosition.x, targetPosition.y, 0};
+    Vec3 d = to - at;
+    float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float step = speed * Time::deltaTime();
+    if (dist <= step || dist <= 0) transform().setPosition(to);
+    else transform().setPosition(at + d * (step / dist));
+}
+
+// ---------------------------------------------------------------- enemy icon grid
+
+Vec2 BotShowNew::layoutScale() const {
+    if (UIRect* r = gameObject()->uiRect()) return r->worldScale();
+    return {1, 1};
+}
+
+void BotShowNew::showBotsIcon(int numOfBot) {
+    Vec2 k = layoutScale();
+    Vec3 own = transform().position();
+    pos_x = own.x - 50 * k.x;
+    pos_y = own.y + 70 * k.y;
+    bots.assign(static_cast<std::size_t>(numOfBot > 0 ? numOfBot : 0), nullptr);
+    iconRefs_.assign(bots.size(), ObjectRef());
+    int columns = numOfColum > 0 ? numOfColum : 1;
+    for (int i = 0; i < numOfBot; ++i) {
+        int c = i % columns, r = i / columns;
+        Vec3 at{pos_x + d_x * k.x * c, pos_y - d_y * k.y * r, 0};
+        GameObject* icon = Instantiate(botIcon, at, transform().rotation());
+        icon->transform().setParent(&transform(), true);
+        bots[static_cast<std::size_t>(i)] = icon;
+        iconRefs_[static_cast<std::size_t>(i)] = icon;
+    }
+}
+
+void BotShowNew::InvisibaleAIcon(int index) {
+    int n = static_cast<int>(bots.size());
+    if (index < 1 || index > n) return;
+    auto at = static_cast<std::size_t>(n - index);
+    GameObject* icon = iconRefs_.size() == bots.size() ? iconRefs_[at].get() : bots[at];
+    if (icon) icon->transform().setLocalScale({0, 0, 0});
+    Debug::Log("FUCKKKKKKKKK!!!");
+}
+
+// ---------------------------------------------------------------- the icons' feed
+
+// The wave routine counts each type down as its tanks enter, so the sum of the counts is the
+// number still to come.
+int EnemyReserveIcons::stillToCome() const {
+    if (!gameManager) return 0;
+    return gameManager->numOfBot_1 + gameManager->numOfBot_2 + gameManager->numOfBot_3 + gameManager->numOfBot_4;
+}
+
+void EnemyReserveIcons::Start() {
+    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    grid_ = gameObject()->GetComponent<BotShowNew>();
+    if (!gameManager || !grid_) return;
+    // The controller's total is the stage's full count once it has started; before, the counts are.
+    total_ = gameManager->started() ? gameManager->totalBotsInMap : stillToCome();
+    hidden_ = 0;
+    grid_->showBotsIcon(total_);
+    Update();
+}
+
+void EnemyReserveIcons::Update() {
+    if (!gameManager || !grid_) return;
+    int toCome = stillToCome();
+    while (hidden_ < total_ && total_ - hidden_ > toCome) grid_->InvisibaleAIcon(++hidden_);
+}
+
+// ---------------------------------------------------------------- world labels
+
+void WorldPinnedLabel::Awake() {
+    // A canvas made during a frame is fitted to the screen only at the next one.
+    Engine::get().ui().layout();
+    place();
+}
+
+void WorldPinnedLabel::Update() { place(); }
+
+void WorldPinnedLabel::place() {
+    Transform* anchor = transform().parent();
+    while (anchor && anchor->gameObject()->uiRect()) anchor = anchor->parent();
+    Camera* cam = Camera::main();
+    if (!anchor || !cam) return;
+    Vec2 s = cam->WorldToScreenPoint(anchor->position());
+    transform().setPosition({s.x, s.y, 0});
+}
