@@ -2,8 +2,10 @@
 // touch, keyboard and gamepads (all turned into the pointer events the on-screen controls take),
 // the sound device, and screenshots.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct FrontendOptions {
     int width = 1280, height = 720;  // window size at start
@@ -31,6 +33,8 @@ public:
     void draw();
     // Writes the last drawn frame as a PNG; false with a reason.
     bool screenshot(const std::string& pngPath, std::string* error);
+    // The last drawn frame's pixels: bytes R, G, B, A, row 0 on top, the window's size in pixels.
+    bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string* error);
     // True once any key, click or touch came in since the last call (the menu's demo ends on it).
     bool takeUserActivity();
 

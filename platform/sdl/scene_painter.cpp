@@ -42,9 +42,10 @@ void ScenePainter::paint(const PixelRect& area, bool focus) {
 
 void ScenePainter::paintWorld(const PixelRect& area) {
     Camera* cam = Camera::main();
-    if (!cam) return;
     // The background is a plain fill: far cheaper than a stretched picture in the software renderer.
-    batch_.fill(cam->background);
+    // Without a camera the area is black.
+    batch_.fill(cam ? Color{cam->background.r, cam->background.g, cam->background.b, 1} : Color{0, 0, 0, 1});
+    if (!cam) return;
 
     Vec3 c = cam->gameObject()->transform().position();
     float ppu = cam->pixelsPerUnit() * static_cast<float>(area.h) / std::max(1.0f, Engine::get().ui().screenSize.y);
@@ -63,7 +64,10 @@ void ScenePainter::paintWorld(const PixelRect& area) {
 
     const float left = float(area.x), right = float(area.x + area.w), top = float(area.y), bottom = float(area.y + area.h);
     bool still = cache_ != nullptr;
-    if (still) stillLayer_.begin(batch_.renderer(), batch_.texture());
+    if (still) {
+        stillLayer_.begin(batch_.renderer(), batch_.texture());
+        stillLayer_.setStretchCache(batch_.stretchCache());
+    }
     auto endStillLayer = [&] {
         if (!still) return;
         still = false;

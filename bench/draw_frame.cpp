@@ -1,0 +1,185 @@
+// Milliseconds to draw one crowded battle frame at 1280 x 720 with SDL's software renderer into a
+// hidden window: the 26 x 26 map, 20 tanks, 40 shells, the controls and labels; once as most
+// frames are (the map as in the frame before) and once with a tile changed in every frame. Beside
+// them, in the same run, a bare frame that only clears and presents, and the ratios.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "platform/art.h"
+#include "platform/engine.h"
+#include "platform/sdl/frontend.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace {
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr float kTile = 0.24f;
+
+void addSprite(const std::string& name, const std::string& sprite, Vec2 at, Vec2 size, int order, Vec3 euler = {}) {
+    GameObject* o = CreateObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    o->transform().setLocalEulerAngles(euler);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = size;
+    r->order = order;
+}
+
+GameObject* addRect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* o = CreateObject(name, parent);
+    auto* r = o->AddComponent<UIRect>();
+    r->anchor = anchor;
+    r->size = size;
+    o->transform().setLocalPosition({pos.x, pos.y, 0});
+    return o;
+}
+
+void addImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size) {
+    addRect(parent, name, anchor, pos, size)->AddComponent<Image>()->sprite = sprite;
+}
+
+void addLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos) {
+    auto* t = addRect(parent, name, anchor, pos, {200, 30})->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = 21;
+}
+
+void buildCrowdedBattle(const std::string&) {
+    GameObject* cam = CreateObject("Main Camera");
+    auto* view = cam->AddComponent<Camera>();
+    view->orthographicSize = 13 * kTile + 0.18f;  // as a battle: the 26-tile field with a margin, crisp
+    view->pixelPerfect = true;
+    cam->transform().setPosition({0, 0, -10});
+    addSprite("Ground", "ground", {0, 0}, {26 * kTile, 26 * kTile}, DrawOrder::Ground);
+    const char* kinds[] = {"brick", "rock", "forest", "water_1", "brick", "brick"};
+    const int orders[] = {DrawOrder::Terrain, DrawOrder::Terrain, DrawOrder::Forest, DrawOrder::Water, DrawOrder::Terrain, DrawOrder::Terrain};
+    for (int r = 0; r < 26; ++r)
+        for (int c = 0; c < 26; ++c) {
+            int k = (r * 7 + c * 3 + (r / 4) * (c / 5)) % 6;
+            addSprite("Tile", kinds[k], {(c - 12.5f) * kTile, (r - 12.5f) * kTile}, {kTile, kTile}, orders[k]);
+        }
+    const Vec3 headings[] = {{0, 0, 0}, {180, 0, 0}, {180, 0, 90}, {0, 0, -90}};
+    for (int i = 0; i < 20; ++i) {
+        std::string sprite = i == 0 ? "player_l1_a" : "enemy" + std::to_string(1 + i % 4) + "_l1_a";
+        addSprite("Tank", sprite, {(i % 5 - 2) * 1.2f + 0.12f, (i / 5 - 1.5f) * 1.4f}, {2 * kTile, 2 * kTile}, DrawOrder::Tank, headings[i % 4]);
+    }
+    for (int i = 0; i < 40; ++i)
+        addSprite("Shell", i % 2 ? "shell_enemy" : "shell_player", {(i % 8 - 3.5f) * 0.7f, (i / 8 - 2) * 1.1f + 0.3f}, {0.06f, 0.06f},
+                  DrawOrder::Shell, headings[i % 4]);
+
+    GameObject* canvas = CreateObject("Canvas");
+    auto* cr = canvas->AddComponent<UIRect>();
+    cr->fillScreen = true;
+    cr->referenceHeight = 720;
+    GameObject* joystick = addRect(canvas, "Joystick", {0, 0}, {150, 150}, {220, 220});
+    joystick->AddComponent<Image>()->sprite = "joy_bg";
+    const Vec2 arrowAt[] = {{70, 0}, {-70, 0}, {0, 70}, {0, -70}};
+    const float arrowTurn[] = {0, 180, 90, -90};  // the arrow is drawn pointing right
+    for (int i = 0; i < 4; ++i) {
+        addImage(joystick, "Arrow", "joy_arrow", {0.5f, 0.5f}, arrowAt[i], {48, 48});
+        joystick->transform().children().back()->gameObject()->uiRect()->rotation = arrowTurn[i];
+    }
+    addImage(canvas, "FireButton", "btn_fire", {1, 0}, {-150, 150}, {160, 160});
+    addImage(canvas, "PauseButton", "btn_pause", {1, 1}, {-60, -60}, {80, 80});
+    addLabel(canvas, "Stage", "STAGE 12", {0, 1}, {130, -60});
+    addLabel(canvas, "Lives", "IP 3", {0, 1}, {130, -110});
+    addLabel(canvas, "Enemies", "Enemy 17", {1, 1}, {-160, -160});
+    addLabel(canvas, "Score", "Score 12400", {1, 1}, {-160, -210});
+}
+
+Frontend* g_frontend = nullptr;
+
+// The usual frame: the map's tiles are as they were in the frame before.
+void CrowdedBattleFrame(benchmark::State& state) {
+    for (auto _ : state) g_frontend->draw();
+}
+
+// The frame in which a brick breaks: one tile changes, so the whole map is drawn again.
+void CrowdedBattleFrameMapChanged(benchmark::State& state) {
+    SpriteRenderer* tile = nullptr;
+    for (GameObject* o : allObjects())
+        if (o->name == "Tile") { tile = o->GetComponent<SpriteRenderer>(); break; }
+    bool dim = false;
+    for (auto _ : state) {
+        dim = !dim;
+        tile->color = dim ? Color{0.8f, 0.8f, 0.8f, 1} : Color{1, 1, 1, 1};
+        g_frontend->draw();
+    }
+}
+
+void BareClearAndPresent(benchmark::State& state) {
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!r) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+}
+
+// Keeps each benchmark's real time per iteration for the summary line.
+class Summary : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> msPerFrame;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+                msPerFrame[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // --picture FILE writes the crowded frame as a PNG, to see what is measured.
+    std::string picture;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--picture") picture = argv[i + 1];
+    std::string error;
+    if (!Art::load(std::string(BRIGFORT_DATA_DIR) + "/art", &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
+    Engine& engine = Engine::get();
+    engine.registerScene("Crowded battle", buildCrowdedBattle);
+    engine.loadSceneNow("Crowded battle");
+    Frontend frontend;
+    FrontendOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.software = true;
+    options.sound = false;
+    if (!frontend.open(options, &error)) {
+        std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
+        return 1;
+    }
+    g_frontend = &frontend;
+    engine.frame(1.0f / 30);  // lay the canvas out once
+    if (!picture.empty() && !frontend.screenshot(picture, &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
+    benchmark::RegisterBenchmark("CrowdedBattleFrame", CrowdedBattleFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CrowdedBattleFrameMapChanged", CrowdedBattleFrameMapChanged)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BareClearAndPresent", BareClearAndPresent)->Unit(benchmark::kMillisecond);
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    auto& ms = summary.msPerFrame;
+    if (ms.count("CrowdedBattleFrame") && ms.count("BareClearAndPresent") && ms["BareClearAndPresent"] > 0) {
+        std::printf("crowded battle frame %.3f ms a frame (goal: under 2 ms), bare clear-and-present frame %.3f ms, ratio %.1f\n",
+                    ms["CrowdedBattleFrame"], ms["BareClearAndPresent"], ms["CrowdedBattleFrame"] / ms["BareClearAndPresent"]);
+        if (ms.count("CrowdedBattleFrameMapChanged"))
+            std::printf("crowded battle frame with the map changed %.3f ms a frame, ratio %.1f\n", ms["CrowdedBattleFrameMapChanged"],
+                        ms["CrowdedBattleFrameMapChanged"] / ms["BareClearAndPresent"]);
+    }
+    frontend.close();
+    engine.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Start-up time: from launch to the first frame on screen, as whole processes. `brigfort --frames 1`
+# opens its window, draws the first frame of the main menu and quits; beside it the floor, the
+# minimal SDL2 program bench/sdl_minimal.cpp that opens a window, presents once and quits. The two
+# run in turn, A B A B …, so that a drift of the machine's speed touches both; the script prints
+# each one's median wall time and the median of the pairwise ratios (goal: at most 1.5).
+#
+#   bench/startup.sh [BUILD_DIR] [RUNS]      (default: build, 15 runs each after one warm-up)
+#
+# Needs a display: without $DISPLAY it starts Xvfb on a free display number for the runs.
+set -euo pipefail
+
+build=${1:-build}
+runs=${2:-15}
+game="$build/brigfort"
+floor="$build/sdl_minimal"
+for exe in "$game" "$floor"; do
+    [[ -x "$exe" ]] || { echo "startup.sh: $exe is not built (cmake --build $build)" >&2; exit 2; }
+done
+[[ "$runs" =~ ^[0-9]+$ && "$runs" -ge 1 ]] || { echo "startup.sh: RUNS must be a positive number, not '$runs'" >&2; exit 2; }
+
+xvfb=""
+cleanup() { [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+if [[ -z "${DISPLAY:-}" ]]; then
+    command -v Xvfb >/dev/null || { echo "startup.sh: no DISPLAY and no Xvfb to make one" >&2; exit 2; }
+    for n in $(seq 90 190); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+        if [[ -e /tmp/.X11-unix/X$n ]]; then export DISPLAY=":$n"; break; fi
+        kill "$xvfb" 2>/dev/null || true
+        xvfb=""
+    done
+    [[ -n "${DISPLAY:-}" ]] || { echo "startup.sh: could not start Xvfb" >&2; exit 2; }
+fi
+
+save=$(mktemp -d)
+trap 'cleanup; rm -rf "$save"' EXIT
+# Seconds of one whole run, launch to exit.
+seconds() {
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1 || { echo "startup.sh: '$*' failed" >&2; exit 1; }
+    t1=$(date +%s%N)
+    echo "$(( (t1 - t0) / 1000 ))"
+}
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+run_game() { seconds "$game" --frames 1 --save-dir "$save" "$@"; }
+run_game >/dev/null
+seconds "$floor" >/dev/null
+a=() b=() r=()
+for _ in $(seq "$runs"); do
+    ta=$(run_game)
+    tb=$(seconds "$floor")
+    a+=("$ta") b+=("$tb")
+    r+=("$(awk -v x="$ta" -v y="$tb" 'BEGIN { printf "%.4f", x / y }')")
+done
+ma=$(printf '%s\n' "${a[@]}" | median)
+mb=$(printf '%s\n' "${b[@]}" | median)
+mr=$(printf '%s\n' "${r[@]}" | median)
+printf 'brigfort --frames 1: median %.1f ms\nsdl_minimal:         median %.1f ms\nratio (median of %d pairs): %.2f (goal: at most 1.5)\n' \
+    "$(awk -v x="$ma" 'BEGIN { print x / 1000 }')" "$(awk -v x="$mb" 'BEGIN { print x / 1000 }')" "$runs" "$mr"

@@ -1,0 +1,324 @@
+#include "platform/sdl/frontend.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/art.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/png.h"
+#include "platform/sdl/game_area.h"
+#include "platform/sdl/input_router.h"
+#include "platform/sdl/layer_cache.h"
+#include "platform/sdl/quad_batch.h"
+#include "platform/sdl/scene_painter.h"
+#include "platform/sdl/sound_device.h"
+#include "platform/sdl/sprite_atlas.h"
+#include "platform/sdl/stretch_cache.h"
+#include "platform/ui.h"
+#include "platform/url.h"
+
+namespace {
+// The first of brigfort-1.png, brigfort-2.png, … not taken in the current folder.
+std::string nextScreenshotName() {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        std::string name = "brigfort-" + std::to_string(n) + ".png";
+        if (!std::filesystem::exists(name, ec)) return name;
+    }
+}
+
+// A hidden window needs no display (a headless machine): SDL's dummy video driver still gives the
+// software renderer a framebuffer to draw into.
+bool initVideo(bool hidden, bool software, std::string* error) {
+    if (hidden && software && !SDL_WasInit(SDL_INIT_VIDEO)) {
+        // Nothing is shown: SDL's dummy video driver gives the software renderer a plain
+        // framebuffer, with no display needed and nothing spent on presenting.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (ok) return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    std::string first = SDL_GetError();
+    if (hidden) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (ok) return true;
+    }
+    if (error) *error = "cannot start the video: " + first;
+    return false;
+}
+}  // namespace
+
+struct Frontend::Impl {
+    FrontendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SpriteAtlas atlas;
+    QuadBatch batch;
+    ScenePainter painter{atlas, batch};
+    LayerCache stillLayer;
+    StretchCache stretched;
+    InputRouter input;
+    SoundDevice sound;
+    PixelRect area;
+    int outputW = 0, outputH = 0;
+    bool quit = false;
+    bool minimised = false;
+    bool screenshotAsked = false;
+    bool gamepads = false;
+    bool video = false;
+
+    void measure();
+    void render();
+    bool readPixels(std::vector<std::uint8_t>& rgba, std::string* error);
+    bool writeScreenshot(const std::string& path, std::string* error);
+    void setSuspended(bool on);
+    void toggleFullscreen();
+    bool windowKey(const SDL_KeyboardEvent& k);
+};
+
+Frontend::Frontend() : impl_(std::make_unique<Impl>()) {}
+Frontend::~Frontend() { close(); }
+
+bool Frontend::open(const FrontendOptions& options, std::string* error) {
+    close();
+    Impl& m = *impl_;
+    m.options = options;
+    m.quit = m.minimised = m.screenshotAsked = false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (!initVideo(options.hidden, options.software, error)) return false;
+    m.video = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int w = options.width > 0 ? options.width : 1280, h = options.height > 0 ? options.height : 720;
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m.window) {
+        if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    if (!options.software) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    if (!m.atlas.build(m.renderer, error)) {
+        close();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m.renderer, &info);
+    // A graphics card draws the whole map in no time; the software renderer keeps the still part.
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m.painter.setCache(software ? &m.stillLayer : nullptr);
+    m.stretched.setAtlas(&m.atlas);
+    m.batch.setStretchCache(software ? &m.stretched : nullptr);
+
+    if (!options.hidden && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m.gamepads = true;  // pads come in as device events
+    if (options.sound) m.sound.openInBackground();  // installed by pumpEvents once open
+    Application::setUrlHandler([](const std::string& address) {
+        if (SDL_OpenURL(address.c_str()) != 0) Debug::Log("cannot open " + address + ": " + SDL_GetError());
+    });
+    m.measure();
+    return true;
+}
+
+void Frontend::close() {
+    if (!impl_) return;
+    Impl& m = *impl_;
+    if (Audio::output() == &m.sound) Audio::setOutput(nullptr);
+    m.sound.close();
+    if (!m.video) return;
+    Application::setUrlHandler(nullptr);
+    m.input.closeGamepads();
+    m.stillLayer.drop();
+    m.stretched.clear();
+    m.atlas.destroy();
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.renderer = nullptr;
+    m.window = nullptr;
+    if (m.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m.gamepads = false;
+    // The sound subsystem stays up until the process ends: quitting it waits a tenth of a second
+    // for SDL's device-watching thread, and opening it again later finds it ready.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m.video = false;
+    m.minimised = false;
+}
+
+void Frontend::Impl::measure() {
+    if (!renderer) return;
+    SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+    int pointsW = outputW, pointsH = outputH;
+    SDL_GetWindowSize(window, &pointsW, &pointsH);
+    area = GameArea::fit(outputW, outputH);
+    Vec2 perPoint{pointsW > 0 ? float(outputW) / pointsW : 1.0f, pointsH > 0 ? float(outputH) / pointsH : 1.0f};
+    input.setView(area, perPoint, outputW, outputH);
+    UISystem& ui = Engine::get().ui();
+    Vec2 size{float(area.w), float(area.h)};
+    if (area.w > 0 && area.h > 0 && !(ui.screenSize == size)) {
+        ui.screenSize = size;
+        ui.layout();
+    }
+}
+
+void Frontend::Impl::setSuspended(bool on) {
+    if (minimised == on) return;
+    minimised = on;
+    sound.setPaused(on);
+}
+
+void Frontend::Impl::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Keys of the window itself rather than of the game; true when the key was one of them.
+bool Frontend::Impl::windowKey(const SDL_KeyboardEvent& k) {
+    SDL_Scancode sc = k.keysym.scancode;
+    bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (sc == SDL_SCANCODE_F11 || (enter && (k.keysym.mod & KMOD_ALT))) {
+        if (k.state == SDL_PRESSED && !k.repeat) toggleFullscreen();
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F12) {
+        if (k.state == SDL_PRESSED && !k.repeat) screenshotAsked = true;
+        return true;
+    }
+    if (sc == SDL_SCANCODE_M) {
+        if (k.state == SDL_PRESSED && !k.repeat) {
+            sound.setMuted(!sound.muted());
+            Debug::Log(sound.muted() ? "Sound off" : "Sound on");
+        }
+        return true;
+    }
+    return false;
+}
+
+void Frontend::pumpEvents() {
+    Impl& m = *impl_;
+    if (!m.window) return;
+    std::string why;
+    if (m.sound.takeOpened(&why)) Audio::setOutput(&m.sound);
+    else if (!why.empty()) Debug::Log(why);
+    m.measure();
+    m.input.beginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m.quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) m.setSuspended(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    m.setSuspended(false);
+                else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.measure();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: m.stillLayer.drop(); break;
+            case SDL_APP_WILLENTERBACKGROUND: m.setSuspended(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: m.setSuspended(false); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!m.windowKey(e.key)) m.input.handle(e);  // window keys are not play
+                break;
+            default: m.input.handle(e); break;
+        }
+    }
+}
+
+bool Frontend::quitRequested() const { return impl_->quit; }
+bool Frontend::suspended() const { return impl_->minimised; }
+
+bool Frontend::takeUserActivity() { return impl_->input.takeActivity(); }
+
+void Frontend::Impl::render() {
+    measure();
+    if (Art::names().size() != atlas.spriteCount()) {
+        std::string why;
+        if (!atlas.build(renderer, &why)) Debug::Log(why);
+        stillLayer.drop();
+        stretched.setAtlas(&atlas);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (area.w <= 0 || area.h <= 0) {
+        SDL_RenderClear(renderer);
+        return;
+    }
+    // Only the bars are cleared here: the painter fills the game area itself.
+    const SDL_Rect bars[4] = {{0, 0, outputW, area.y},
+                              {0, area.y + area.h, outputW, outputH - area.y - area.h},
+                              {0, area.y, area.x, area.h},
+                              {area.x + area.w, area.y, outputW - area.x - area.w, area.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    SDL_Rect clip{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(renderer, &clip);
+    batch.begin(renderer, atlas.texture());
+    painter.paint(area, input.focusShown() && !FindByName("Joystick"));  // the outline is for menus
+    batch.flush();
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void Frontend::draw() {
+    Impl& m = *impl_;
+    if (!m.renderer) return;
+    m.render();
+    if (m.screenshotAsked) {
+        m.screenshotAsked = false;
+        std::string path = nextScreenshotName(), why;
+        if (m.writeScreenshot(path, &why)) Debug::Log("Screenshot " + path);
+        else Debug::Log(why);
+    }
+    SDL_RenderPresent(m.renderer);
+}
+
+bool Frontend::Impl::readPixels(std::vector<std::uint8_t>& rgba, std::string* error) {
+    rgba.assign(static_cast<std::size_t>(outputW) * outputH * 4, 0);
+    if (outputW <= 0 || outputH <= 0 ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), outputW * 4) != 0) {
+        if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+        return false;
+    }
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no transparency
+    return true;
+}
+
+bool Frontend::Impl::writeScreenshot(const std::string& path, std::string* error) {
+    std::vector<std::uint8_t> rgba;
+    if (!readPixels(rgba, error)) return false;
+    return writePng(path, outputW, outputH, rgba.data(), error);
+}
+
+bool Frontend::capture(std::vector<std::uint8_t>& rgba, int& width, int& height, std::string* error) {
+    Impl& m = *impl_;
+    if (!m.renderer) {
+        if (error) *error = "no window to take a picture of";
+        return false;
+    }
+    // The back buffer is not kept after a present: the picture is drawn again from the same state.
+    m.render();
+    width = m.outputW;
+    height = m.outputH;
+    return m.readPixels(rgba, error);
+}
+
+bool Frontend::screenshot(const std::string& pngPath, std::string* error) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!capture(rgba, w, h, error)) return false;
+    return writePng(pngPath, w, h, rgba.data(), error);
+}

@@ -1,0 +1,321 @@
+#include "platform/sdl/input_router.h"
+
+#include <cmath>
+
+#include "platform/controls.h"
+#include "platform/engine.h"
+#include "platform/sdl/focus_navigation.h"
+#include "platform/ui.h"
+
+namespace {
+enum Phase { kDown, kMove, kUp };
+
+// Sources of held directions and fire: keys by scancode, pad buttons and sticks above them.
+constexpr int kPadButtonBase = 1000;
+constexpr int kStickBase = 1 << 24;
+int padButtonSource(SDL_JoystickID pad, int button) { return kPadButtonBase + static_cast<int>(pad) * 32 + button; }
+int stickSource(SDL_JoystickID pad) { return kStickBase + static_cast<int>(pad); }
+
+// Stick deflection (of 1) that starts steering, and the lower one at which it lets go.
+constexpr float kStickOn = 0.5f, kStickOff = 0.3f;
+
+const char* keyDirection(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_UP: case SDL_SCANCODE_W: return "UP";
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return "DOWN";
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return "LEFT";
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return "RIGHT";
+        default: return nullptr;
+    }
+}
+bool isArrow(SDL_Scancode sc) {
+    return sc == SDL_SCANCODE_UP || sc == SDL_SCANCODE_DOWN || sc == SDL_SCANCODE_LEFT || sc == SDL_SCANCODE_RIGHT;
+}
+const char* padDirection(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "UP";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DOWN";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "LEFT";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "RIGHT";
+        default: return nullptr;
+    }
+}
+Vec2 stepOf(const std::string& direction) {
+    if (direction == "UP") return {0, 1};
+    if (direction == "DOWN") return {0, -1};
+    if (direction == "LEFT") return {-1, 0};
+    return {1, 0};
+}
+std::uint64_t idOf(const char* name) {
+    GameObject* o = FindByName(name);
+    return o ? o->id() : 0;
+}
+void pressIfThere(const char* name) {
+    if (FindByName(name)) VirtualControls::press(name);
+}
+}  // namespace
+
+void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int outputW, int outputH) {
+    area_ = area;
+    pixelsPerPoint_ = pixelsPerPoint;
+    outputW_ = outputW > 0 ? outputW : 1;
+    outputH_ = outputH > 0 ? outputH : 1;
+}
+
+bool InputRouter::inBattle() { return FindByName("Joystick") != nullptr; }
+
+void InputRouter::beginFrame() {
+    std::uint64_t joystick = idOf("Joystick"), fireButton = idOf("FireButton");
+    if (joystick == joystickId_ && fireButton == fireButtonId_) return;
+    joystickId_ = joystick;
+    fireButtonId_ = fireButton;
+    // The controls of the old scene are gone with their fingers; the keys still held go on in the new one.
+    if (!steering_.empty() || firing_) VirtualControls::reset();
+    steering_.clear();
+    firing_ = false;
+    applySteering();
+    applyFire();
+}
+
+bool InputRouter::takeActivity() {
+    bool a = activity_;
+    activity_ = false;
+    return a;
+}
+
+void InputRouter::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN: key(e.key, true); break;
+        case SDL_KEYUP: key(e.key, false); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            pointer(0, kDown, {e.button.x * pixelsPerPoint_.x, e.button.y * pixelsPerPoint_.y});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            pointer(0, kMove, {e.motion.x * pixelsPerPoint_.x, e.motion.y * pixelsPerPoint_.y});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            pointer(0, kUp, {e.button.x * pixelsPerPoint_.x, e.button.y * pixelsPerPoint_.y});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            int phase = e.type == SDL_FINGERDOWN ? kDown : (e.type == SDL_FINGERMOTION ? kMove : kUp);
+            int id = fingerId(e.tfinger.fingerId, phase == kDown);
+            if (id == 0) break;
+            pointer(id, phase, {e.tfinger.x * outputW_, e.tfinger.y * outputH_});
+            if (phase == kUp) fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (!pad) break;
+            SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (pads_.count(id)) SDL_GameControllerClose(pad);
+            else pads_[id] = pad;
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            SDL_JoystickID id = e.cdevice.which;
+            auto it = pads_.find(id);
+            if (it == pads_.end()) break;
+            SDL_GameControllerClose(it->second);
+            pads_.erase(it);
+            auto ownedByPad = [id](int source) {
+                return source == stickSource(id) ||
+                       (source >= padButtonSource(id, 0) && source < padButtonSource(id, 32));
+            };
+            held_.releaseWhere(ownedByPad);
+            std::erase_if(fireHeld_, ownedByPad);
+            stick_.erase(id);
+            stickDirection_.erase(id);
+            applySteering();
+            applyFire();
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN: padButton(e.cbutton, true); break;
+        case SDL_CONTROLLERBUTTONUP: padButton(e.cbutton, false); break;
+        case SDL_CONTROLLERAXISMOTION: padAxis(e.caxis); break;
+        default: break;
+    }
+}
+
+void InputRouter::pointer(int id, int phase, Vec2 windowPixels) {
+    Vec2 p = GameArea::toGame(area_, windowPixels.x, windowPixels.y);
+    UISystem& ui = Engine::get().ui();
+    if (phase == kDown) {
+        activity_ = true;
+        focusShown_ = false;
+        ui.pointerDown(id, p);
+    } else if (phase == kMove) {
+        ui.pointerMove(id, p);
+    } else {
+        ui.pointerUp(id, p);
+    }
+}
+
+int InputRouter::fingerId(SDL_FingerID finger, bool allocate) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    if (!allocate) return 0;
+    std::set<int> used;
+    for (auto& f : fingers_) used.insert(f.second);
+    int id = 1;
+    while (used.count(id)) ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
+    SDL_Scancode sc = k.keysym.scancode;
+    if (down && !k.repeat) activity_ = true;
+    if (const char* dir = keyDirection(sc)) {
+        if (inBattle()) {
+            if (!k.repeat) steer(sc, dir, down);
+        } else if (down && isArrow(sc)) {
+            moveFocus(stepOf(dir));
+        }
+        return;
+    }
+    bool fireKey = sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J;
+    if (fireKey && (FindByName("FireButton") || !down)) {
+        if (!k.repeat) holdFire(sc, down);
+        return;
+    }
+    if (!down) return;
+    switch (sc) {
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (!k.repeat) activateFocus();
+            break;
+        case SDL_SCANCODE_ESCAPE:
+            if (k.repeat) break;
+            if (FindByName("PauseButton")) VirtualControls::press("PauseButton");
+            else pressIfThere("HomeButton");
+            break;
+        case SDL_SCANCODE_P:
+            if (!k.repeat) pressIfThere("PauseButton");
+            break;
+        case SDL_SCANCODE_TAB:
+            if (!inBattle()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
+            break;
+        default: break;
+    }
+}
+
+void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
+    int source = padButtonSource(b.which, b.button);
+    if (down) activity_ = true;
+    if (const char* dir = padDirection(b.button)) {
+        if (inBattle()) steer(source, dir, down);
+        else if (down) moveFocus(stepOf(dir));
+        return;
+    }
+    switch (b.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            if (FindByName("FireButton") || !down) holdFire(source, down);
+            else activateFocus();
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) pressIfThere("HomeButton");
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) pressIfThere("PauseButton");
+            break;
+        default: break;
+    }
+}
+
+void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
+    if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    Vec2& s = stick_[a.which];
+    float v = static_cast<float>(a.value) / 32767.0f;
+    if (a.axis == SDL_CONTROLLER_AXIS_LEFTX) s.x = v;
+    else s.y = v;
+    std::string& was = stickDirection_[a.which];
+    float reach = std::max(std::fabs(s.x), std::fabs(s.y));
+    std::string now = was;
+    if (reach >= kStickOn || (!was.empty() && reach >= kStickOff)) {
+        if (std::fabs(s.x) > std::fabs(s.y)) now = s.x > 0 ? "RIGHT" : "LEFT";
+        else now = s.y > 0 ? "DOWN" : "UP";  // the stick's y grows downwards
+    } else {
+        now.clear();
+    }
+    if (now == was) return;
+    was = now;
+    if (!now.empty()) activity_ = true;
+    if (inBattle()) {
+        if (now.empty()) steer(stickSource(a.which), "", false);
+        else steer(stickSource(a.which), now, true);
+    } else if (!now.empty()) {
+        moveFocus(stepOf(now));
+    }
+}
+
+void InputRouter::steer(int source, const std::string& direction, bool down) {
+    if (down) held_.press(source, direction);
+    else held_.release(source);
+    applySteering();
+}
+
+void InputRouter::holdFire(int source, bool down) {
+    if (down) fireHeld_.insert(source);
+    else fireHeld_.erase(source);
+    applyFire();
+}
+
+void InputRouter::applySteering() {
+    std::string want = held_.current();
+    if (want == steering_) return;
+    if (want.empty()) {
+        VirtualControls::joystick("release");
+        steering_.clear();
+    } else if (VirtualControls::joystick(want)) {
+        steering_ = want;
+    }
+}
+
+void InputRouter::applyFire() {
+    bool want = !fireHeld_.empty();
+    if (want == firing_) return;
+    if (!want || FindByName("FireButton")) {
+        VirtualControls::fire(want);
+        firing_ = want;
+    }
+}
+
+void InputRouter::moveFocus(Vec2 direction) {
+    UISystem& ui = Engine::get().ui();
+    if (GameObject* to = FocusNavigation::toward(ui.selected(), direction)) ui.setSelected(to);
+    focusShown_ = true;
+}
+
+void InputRouter::tabFocus(bool backwards) {
+    UISystem& ui = Engine::get().ui();
+    if (GameObject* to = FocusNavigation::next(ui.selected(), backwards)) ui.setSelected(to);
+    focusShown_ = true;
+}
+
+void InputRouter::activateFocus() {
+    UISystem& ui = Engine::get().ui();
+    auto list = FocusNavigation::candidates();
+    GameObject* sel = ui.selected();
+    if (std::find(list.begin(), list.end(), sel) != list.end()) {
+        ui.click(sel);
+    } else if (!list.empty()) {
+        // Nothing focused yet: the first press shows where the focus stands.
+        ui.setSelected(list.front());
+        focusShown_ = true;
+    }
+}
+
+void InputRouter::closeGamepads() {
+    for (auto& p : pads_) SDL_GameControllerClose(p.second);
+    pads_.clear();
+}

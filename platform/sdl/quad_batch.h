@@ -1,0 +1,57 @@
+// Textured quads from the one sprite texture, gathered in drawing order and handed to
+// SDL_RenderGeometry in as few calls as the blending allows.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/sdl/sprite_atlas.h"
+#include "platform/sdl/stretch_cache.h"
+
+class QuadBatch {
+public:
+    void begin(SDL_Renderer* renderer, SDL_Texture* texture);
+    // With a stretch cache, upright whole-pixel quads are copied from pictures already stretched.
+    void setStretchCache(StretchCache* cache) { stretch_ = cache; }
+    // A picture over four window-pixel corners: top left, top right, bottom right, bottom left of the
+    // picture as drawn. Mirrored pictures pass mirrored corners.
+    void quad(const SDL_FPoint corners[4], const AtlasEntry& entry, Color tint);
+    // Fills the clip rectangle with a colour, under what follows.
+    void fill(Color c);
+    // The pending quads on screen (or into the renderer's current target).
+    void flush();
+
+    // Drops the pending quads unseen.
+    void discard();
+    bool empty() const { return vertices_.empty(); }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Texture* texture() const { return texture_; }
+    StretchCache* stretchCache() const { return stretch_; }
+    // A digest of the pending quads: equal digests draw equal pictures.
+    std::uint64_t fingerprint() const;
+    // The window pixels the pending quads touch.
+    SDL_Rect bounds() const;
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    StretchCache* stretch_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    // Pictures that cover what lies under them are copied without blending, which the software
+    // renderer does several times faster; a run is a stretch of quads of one blending, or one quad
+    // copied from a stretched picture.
+    struct Run {
+        SDL_BlendMode blend;
+        int firstIndex, indexCount;
+        const AtlasEntry* stretched;
+        SDL_Rect to;
+        SDL_Color tint;
+    };
+    std::vector<Run> runs_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+};
+
+SDL_Color toSdlColor(Color c);

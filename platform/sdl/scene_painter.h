@@ -1,0 +1,54 @@
+// Draws one picture of the current scene into the game area: the main camera's background, every
+// sprite renderer in drawing order, the overlay lines, then the UI (images, buttons, texts and the
+// focus outline) in the UI's own order.
+#pragma once
+#include <vector>
+
+#include "platform/sdl/game_area.h"
+#include "platform/sdl/quad_batch.h"
+#include "platform/sdl/sprite_atlas.h"
+
+class LayerCache;
+class SpriteRenderer;
+class Text;
+class UIRect;
+
+class ScenePainter {
+public:
+    ScenePainter(const SpriteAtlas& atlas, QuadBatch& batch) : atlas_(atlas), batch_(batch), out_(&batch) {}
+    // With a cache, the ground, water and terrain (drawing orders below the items) are kept as one
+    // picture while they stay the same.
+    void setCache(LayerCache* cache) { cache_ = cache; }
+    // `focus`: outline the selected control (menus driven by keys or a gamepad).
+    void paint(const PixelRect& area, bool focus);
+
+    static constexpr Color kMissingSprite{1, 0, 1, 1};
+    static constexpr Color kFocusOutline{1, 0.85f, 0.2f, 1};
+    static constexpr float kPressedShade = 0.7f;
+
+private:
+    void paintWorld(const PixelRect& area);
+    void paintOverlay(const PixelRect& area, Vec3 cameraPos, float ppu, Vec2 origin);
+    void paintUi(const PixelRect& area, bool focus);
+    void paintText(const PixelRect& area, const UIRect& rect, const Text& text);
+    void paintOutline(const PixelRect& area, const UIRect& rect, float thickness, Color color);
+    // A rectangle of UI pixels (origin bottom left) turned about a pivot, in window pixels.
+    void uiQuad(const PixelRect& area, Vec2 min, Vec2 size, Vec2 pivot, float degrees, const AtlasPicture& pic, Color c,
+                bool mirrorX, bool mirrorY);
+    // A picture over four window-pixel corners (its top left, top right, bottom right, bottom left):
+    // in a quarter-turn orientation as the upright copy of its turned picture.
+    void place(const SDL_FPoint corners[4], const AtlasPicture& pic, int orientation, Color tint);
+    const AtlasPicture& pictureOf(const std::string& sprite, Color& tint) const;
+
+    const SpriteAtlas& atlas_;
+    QuadBatch& batch_;
+    QuadBatch* out_;  // where place() puts its quads
+    LayerCache* cache_ = nullptr;
+    QuadBatch stillLayer_;
+    struct Drawn {
+        int order;
+        std::size_t seq;
+        const SpriteRenderer* renderer;
+    };
+    std::vector<Drawn> drawn_;
+};

@@ -1,0 +1,49 @@
+#include "platform/sdl/stretch_cache.h"
+
+#include <cmath>
+#include <vector>
+
+void StretchCache::clear() {
+    for (auto& k : kept_) SDL_DestroyTexture(k.second);
+    kept_.clear();
+    pixels_ = 0;
+}
+
+SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h) {
+    const std::vector<std::uint32_t>& src = atlas_->pixels();
+    int aw = atlas_->width(), ah = atlas_->height();
+    float x0 = e.u0 * aw, y0 = e.v0 * ah, sw = (e.u1 - e.u0) * aw, sh = (e.v1 - e.v0) * ah;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        // Nearest texel of each pixel's centre, as the renderer samples.
+        int sy = std::min(ah - 1, static_cast<int>(y0 + (y + 0.5f) * sh / h));
+        for (int x = 0; x < w; ++x) {
+            int sx = std::min(aw - 1, static_cast<int>(x0 + (x + 0.5f) * sw / w));
+            out[static_cast<std::size_t>(y) * w + x] = src[static_cast<std::size_t>(sy) * aw + sx];
+        }
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, out.data(), w * 4);
+    SDL_SetTextureBlendMode(t, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint) {
+    if (!atlas_ || atlas_->pixels().empty() || to.w <= 0 || to.h <= 0 || to.w > 2048 || to.h > 2048) return false;
+    Key key{&e, to.w, to.h};
+    auto it = kept_.find(key);
+    if (it == kept_.end()) {
+        long long size = static_cast<long long>(to.w) * to.h;
+        if (pixels_ + size > kMostPixels) clear();
+        SDL_Texture* t = make(renderer, e, to.w, to.h);
+        if (!t) return false;
+        it = kept_.emplace(key, t).first;
+        pixels_ += size;
+    }
+    SDL_Texture* t = it->second;
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    SDL_SetTextureBlendMode(t, e.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return SDL_RenderCopy(renderer, t, nullptr, &to) == 0;
+}

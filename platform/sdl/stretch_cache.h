@@ -1,0 +1,38 @@
+// Pictures already stretched to the size they are drawn at, for the software renderer: SDL copies
+// a picture of the right size with blending several times faster than it stretches and blends in
+// one go, and a battle frame draws the same few pictures at the same few sizes again and again.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/sdl/sprite_atlas.h"
+
+class StretchCache {
+public:
+    ~StretchCache() { clear(); }
+    void setAtlas(const SpriteAtlas* atlas) { clear(); atlas_ = atlas; }
+    // Draws the atlas picture `e` over the whole-pixel rectangle `to`, tinted; false when it cannot
+    // (the caller then draws it as a quad).
+    bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint);
+    void clear();
+
+    static constexpr long long kMostPixels = 4'000'000;  // beyond it the kept pictures are dropped
+
+private:
+    struct Key {
+        const AtlasEntry* entry;
+        int w, h;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.entry) ^ (static_cast<std::size_t>(k.w) * 73856093u) ^ (static_cast<std::size_t>(k.h) * 19349663u);
+        }
+    };
+    SDL_Texture* make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h);
+    const SpriteAtlas* atlas_ = nullptr;
+    std::unordered_map<Key, SDL_Texture*, KeyHash> kept_;
+    long long pixels_ = 0;
+};

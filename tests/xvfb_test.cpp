@@ -1,0 +1,391 @@
+// The real game in a real window: starts Xvfb on a free display, runs the brigfort program in a
+// 16:10 window (a game area of 1280 x 720 between bars), and sends real X input with xdotool: F12
+// for a screenshot, a click held on the left side of the joystick, and P. The log must show the
+// tank turned left and the game paused; the screenshots must show the bars, and the pause menu's
+// home button where there was none before. Skipped where Xvfb or xdotool is missing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+// ------------------------------------------------------------------ reading our PNG files
+
+// Inflate (RFC 1951), enough for any zlib stream: stored, fixed and dynamic Huffman blocks.
+class Inflater {
+public:
+    Inflater(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+    bool run(std::vector<std::uint8_t>& out) {
+        int last = 0;
+        do {
+            last = bits(1);
+            int type = bits(2);
+            bool ok = type == 0 ? stored(out) : type == 1 ? fixed(out) : type == 2 ? dynamic(out) : false;
+            if (!ok || bad_) return false;
+        } while (!last);
+        return true;
+    }
+
+private:
+    struct Huffman {
+        std::vector<int> count = std::vector<int>(16, 0), symbol;
+    };
+    const std::uint8_t* p_;
+    std::size_t n_, pos_ = 0;
+    std::uint32_t buf_ = 0;
+    int have_ = 0;
+    bool bad_ = false;
+
+    int bits(int k) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < k; ++i) {
+            if (have_ == 0) {
+                if (pos_ >= n_) { bad_ = true; return 0; }
+                buf_ = p_[pos_++];
+                have_ = 8;
+            }
+            v |= (buf_ & 1u) << i;
+            buf_ >>= 1;
+            --have_;
+        }
+        return static_cast<int>(v);
+    }
+    static Huffman build(const std::vector<int>& lengths) {
+        Huffman h;
+        h.symbol.assign(lengths.size(), 0);
+        for (int l : lengths) h.count[static_cast<std::size_t>(l)]++;
+        h.count[0] = 0;
+        std::vector<int> offs(16, 0);
+        for (int l = 1; l < 15; ++l) offs[static_cast<std::size_t>(l + 1)] = offs[static_cast<std::size_t>(l)] + h.count[static_cast<std::size_t>(l)];
+        for (std::size_t s = 0; s < lengths.size(); ++s)
+            if (lengths[s]) h.symbol[static_cast<std::size_t>(offs[static_cast<std::size_t>(lengths[s])]++)] = static_cast<int>(s);
+        return h;
+    }
+    int decode(const Huffman& h) {
+        int code = 0, first = 0, index = 0;
+        for (int len = 1; len < 16; ++len) {
+            code |= bits(1);
+            int count = h.count[static_cast<std::size_t>(len)];
+            if (code - count < first) return h.symbol[static_cast<std::size_t>(index + (code - first))];
+            index += count;
+            first = (first + count) << 1;
+            code <<= 1;
+        }
+        bad_ = true;
+        return -1;
+    }
+    bool stored(std::vector<std::uint8_t>& out) {
+        have_ = 0;
+        if (pos_ + 4 > n_) return false;
+        unsigned len = p_[pos_] | (p_[pos_ + 1] << 8);
+        pos_ += 4;
+        if (pos_ + len > n_) return false;
+        out.insert(out.end(), p_ + pos_, p_ + pos_ + len);
+        pos_ += len;
+        return true;
+    }
+    bool codes(std::vector<std::uint8_t>& out, const Huffman& lit, const Huffman& dist) {
+        static const int lbase[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static const int lext[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        static const int dbase[] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073,
+                                    4097, 6145, 8193, 12289, 16385, 24577};
+        static const int dext[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+        for (;;) {
+            int sym = decode(lit);
+            if (bad_ || sym < 0) return false;
+            if (sym < 256) { out.push_back(static_cast<std::uint8_t>(sym)); continue; }
+            if (sym == 256) return true;
+            sym -= 257;
+            if (sym >= 29) return false;
+            int len = lbase[sym] + bits(lext[sym]);
+            int d = decode(dist);
+            if (d < 0 || d >= 30) return false;
+            std::size_t back = static_cast<std::size_t>(dbase[d] + bits(dext[d]));
+            if (back > out.size()) return false;
+            for (int i = 0; i < len; ++i) out.push_back(out[out.size() - back]);
+        }
+    }
+    bool fixed(std::vector<std::uint8_t>& out) {
+        std::vector<int> l(288), d(30, 5);
+        for (int i = 0; i < 288; ++i) l[static_cast<std::size_t>(i)] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+        return codes(out, build(l), build(d));
+    }
+    bool dynamic(std::vector<std::uint8_t>& out) {
+        static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        int nlen = bits(5) + 257, ndist = bits(5) + 1, ncode = bits(4) + 4;
+        std::vector<int> cl(19, 0);
+        for (int i = 0; i < ncode; ++i) cl[static_cast<std::size_t>(order[i])] = bits(3);
+        Huffman lencode = build(cl);
+        std::vector<int> lengths;
+        while (static_cast<int>(lengths.size()) < nlen + ndist) {
+            int sym = decode(lencode);
+            if (bad_ || sym < 0) return false;
+            if (sym < 16) { lengths.push_back(sym); continue; }
+            int value = 0, repeat = 0;
+            if (sym == 16) {
+                if (lengths.empty()) return false;
+                value = lengths.back();
+                repeat = 3 + bits(2);
+            } else if (sym == 17) {
+                repeat = 3 + bits(3);
+            } else {
+                repeat = 11 + bits(7);
+            }
+            lengths.insert(lengths.end(), static_cast<std::size_t>(repeat), value);
+        }
+        std::vector<int> l(lengths.begin(), lengths.begin() + nlen), d(lengths.begin() + nlen, lengths.begin() + nlen + ndist);
+        return codes(out, build(l), build(d));
+    }
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* at(int x, int y) const { return &rgba[static_cast<std::size_t>(y * width + x) * 4]; }
+};
+
+// An 8-bit RGBA PNG, as the game writes them.
+std::optional<Picture> readPng(const fs::path& path, std::string& why) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 8 + 25) { why = "too short"; return std::nullopt; }
+    auto be32 = [&](std::size_t i) { return (bytes[i] << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]; };
+    Picture pic;
+    std::vector<std::uint8_t> z;
+    for (std::size_t i = 8; i + 8 <= bytes.size();) {
+        std::size_t len = static_cast<std::size_t>(be32(i));
+        std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(i + 4), bytes.begin() + static_cast<std::ptrdiff_t>(i + 8));
+        if (i + 12 + len > bytes.size()) { why = "chunk runs past the end"; return std::nullopt; }
+        if (type == "IHDR") {
+            pic.width = be32(i + 8);
+            pic.height = be32(i + 12);
+            if (bytes[i + 16] != 8 || bytes[i + 17] != 6) { why = "not 8-bit RGBA"; return std::nullopt; }
+        } else if (type == "IDAT") {
+            z.insert(z.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i + 8), bytes.begin() + static_cast<std::ptrdiff_t>(i + 8 + len));
+        }
+        i += 12 + len;
+    }
+    std::vector<std::uint8_t> raw;
+    if (z.size() < 2 || !Inflater(z.data() + 2, z.size() - 2).run(raw)) { why = "broken image data"; return std::nullopt; }
+    std::size_t stride = static_cast<std::size_t>(pic.width) * 4;
+    if (raw.size() < (stride + 1) * pic.height) { why = "image data too short"; return std::nullopt; }
+    pic.rgba.assign(stride * pic.height, 0);
+    for (int y = 0; y < pic.height; ++y) {
+        int filter = raw[y * (stride + 1)];
+        const std::uint8_t* in = &raw[y * (stride + 1) + 1];
+        std::uint8_t* row = &pic.rgba[y * stride];
+        const std::uint8_t* up = y > 0 ? row - stride : nullptr;
+        for (std::size_t x = 0; x < stride; ++x) {
+            int a = x >= 4 ? row[x - 4] : 0, b = up ? up[x] : 0, c = up && x >= 4 ? up[x - 4] : 0;
+            int pred = 0;
+            if (filter == 1) pred = a;
+            else if (filter == 2) pred = b;
+            else if (filter == 3) pred = (a + b) / 2;
+            else if (filter == 4) {
+                int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            }
+            row[x] = static_cast<std::uint8_t>(in[x] + pred);
+        }
+    }
+    return pic;
+}
+
+// ------------------------------------------------------------------ processes
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');)
+        if (!d.empty() && ::access((fs::path(d) / tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Starts a program with DISPLAY set, in a folder, its output into a file; its process id.
+pid_t start(const std::vector<std::string>& args, const std::string& display, const fs::path& folder, const fs::path& output) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(127);
+    int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) { ::dup2(fd, 1); ::dup2(fd, 2); }
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// Waits for a process up to `seconds`; its exit status, or -1 after killing it.
+int finish(pid_t pid, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < until) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+int run(const std::vector<std::string>& args, const std::string& display, const fs::path& output, double seconds = 30) {
+    return finish(start(args, display, {}, output), seconds);
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class XvfbTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    pid_t xvfb = 0;
+    std::string display;
+
+    void SetUp() override {
+        if (!onPath("Xvfb") || !onPath("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        dir = fs::temp_directory_path() / ("brigfort-xvfb-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The first display number that no server holds and that our server gets.
+        for (int n = 70 + ::getpid() % 50; n < 400 && xvfb == 0; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock", socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (fs::exists(lock) || fs::exists(socket)) continue;
+            std::string d = ":" + std::to_string(n);
+            pid_t pid = start({"Xvfb", d, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, "", {}, dir / "xvfb.log");
+            for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+                if (::waitpid(pid, nullptr, WNOHANG) == pid) { pid = 0; break; }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (pid != 0 && fs::exists(socket)) {
+                xvfb = pid;
+                display = d;
+            } else if (pid != 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+        if (xvfb == 0) GTEST_SKIP() << "no Xvfb display could be started";
+    }
+    void TearDown() override {
+        if (xvfb != 0) {
+            ::kill(xvfb, SIGTERM);
+            finish(xvfb, 5);
+        }
+        if (!dir.empty() && !::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+    void xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {"xdotool"};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_EQ(run(all, display, dir / "xdotool.log", 20), 0) << args.front() << ": " << readFile(dir / "xdotool.log");
+    }
+};
+
+struct Point {
+    double x = 0, y = 0;
+    bool found = false;
+};
+
+// Where the headless game (a 1280 x 720 game area) puts the pivots of its controls: the objects'
+// positions from the scene dump of frame 2, after the pause button was pressed in frame 1.
+void layout(const fs::path& dir, Point& joystick, Point& home) {
+    std::ofstream(dir / "layout.input") << "1 press PauseButton\n2 dump\n";
+    int rc = run({BRIGFORT_BINARY, "--headless", "--scene", "Map 1", "--frames", "2", "--input", (dir / "layout.input").string(), "--log",
+                  (dir / "layout.log").string()},
+                 "", dir / "layout.out");
+    ASSERT_EQ(rc, 0) << readFile(dir / "layout.out");
+    std::stringstream lines(readFile(dir / "layout.log"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("dump ", 0) != 0) continue;
+        auto j = nlohmann::json::parse(line.substr(5), nullptr, false);
+        if (j.is_discarded()) continue;
+        Point* p = j.value("name", "") == "Joystick" ? &joystick : j.value("name", "") == "HomeButton" ? &home : nullptr;
+        if (p) *p = {j.value("x", 0.0), j.value("y", 0.0), true};
+    }
+    ASSERT_TRUE(joystick.found) << "no Joystick in the dump";
+    ASSERT_TRUE(home.found) << "no HomeButton in the dump after pausing";
+}
+
+// The mean brightness of a square of a picture.
+double brightness(const Picture& p, int cx, int cy, int half) {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(0, cy - half); y < std::min(p.height, cy + half); ++y)
+        for (int x = std::max(0, cx - half); x < std::min(p.width, cx + half); ++x, ++n) sum += p.at(x, y)[0] + p.at(x, y)[1] + p.at(x, y)[2];
+    return n ? sum / n / 3 : 0;
+}
+}  // namespace
+
+TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
+    Point joystick, home;
+    ASSERT_NO_FATAL_FAILURE(layout(dir, joystick, home));
+    // The window is 1280 x 800: the game area is 1280 x 720 between bars 40 pixels high.
+    auto windowX = [](const Point& p) { return static_cast<int>(p.x); };
+    auto windowY = [](const Point& p) { return 40 + 720 - static_cast<int>(p.y); };
+
+    pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 1", "--window", "1280x800", "--frames", "300", "--mute", "--log",
+                        (dir / "game.log").string(), "--screenshot", (dir / "last.png").string()},
+                       display, dir, dir / "game.out");
+    // The window is up once xdotool finds it.
+    std::string id;
+    for (int i = 0; i < 100 && id.empty(); ++i) {
+        run({"xdotool", "search", "--onlyvisible", "--name", "Brigfort"}, display, dir / "search.out", 10);
+        std::stringstream(readFile(dir / "search.out")) >> id;
+        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(id.empty()) << "no game window: " << readFile(dir / "game.out");
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    xdotool({"windowfocus", "--sync", id});
+
+    xdotool({"key", "F12"});  // a screenshot before anything was touched
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A finger held on the left side of the joystick.
+    xdotool({"mousemove", std::to_string(windowX(joystick) - 40), std::to_string(windowY(joystick)), "mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    xdotool({"mouseup", "1"});
+    xdotool({"key", "p"});
+
+    int rc = finish(game, 60);
+    ASSERT_EQ(rc, 0) << readFile(dir / "game.out");
+    std::string log = readFile(dir / "game.log");
+    EXPECT_NE(log.find("Direction = LEFT!"), std::string::npos) << log;
+    EXPECT_NE(log.find("OnPause!True"), std::string::npos) << log;
+    EXPECT_NE(log.find("Screenshot brigfort-1.png"), std::string::npos) << log;
+
+    std::string why;
+    auto before = readPng(dir / "brigfort-1.png", why);
+    ASSERT_TRUE(before) << "brigfort-1.png: " << why;
+    auto after = readPng(dir / "last.png", why);
+    ASSERT_TRUE(after) << "last.png: " << why;
+    for (const Picture* p : {&*before, &*after}) {
+        ASSERT_EQ(p->width, 1280);
+        ASSERT_EQ(p->height, 800);
+        EXPECT_EQ(brightness(*p, 640, 20, 20), 0) << "the bar above is black";
+        EXPECT_EQ(brightness(*p, 640, 780, 20), 0) << "the bar below is black";
+    }
+    // The camera's background and the map fill the game area.
+    EXPECT_GT(brightness(*after, 640, 400, 300), 5);
+    // Paused: the pause menu's home button stands where the running game showed none.
+    double was = brightness(*before, windowX(home), windowY(home), 20), is = brightness(*after, windowX(home), windowY(home), 20);
+    EXPECT_GT(std::abs(is - was), 10) << "home button area " << was << " before, " << is << " when paused";
+}
