@@ -9,6 +9,9 @@ constexpr int kFireFinger = 1002;
 constexpr int kSwipeFinger = 1003;
 bool g_joystickDown = false;
 bool g_fireDown = false;
+// The controls a finger is on: a new scene brings new controls, and a finger held on the old ones
+// is gone with them.
+std::uint64_t g_joystickId = 0, g_fireId = 0;
 struct Swipe { bool active = false; bool left = true; float seconds = 0; float elapsed = 0; } g_swipe;
 
 Vec2 centreOf(GameObject* o) {
@@ -35,6 +38,8 @@ bool joystick(const std::string& side) {
     }
     GameObject* j = FindByName("Joystick");
     if (!j || !j->uiRect()) return false;
+    if (j->id() != g_joystickId) g_joystickDown = false;
+    g_joystickId = j->id();
     Vec2 c = centreOf(j), sz = j->uiRect()->screenSize();
     Vec2 p = c;
     if (side == "UP") p.y += sz.y * 0.4f;
@@ -51,6 +56,8 @@ bool joystick(const std::string& side) {
 bool fire(bool down) {
     GameObject* f = FindByName("FireButton");
     UISystem& ui = Engine::get().ui();
+    if (f && f->id() != g_fireId) g_fireDown = false;
+    if (f) g_fireId = f->id();
     if (down == g_fireDown) return f != nullptr;
     Vec2 p = f && f->uiRect() ? centreOf(f) : Vec2{};
     if (down) {
@@ -86,6 +93,7 @@ void tick() {
 
 void reset() {
     g_joystickDown = g_fireDown = false;
+    g_joystickId = g_fireId = 0;
     g_swipe = Swipe{};
 }
 }  // namespace VirtualControls
