@@ -33,6 +33,7 @@ std::string helpText() {
            "  --mute                start with the sound off\n"
            "  --grid                draw the map-making grid over battle scenes\n"
            "  --autoplay            the autoplay player drives the player's tank\n"
+           "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
            "  --version             print the version and the build settings\n"
            "  --help                print this text\n"
@@ -89,6 +90,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--ads-test-port") {
+            auto n = number("a port 1 … 65535", 1, 65535);
+            if (!n) return std::nullopt;
+            o.adsTestPort = static_cast<int>(*n);
         } else if (a == "--stage-picture") {
             auto n = number("a stage number 1 … 85", 1, 85);
             if (!n) return std::nullopt;

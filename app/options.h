@@ -19,6 +19,7 @@ struct Options {
     bool autoplay = false;
     bool softwareRenderer = false;
     bool mute = false;
+    int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port
     int stagePicture = 0;          // --stage-picture N FILE
     std::string stagePictureFile;
     bool help = false;
