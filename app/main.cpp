@@ -19,7 +19,17 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "scenes/game_config.h"
+#include "services/ads_manager.h"
 #include "services/app_objects.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+
+#include "platform/web/save_sync.h"
+#include "platform/web/web_loop.h"
+#include "platform/web/web_sound.h"
+#include "platform/web/web_url.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -53,6 +63,9 @@ int main(int argc, char** argv) {
     if (opt.version) { printVersion(); return 0; }
 
     Debug::setConsole(opt.headless);
+#ifdef __EMSCRIPTEN__
+    Debug::setConsole(true);  // standard output is the page's console.log
+#endif
     if (!opt.logFile.empty() && !Debug::setFile(opt.logFile)) return fail("cannot write the log file " + opt.logFile);
     Random::seed(opt.seed);
 
@@ -71,6 +84,10 @@ int main(int argc, char** argv) {
     }
 
     std::string saveDir = opt.saveDir;
+#ifdef __EMSCRIPTEN__
+    if (saveDir.empty()) saveDir = SaveSync::kFolder;
+    SaveSync::install();
+#endif
     if (saveDir.empty() && !opt.headless) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
@@ -83,6 +100,7 @@ int main(int argc, char** argv) {
         VirtualControls::tick();
         if (input) input->runFrame(engine.frameCount);
     };
+    if (opt.adsTestPort > 0) AdsManager::testPort = opt.adsTestPort;
     if (opt.headless) {
         makeServicesRepeatable();
         // The picture a headless run may end with is laid out for the window size asked for.
@@ -110,6 +128,56 @@ int main(int argc, char** argv) {
             }
         }
     } else {
+#ifdef __EMSCRIPTEN__
+        // The browser owns the loop: each animation frame that the pacer lets through runs one
+        // game frame. What the frames use lives past main, which the browser's loop unwinds.
+        static Frontend webFrontend;
+        static WebSound webSound;
+        FrontendOptions webOptions;
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+        webOptions.width = cssW > 0 ? static_cast<int>(cssW) : opt.windowWidth;
+        webOptions.height = cssH > 0 ? static_cast<int>(cssH) : opt.windowHeight;
+        webOptions.sound = false;  // the web sound opens at the first touch
+        if (!webFrontend.open(webOptions, &error)) { Store::close(); return fail(error); }
+        WebUrl::install();
+        static const Options webOpt = opt;
+        static double webIdleSince = engine.realTime;
+        static bool webDemo = false;
+        static int webDemoStage = 1;
+        static long webFrames = 0;
+        WebLoop::run([](float dt) {
+            Engine& engine = Engine::get();
+            GameConfig& cfg = gameConfig();
+            webFrontend.pumpEvents();
+            webSound.tick();
+            // The menu's demo, as in the desktop loop below.
+            bool active = webFrontend.takeUserActivity();
+            if (webDemo && (active || engine.sceneName() == "GameOver" || engine.sceneName() == "Menu")) {
+                webDemo = false;
+                cfg.autoplay = webOpt.autoplay;
+                Store::endScratch();
+                engine.timeScale = 1;
+                engine.LoadScene("Menu");
+                webIdleSince = engine.realTime;
+            } else if (!webDemo && engine.sceneName() == "Menu") {
+                if (active) webIdleSince = engine.realTime;
+                else if (engine.realTime - webIdleSince >= 30) {
+                    webDemo = true;
+                    Store::beginScratch();
+                    cfg.autoplay = true;
+                    engine.LoadScene("Map " + std::to_string(webDemoStage));
+                    webDemoStage = webDemoStage % 10 + 1;
+                }
+            } else if (!webDemo) {
+                webIdleSince = engine.realTime;
+            }
+            engine.frame(dt);
+            Store::tick(engine.realTime);
+            webFrontend.draw();
+            return webOpt.frames < 0 || ++webFrames < webOpt.frames;
+        });
+#endif
         Frontend frontend;
         FrontendOptions fo;
         fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
@@ -158,6 +226,7 @@ int main(int argc, char** argv) {
             engine.frame(dt);
             Store::tick(engine.realTime);
             frontend.draw();
+            if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
             auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
