@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,19 +44,6 @@ bool listening(int port) {
     return ok;
 }
 
-// A stage in which the player's tank stands above its own base: one tap down and fire lose it.
-std::string ownGoalStage() {
-    std::string s = "numOfBot_1 = 0\nmaximumOfBotInMap = 1\ncamera = off\nlayout\n";
-    for (int r = 0; r < 26; ++r) {
-        std::string row(26, '.');
-        if (r == 0) row[0] = '1', row[12] = '2', row[24] = '3';
-        if (r == 10) row[0] = '4', row[24] = '5';
-        if (r == 19) row[12] = 'P';
-        if (r == 23) row[12] = 'H';
-        s += row + "\n";
-    }
-    return s;
-}
 
 bool adShownAt(const std::string& log, long frame) {
     std::istringstream in(log);
@@ -108,9 +97,7 @@ TEST(AdsRun, TheResultsScreensPlayButtonShowsAnInterstitialFromTheFetchedConfigu
     ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
-    std::stringstream ss;
-    ss << std::ifstream(log).rdbuf();
-    std::string text = ss.str();
+    std::string text = readFile(log);
     EXPECT_NE(text.find(body), std::string::npos) << "the reply body, unchanged, in the log";
     EXPECT_NE(text.find("MainHouse explore!"), std::string::npos);
     EXPECT_NE(text.find("LevelPick map: 1"), std::string::npos);

@@ -14,40 +14,17 @@
 #include <sstream>
 #include <string>
 
+#include "program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 int countOf(const std::string& text, const std::string& line) {
     int n = 0;
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
     return n;
 }
 
-// 26 x 26 open tiles; the player's tank (P) two tiles above the top of the base's wall, the base
-// (H) near the bottom, the enemy spawns along the top and no enemy tanks.
-std::string ownGoalStage() {
-    std::string s =
-        "title = Own Goal\n"
-        "numOfBot_1 = 0\nnumOfBot_2 = 0\nnumOfBot_3 = 0\nnumOfBot_4 = 0\n"
-        "maximumOfBotInMap = 1\nplayerLive = 3\ntimeLiveRockWall = 15\ncamera = off\n"
-        "layout\n";
-    for (int r = 0; r < 26; ++r) {
-        std::string row(26, '.');
-        if (r == 0) row[0] = '1', row[12] = '2', row[24] = '3';
-        if (r == 10) row[0] = '4', row[24] = '5';
-        if (r == 19) row[12] = 'P';
-        if (r == 23) row[12] = 'H';
-        s += row + "\n";
-    }
-    return s;
-}
 }  // namespace
 
 TEST(BaseRun, PlayerShootsItsOwnBaseAndTheStageIsLost) {

@@ -3,34 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the program with a shell command line; stdout and stderr together.
-Outcome runProgram(const std::string& args) {
-    std::string cmd = std::string("'") + BRIGFORT_BINARY + "' " + args + " 2>&1";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 fs::path tempFile(const std::string& name, const std::string& text) {
     fs::path p = fs::temp_directory_path() / ("brigfort-headless-" + std::to_string(::getpid()) + "-" + name);
     std::ofstream(p) << text;
@@ -49,13 +30,13 @@ TEST(Headless, SameSeedAndInputRepeatTheRunExactly) {
                               "150 dump\n"
                               "400 dump\n");
     std::string args = "--headless --scene 'Map 1' --frames 420 --seed 11 --input '" + input.string() + "'";
-    Outcome a = runProgram(args), b = runProgram(args);
+    ProgramOutput a = runProgram(args), b = runProgram(args);
     ASSERT_EQ(a.status, 0) << a.out;
     ASSERT_EQ(b.status, 0) << b.out;
     EXPECT_EQ(a.out, b.out);
     EXPECT_NE(a.out.find("dump {\"frame\":150,"), std::string::npos);
     EXPECT_NE(a.out.find("Direction = LEFT!"), std::string::npos);
-    Outcome c = runProgram("--headless --scene 'Map 1' --frames 420 --seed 12 --input '" + input.string() + "'");
+    ProgramOutput c = runProgram("--headless --scene 'Map 1' --frames 420 --seed 12 --input '" + input.string() + "'");
     EXPECT_NE(a.out, c.out) << "another seed sends the enemy tanks in otherwise";
     fs::remove(input);
 }
@@ -81,7 +62,7 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
             input = tempFile("bad.txt", c.input);
             args += " '" + input.string() + "'";
         }
-        Outcome r = runProgram(args);
+        ProgramOutput r = runProgram(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << args << "\n" << r.out;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -95,7 +76,7 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
 TEST(Headless, ProgressIsSavedInTheSaveFolderAtTheEnd) {
     fs::path dir = fs::temp_directory_path() / ("brigfort-headless-save-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    Outcome r = runProgram("--headless --scene Menu --frames 3 --save-dir '" + dir.string() + "'");
+    ProgramOutput r = runProgram("--headless --scene Menu --frames 3 --save-dir '" + dir.string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream f(dir / "progress.json");
     std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

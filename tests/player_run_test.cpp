@@ -13,34 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "program_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    std::string cmd = std::string("'") + BRIGFORT_BINARY + "' " + args + " 2>&1";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The dump lines of one frame.
 std::vector<std::string> dumpOf(const std::string& out, int frame) {
     std::vector<std::string> lines;
@@ -103,7 +80,7 @@ TEST(PlayerRun, TheTankDrivesTurnsFiresBreaksABrickAndThePauseMenuLeadsHome) {
     std::ofstream(dir / "stages" / "stage-01.txt") << kStage;
     std::ofstream(dir / "input.txt") << kInput;
 
-    RunResult r = run("--headless --scene 'Map 1' --frames 150 --seed 3 --stages-dir '" + (dir / "stages").string() + "' --save-dir '" +
+    ProgramOutput r = runProgram("--headless --scene 'Map 1' --frames 150 --seed 3 --stages-dir '" + (dir / "stages").string() + "' --save-dir '" +
                 dir.string() + "' --input '" + (dir / "input.txt").string() + "' --log '" + (dir / "log.txt").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     std::string log = readFile(dir / "log.txt");

@@ -1,0 +1,56 @@
+// Running the real program from a test, and the small stages scripted runs share.
+#pragma once
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+struct ProgramOutput {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// Runs the brigfort binary with a shell command line of arguments.
+inline ProgramOutput runProgram(const std::string& args) {
+    std::string cmd = std::string("'") + BRIGFORT_BINARY + "' " + args + " 2>&1";
+    ProgramOutput r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// 26 x 26 open tiles; the player's tank (P) two tiles above the top of its base's wall, the base
+// (H) near the bottom, the enemy spawns along the top and no enemy tanks: one tap down and held
+// fire destroy the base.
+inline std::string ownGoalStage() {
+    std::string s =
+        "title = Own Goal\n"
+        "numOfBot_1 = 0\nnumOfBot_2 = 0\nnumOfBot_3 = 0\nnumOfBot_4 = 0\n"
+        "maximumOfBotInMap = 1\nplayerLive = 3\ntimeLiveRockWall = 15\ncamera = off\n"
+        "layout\n";
+    for (int r = 0; r < 26; ++r) {
+        std::string row(26, '.');
+        if (r == 0) row[0] = '1', row[12] = '2', row[24] = '3';
+        if (r == 10) row[0] = '4', row[24] = '5';
+        if (r == 19) row[12] = 'P';
+        if (r == 23) row[12] = 'H';
+        s += row + "\n";
+    }
+    return s;
+}
