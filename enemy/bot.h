@@ -58,6 +58,9 @@ public:
     const std::string& decision() const { return movingDicition; }
     bool isClocked() const { return isClock; }
     bool dead() const { return isDead_; }
+    bool foundPlayer() const { return isFoundPlayer; }
+    bool stepInProgress() const { return !finishMove; }
+    float contactCoolDown() const { return botsCollionDelay; }
 
 private:
     void RespawnPlayer(float time);
@@ -65,6 +68,10 @@ private:
     void makeDicition();
     void isSpecial();
     void move(const char* name, Vec3 euler, Vec2 unit);
+    // The stage controller and the sound cues, looked up again when the start-up has not run yet
+    // (a tank killed by the destroy-all item in the frame it was created).
+    GameManager* manager();
+    SoundManager* sounds();
 
     Animator* anim = nullptr;
     bool finishMove = true;

@@ -1,0 +1,298 @@
+#include "enemy/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "enemy/bot_bullet.h"
+#include "platform/animation.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/sprite.h"
+#include "platform/time.h"
+#include "stage/game_manager.h"
+#include "stage/sound_manager.h"
+
+namespace {
+constexpr float kSightDistance = 100;    // world units the target ray reaches
+constexpr float kStuckDistance = 0.003f;  // moved this little in 0.1 s: blocked
+constexpr float kContactCoolDown = 0.3f;
+constexpr float kCoolDownPerFixedStep = 0.03f;
+constexpr float kShellSpeed = 6;
+
+Vec2 unitOf(const std::string& direction) {
+    if (direction == "UP") return {0, 1};
+    if (direction == "DOWN") return {0, -1};
+    if (direction == "RIGHT") return {1, 0};
+    if (direction == "LEFT") return {-1, 0};
+    return {0, 0};
+}
+
+// The first collider met along the ray from the fire point. Two things the physics ray alone
+// gets wrong are mended here:
+// - it does not report a collider that holds its origin: such a collider is met first, so that a
+//   tank pressed against a wall sees the wall and not what stands behind it;
+// - it slips through the seam between two boxes that touch (each box's solid core lies a hair
+//   inside its size), and a tank on the grid looks exactly along a seam of the tiles. Two rays a
+//   hair either side of the line find what a thin ray would, and the nearer answer counts.
+// The tank's own colliders are not met: the fire point lies outside them.
+GameObject* firstMet(Vec2 origin, Vec2 dir, std::uint16_t mask, const GameObject* self) {
+    if (dir.x == 0 && dir.y == 0) return nullptr;
+    constexpr float kHair = 0.001f;
+    for (BoxCollider2D* c : Engine::get().physics().overlapBox(origin, {kHair, kHair}, mask))
+        if (c->gameObject() != self) return c->gameObject();
+    Vec2 side{-dir.y * kHair, dir.x * kHair};
+    RaycastHit a = Physics2D::Raycast(origin + side, dir, kSightDistance, mask);
+    RaycastHit b = Physics2D::Raycast(origin - side, dir, kSightDistance, mask);
+    if (a && (!b || a.distance <= b.distance)) return a.gameObject();
+    return b ? b.gameObject() : nullptr;
+}
+}  // namespace
+
+Bot::Bot() {
+    expose("CheckMoving", [this] { CheckMoving(); });
+    expose("Shoot", [this] { Shoot(); });
+    expose("lockingForTarget", [this] { lockingForTarget(); });
+    expose("GetShooted", [this] { GetShooted(); });
+}
+
+GameManager* Bot::manager() {
+    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    return gameManager;
+}
+
+SoundManager* Bot::sounds() {
+    if (!soundManager) soundManager = FindObjectOfType<SoundManager>();
+    return soundManager;
+}
+
+// ---------------------------------------------------------------- spawn phase
+
+void Bot::Respawn() {
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    if (reSpawnEffect) Instantiate(reSpawnEffect, transform().position(), transform().rotation(), gameObject());
+    RespawnPlayer(1);
+    Vec3 p = transform().position();
+    oldPosition = newPosition = {p.x, p.y};
+}
+
+void Bot::RespawnPlayer(float time) {
+    StartRoutine(time, [this] {
+        if (isDead_) return;  // killed while entering: it goes at the end of this frame
+        setEnabled(true);
+        if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(true);
+        if (collision) collision->setEnabled(true);
+        if (trigger) trigger->setEnabled(true);
+        isClock = false;
+        InvokeRepeating("CheckMoving", 0.5f, 0.1f);
+        InvokeRepeating("Shoot", 1.5f, 2.0f);
+        InvokeRepeating("lockingForTarget", 0.5f, 0.1f);
+    });
+}
+
+void Bot::Start() {
+    gameManager = FindObjectOfType<GameManager>();
+    soundManager = FindObjectOfType<SoundManager>();
+    finishMove = true;
+    direction = "DOWN";
+    anim = gameObject()->GetComponent<Animator>();
+    if (anim) anim->SetBool("isMoving", false);
+    isSpecial();
+    if (anim) anim->SetInteger("tankLevel", tankLevel);
+    if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->freezeRotation = true;
+    if (collision) collision->setEnabled(false);
+    if (trigger) trigger->setEnabled(false);
+    // A step of no frames would divide by zero; the templates always give at least one.
+    velocityValue = distanceStep / static_cast<float>(std::max(numOfSteps, 1));
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    isClock = true;
+}
+
+// ---------------------------------------------------------------- driving
+
+void Bot::Update() {
+    float dt = Time::deltaTime();
+    if (isClock) {
+        clockTimeCounter += dt;
+        if (clockTimeCounter >= clockTime) isClock = false;
+        return;
+    }
+    isFire = isFoundPlayer;
+
+    if (movingDicition == "UP") moveUp();
+    if (movingDicition == "DOWN") moveDown();
+    if (movingDicition == "LEFT") moveLeft();
+    if (movingDicition == "RIGHT") moveRight();
+
+    if (!finishMove) {
+        if (stepCounter < numOfSteps) {
+            Vec3 p = transform().position();
+            transform().setPosition({p.x + velocityTank.x * dt * 30, p.y + velocityTank.y * dt * 30, 0});
+            stepCounter += 1;
+        } else {
+            finishMove = true;
+            if (anim) anim->SetBool("isMoving", false);
+        }
+    }
+
+    // The fire clock: it stops growing at the delay, so the first sight after a quiet spell fires at once.
+    if (fireTimeDelayCounter < fireTimeDelay) fireTimeDelayCounter += dt;
+    if (isFire && fireTimeDelayCounter >= fireTimeDelay) {
+        fireTimeDelayCounter = 0;
+        fire();
+    }
+}
+
+void Bot::move(const char* name, Vec3 euler, Vec2 unit) {
+    if (!finishMove) return;
+    transform().setLocalEulerAngles(euler);
+    finishMove = false;
+    direction = name;
+    velocityTank = unit * velocityValue;
+    if (anim) anim->SetBool("isMoving", true);
+    stepCounter = 0;
+}
+
+void Bot::moveUp() { move("UP", {0, 0, 0}, {0, 1}); }
+void Bot::moveDown() { move("DOWN", {180, 0, 0}, {0, -1}); }
+void Bot::moveLeft() { move("LEFT", {180, 0, 90}, {-1, 0}); }
+void Bot::moveRight() { move("RIGHT", {0, 0, -90}, {1, 0}); }
+
+void Bot::CheckMoving() {
+    if (isClock) return;
+    Vec3 p = transform().position();
+    newPosition = {p.x, p.y};
+    auto* r = gameObject()->GetComponent<SpriteRenderer>();
+    float moved = std::fabs(newPosition.x - oldPosition.x) + std::fabs(newPosition.y - oldPosition.y);
+    if (moved <= kStuckDistance && r && r->enabled()) makeDicition();
+    oldPosition = {p.x, p.y};
+}
+
+// Back, a quarter turn left or a quarter turn right, each with chance 1/3; never straight on.
+void Bot::makeDicition() {
+    int r = Random::Range(1, 4);
+    static const char* const kFromUp[] = {"DOWN", "LEFT", "RIGHT"};
+    static const char* const kFromDown[] = {"UP", "RIGHT", "LEFT"};
+    static const char* const kFromLeft[] = {"RIGHT", "DOWN", "UP"};
+    static const char* const kFromRight[] = {"LEFT", "UP", "DOWN"};
+    const char* const* row = kFromDown;
+    if (direction == "UP") row = kFromUp;
+    else if (direction == "LEFT") row = kFromLeft;
+    else if (direction == "RIGHT") row = kFromRight;
+    movingDicition = row[r - 1];
+}
+
+void Bot::goBack() {
+    if (direction == "UP") movingDicition = "DOWN";
+    else if (direction == "LEFT") movingDicition = "RIGHT";
+    else if (direction == "RIGHT") movingDicition = "LEFT";
+    else movingDicition = "UP";
+}
+
+void Bot::OnTriggerEnter2D(GameObject* other) {
+    if (!other || other->tag != "Bot" || botsCollionDelay < kContactCoolDown) return;
+    finishMove = true;
+    goBack();
+    botsCollionDelay = 0;
+}
+
+// Counted in fixed steps: ten additions of 0.03f stay under 0.3f, so eleven steps pass after a
+// turn-back before the next one.
+void Bot::FixedUpdate() {
+    if (botsCollionDelay < kContactCoolDown) botsCollionDelay += kCoolDownPerFixedStep;
+}
+
+void Bot::clocked() {
+    isClock = true;
+    clockTimeCounter = 0;
+}
+
+void Bot::killTarget() { isClock = false; }
+
+// ---------------------------------------------------------------- targets and fire
+
+void Bot::lockingForTarget() {
+    Vec3 from = firePoint ? firePoint->transform().position() : transform().position();
+    GameObject* seen = firstMet({from.x, from.y}, unitOf(direction), sightMask, gameObject());
+    if (!seen) return;  // nothing met: the last answer stands
+    isFoundPlayer = seen->tag == "Player";
+    if (seen->tag == "MainHouse" && manager() && !gameManager->isGameOverStatus() && !isClock) fire();
+}
+
+void Bot::fire() {
+    if (!bullet) return;
+    GameObject* from = firePoint ? firePoint : gameObject();
+    GameObject* shell = Instantiate(bullet, from->transform().position(), from->transform().rotation());
+    if (auto* rb = shell->GetComponent<Rigidbody2D>()) {
+        if (direction == "UP") rb->setVelocity({0, kShellSpeed});
+        else if (direction == "DOWN") rb->setVelocity({0, -kShellSpeed});
+        else if (direction == "RIGHT") rb->setVelocity({kShellSpeed, 0});
+        else if (direction == "LEFT") rb->setVelocity({-kShellSpeed, 0});
+    }
+    if (auto* r = shell->GetComponent<SpriteRenderer>()) r->setEnabled(true);
+    if (auto* s = shell->GetComponent<BotBullet>()) s->setEnabled(true);
+}
+
+void Bot::Shoot() {
+    if (!isClock) fire();
+}
+
+// ---------------------------------------------------------------- damage and death
+
+void Bot::isSpecial() {
+    int r = Random::Range(0, 100);
+    bool special = manager() && r <= gameManager->rateOfItimeInPercent;
+    if (anim) anim->SetBool("isSpecial", special);
+    isSpecialTank = special;
+}
+
+void Bot::GetShooted() {
+    live -= 1;
+    if (live == 0) {
+        Die();
+    } else if (live <= 1) {
+        tankLevel = 1;
+        if (anim) anim->SetInteger("tankLevel", 1);
+    } else if (live <= 3) {
+        tankLevel = 2;
+        if (anim) anim->SetInteger("tankLevel", 2);
+    }
+    if (anim && anim->GetBool("isSpecial") && manager()) gameManager->GenGameItiem();
+    isSpecialTank = false;
+    if (anim) anim->SetBool("isSpecial", false);
+    if (sounds()) soundManager->PlayGetShootedSound();
+}
+
+void Bot::Die() {
+    // A tank is counted, scored and removed once: a hit in the frame in which the destroy-all
+    // item killed it (or the item in the frame of a killing hit) finds it dead already.
+    if (isDead_) return;
+    isDead_ = true;
+
+    setEnabled(false);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    // The named invokes end now rather than with the object at the end of the frame, so that a
+    // dead tank fires no shell and draws no heading in the frame of its death.
+    CancelInvoke();
+    Vec3 at = transform().position();
+    if (DeadEffect) Instantiate(DeadEffect, at, transform().rotation());
+    if (GameManager* gm = manager()) {
+        gm->numOfBotInMap -= 1;
+        gm->botKilled();
+        gm->number -= 1;
+    }
+    if (sounds()) soundManager->PlayDeadSound();
+    if (GameManager* gm = gameManager) {
+        switch (botType) {
+            case 1: gm->numOfBot_1_killed += 1; break;
+            case 2: gm->numOfBot_2_killed += 1; break;
+            case 3: gm->numOfBot_3_killed += 1; break;
+            case 4: gm->numOfBot_4_killed += 1; break;
+            default: break;  // a type outside 1 … 4 counts as destroyed but adds to no kill count
+        }
+        gm->AddPoint(pointForKill, {at.x, at.y});
+        gm->checkGameOver();
+    }
+    Destroy(gameObject());
+}
