@@ -21,9 +21,9 @@ void BotBullet::DestroyAfterTime(float time) {
     StartRoutine(time, [this] { Destroy(gameObject()); });
 }
 
-// A blast left where nothing is to touch (two shells that met in the open) would otherwise wait,
-// unseen, for the next tank to drive into it.
-void BulletExploreBot::Start() { DestroyAfterTime(0.15f); }
+// A blast has no time limit until its first contact. Shells fly through one another (see the
+// templates), so a shell only ever bursts against something its blast then touches.
+void BulletExploreBot::Start() {}
 
 void BulletExploreBot::OnTriggerEnter2D(GameObject* other) {
     if (other->tag == "Brick") Destroy(other);

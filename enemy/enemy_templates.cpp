@@ -51,9 +51,10 @@ constexpr std::uint16_t kTankMeets = Layer::Wall | Layer::Water | Layer::PlayerT
                                      Layer::PlayerShell | Layer::EnemyShell | Layer::Blast;
 // What the target ray meets: water and forest are seen through, shells and items are not seen.
 constexpr std::uint16_t kSight = Layer::Wall | Layer::PlayerTank | Layer::EnemyTank | Layer::Base;
-// An enemy shell stops at walls, tanks (its blast spares enemy tanks), player shells and the base;
-// it flies over water and forest.
-constexpr std::uint16_t kShellMeets = Layer::Wall | Layer::PlayerTank | Layer::EnemyTank | Layer::PlayerShell | Layer::Base;
+// An enemy shell stops at walls, tanks (its blast spares enemy tanks) and the base; it flies over
+// water and forest, and through other shells: two shells that burst against each other would
+// leave blasts in the open, where they would wait unseen for the next tank to drive in.
+constexpr std::uint16_t kShellMeets = Layer::Wall | Layer::PlayerTank | Layer::EnemyTank | Layer::Base;
 constexpr std::uint16_t kBlastMeets = Layer::Wall | Layer::PlayerTank | Layer::Base | Layer::EnemyTank;
 
 std::string frame(int type, int level, char ab) {

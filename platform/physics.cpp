@@ -334,32 +334,60 @@ void PhysicsWorld::dispatchTriggers() {
     }
 }
 
+// The ray meets the boxes as they were built for (skin included): Box2D's own ray cast meets only
+// a box's core, so it would slip through the seam between two touching tiles and miss a box that
+// holds the ray's start. A box around the start is met at distance 0.
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask, bool hitTriggers) {
-    // The world as the last fixed step left it.
     Impl& I = *impl_;
     Vec2 d = direction.normalized();
     RaycastHit best;
-    if (d.x == 0 && d.y == 0) return best;
-    struct Cb : b2RayCastCallback {
-        Impl* I; std::uint16_t mask; bool triggers; BoxCollider2D* col = nullptr; b2Vec2 pt{}; float frac = 1;
-        float ReportFixture(b2Fixture* fx, const b2Vec2& point, const b2Vec2&, float fraction) override {
-            auto it = I->bySerial.find(fx->GetUserData().pointer);
-            if (it == I->bySerial.end()) return -1;
-            BoxCollider2D* c = it->second;
-            if (!(c->category & mask) || (!triggers && c->isTrigger) || !c->enabled()) return -1;
-            col = c; pt = point; frac = fraction;
-            return fraction;
-        }
-    } cb;
-    cb.I = &I; cb.mask = mask; cb.triggers = hitTriggers;
+    if ((d.x == 0 && d.y == 0) || maxDistance <= 0) return best;
     Vec2 end = origin + d * maxDistance;
-    I.world.RayCast(&cb, toB2(origin), toB2(end));
-    if (cb.col) {
-        // Box2D meets the box's core; its skin lies inside the size we built, so step back to the face.
-        const float skin = b2_polygonRadius / S;
-        best.collider = cb.col;
-        best.distance = std::max(0.0f, cb.frac * maxDistance - skin);
-        best.point = origin + d * best.distance;
+    b2AABB aabb;
+    aabb.lowerBound = toB2({std::min(origin.x, end.x), std::min(origin.y, end.y)});
+    aabb.upperBound = toB2({std::max(origin.x, end.x), std::max(origin.y, end.y)});
+    struct Query : b2QueryCallback {
+        Impl* I; std::uint16_t mask; bool triggers; Vec2 o, d; float maxD;
+        BoxCollider2D* col = nullptr; float t = 0; std::uint64_t serial = 0;
+        bool ReportFixture(b2Fixture* fx) override {
+            std::uint64_t s = fx->GetUserData().pointer;
+            auto it = I->bySerial.find(s);
+            if (it == I->bySerial.end()) return true;
+            BoxCollider2D* c = it->second;
+            if (!(c->category & mask) || (!triggers && c->isTrigger) || !c->enabled()) return true;
+            Impl::Body* b = I->bodyOf(c->gameObject());
+            if (!b || !b->body) return true;
+            for (auto& f : b->fixes) {
+                if (f.serial != s || !f.fixture) continue;
+                Box box = I->boxOf(f, fromB2(b->body->GetPosition()));
+                // Slab test against the whole box.
+                float t0 = 0, t1 = maxD;
+                const float oc[2] = {o.x, o.y}, dc[2] = {d.x, d.y}, bc[2] = {box.c.x, box.c.y}, bh[2] = {box.h.x, box.h.y};
+                bool hit = true;
+                for (int k = 0; k < 2 && hit; ++k) {
+                    float lo = bc[k] - bh[k], hi = bc[k] + bh[k];
+                    if (std::fabs(dc[k]) < 1e-9f) {
+                        if (oc[k] < lo || oc[k] > hi) hit = false;
+                        continue;
+                    }
+                    float ta = (lo - oc[k]) / dc[k], tb = (hi - oc[k]) / dc[k];
+                    if (ta > tb) std::swap(ta, tb);
+                    t0 = std::max(t0, ta);
+                    t1 = std::min(t1, tb);
+                    if (t0 > t1) hit = false;
+                }
+                if (!hit) continue;
+                if (!col || t0 < t - 1e-6f || (std::fabs(t0 - t) <= 1e-6f && s < serial)) { col = c; t = t0; serial = s; }
+            }
+            return true;
+        }
+    } q;
+    q.I = &I; q.mask = mask; q.triggers = hitTriggers; q.o = origin; q.d = d; q.maxD = maxDistance;
+    I.world.QueryAABB(&q, aabb);
+    if (q.col) {
+        best.collider = q.col;
+        best.distance = q.t;
+        best.point = origin + d * q.t;
     }
     return best;
 }

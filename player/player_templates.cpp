@@ -64,7 +64,8 @@ TemplateRef playerShellTemplate() {
         c->isTrigger = true;
         c->category = Layer::PlayerShell;
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
-        c->mask = Layer::Wall | Layer::EnemyTank | Layer::EnemyShell | Layer::Base;
+        // Through other shells, as the enemy's: a burst in the open would leave a waiting blast.
+        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base;
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_player";
         r->size = kShellPicture;

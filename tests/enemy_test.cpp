@@ -12,6 +12,7 @@
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
 #include "enemy/enemy_templates.h"
+#include "player/player_templates.h"
 #include "flow/progress_keys.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -515,16 +516,31 @@ TEST_F(EnemyTanks, AShellStopsAtItsFirstContactAndLeavesOneBlast) {
 
 // Two shells that meet in the open leave a blast with nothing to touch: it goes all the same,
 // and a tank that drives there later is not hit.
-TEST_F(EnemyTanks, ABlastWithNothingToTouchGoesAfterAFewFrames) {
+// A blast waits without a time limit until something touches it, acts on it, and goes 0.15 s
+// later; shells fly through one another, so that no blast is ever left waiting in the open.
+TEST_F(EnemyTanks, ABlastWaitsForItsFirstContactAndShellsPassThroughEachOther) {
     ObjectRef blast = Instantiate(enemyBlastTemplate(), {corner(13, 9).x, corner(13, 9).y, 0});
-    frames(4);
+    frames(90);
     EXPECT_TRUE(blast);
-    frames(2);
-    EXPECT_FALSE(blast);
     GameObject* player = target(corner(13, 9));
     auto* counter = player->AddComponent<HitCounter>();
+    frames(3);
+    EXPECT_EQ(counter->hits, 1);
     frames(5);
-    EXPECT_EQ(counter->hits, 0);
+    EXPECT_FALSE(blast);
+
+    auto meets = [](const TemplateRef& a, const TemplateRef& b) {
+        GameObject* x = Instantiate(a, {0, 0, 0});
+        GameObject* y = Instantiate(b, {0, 0, 0});
+        auto* cx = x->GetComponent<BoxCollider2D>();
+        auto* cy = y->GetComponent<BoxCollider2D>();
+        bool m = (cx->category & cy->mask) && (cy->category & cx->mask);
+        DestroyImmediate(x);
+        DestroyImmediate(y);
+        return m;
+    };
+    EXPECT_FALSE(meets(enemyShellTemplate(), playerShellTemplate()));
+    EXPECT_FALSE(meets(enemyShellTemplate(), enemyShellTemplate()));
 }
 
 TEST_F(EnemyTanks, AnEnemyShellBurstsOnAnotherEnemyTankAndItsBlastSparesIt) {

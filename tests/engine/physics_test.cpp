@@ -166,3 +166,18 @@ TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
     Engine::get().frame(1.0f / 30);
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
 }
+
+TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
+    for (int i = 0; i < 6; ++i) wall("tile", {0.12f + 0.24f * i, 1.0f}, {0.24f, 0.24f});
+    wall("around", {5, 5}, {0.5f, 0.5f});
+    Engine::get().frame(1.0f / 30);
+    // Along the line where two tiles meet.
+    RaycastHit seam = Physics2D::Raycast({0.48f, 0}, {0, 1}, 100);
+    ASSERT_TRUE(seam);
+    EXPECT_EQ(seam.gameObject()->name, "tile");
+    EXPECT_NEAR(seam.distance, 0.88f, 1e-4);
+    RaycastHit inside = Physics2D::Raycast({5.1f, 5.1f}, {1, 0}, 100);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside.gameObject()->name, "around");
+    EXPECT_EQ(inside.distance, 0);
+}
