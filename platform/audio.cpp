@@ -1,0 +1,37 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/engine.h"
+#include "platform/synth.h"
+
+namespace {
+AudioOutput* g_output = nullptr;
+}  // namespace
+
+namespace Audio {
+void setOutput(AudioOutput* out) { g_output = out; }
+AudioOutput* output() { return g_output; }
+
+AudioClipRef clip(const std::string& name) {
+    static std::map<std::string, AudioClipRef> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    auto c = std::make_shared<AudioClip>(Synth::make(name));
+    c->name = name;
+    cache[name] = c;
+    return c;
+}
+}  // namespace Audio
+
+void AudioSource::PlayOneShot(const AudioClipRef& clip, float volume) {
+    if (!clip) return;
+    double now = Engine::get().realTime;
+    busyUntil_ = std::max(busyUntil_, now + clip->length());
+    played_.push_back(clip->name);
+    if (played_.size() > 256) played_.erase(played_.begin());
+    if (g_output) g_output->play(clip, volume);
+}
+
+bool AudioSource::isPlaying() const { return Engine::get().realTime < busyUntil_; }
