@@ -1,0 +1,43 @@
+#include "platform/web/web_loop.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "platform/engine.h"
+#include "platform/web/frame_pacer.h"
+
+// The page learns when the first frame has been drawn (it drops its loading note, and the size
+// bench reads the time since navigation).
+EM_JS(void, brigfort_first_frame_drawn, (), {
+    Module.firstFrameAt = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+namespace {
+std::function<bool(float)> g_frame;
+bool g_drewOne = false;
+FramePacer g_pacer;
+
+void animationFrame() {
+    float seconds = 0;
+    if (!g_pacer.due(emscripten_get_now(), Engine::get().targetFrameRate, seconds)) return;
+    if (!g_frame(seconds)) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (!g_drewOne) {
+        g_drewOne = true;
+        brigfort_first_frame_drawn();
+    }
+}
+}  // namespace
+
+namespace WebLoop {
+void run(std::function<bool(float)> frame) {
+    g_frame = std::move(frame);
+    // 0 frames a second: the browser's requestAnimationFrame; the pacer picks the frames to run.
+    emscripten_set_main_loop(animationFrame, 0, 1);
+    std::abort();  // not reached: the call above unwinds main into the browser's loop
+}
+}  // namespace WebLoop

@@ -1,0 +1,10 @@
+// The game loop on the web: the browser's frame callback (emscripten_set_main_loop on
+// requestAnimationFrame) runs the frames, paced to the engine's frame-rate target.
+#pragma once
+#include <functional>
+
+namespace WebLoop {
+// Hands `frame(seconds)` to the browser's animation frames and never returns: main's stack stays
+// where it is, so what main made lives on for the loop. `frame` returns false to stop the loop.
+[[noreturn]] void run(std::function<bool(float seconds)> frame);
+}  // namespace WebLoop

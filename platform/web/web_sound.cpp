@@ -1,0 +1,59 @@
+#include "platform/web/web_sound.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/log.h"
+
+// Links the script helpers SDL's audio needs (sdl_audio_library.js); it does nothing itself.
+extern "C" void brigfort_keep_sdl_audio_helpers();
+
+// The page sets Module.brigfortTouched at its first touch, click or key.
+EM_JS(int, brigfort_page_touched, (), { return Module.brigfortTouched ? 1 : 0; });
+
+WebSound::~WebSound() {
+    if (Audio::output() == this) Audio::setOutput(nullptr);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void WebSound::tick() {
+    if (tried_ || !brigfort_page_touched()) return;
+    tried_ = true;
+    open();
+}
+
+void WebSound::open() {
+    brigfort_keep_sdl_audio_helpers();
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::Log(std::string("no sound: ") + SDL_GetError());
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &WebSound::fill;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (device_ == 0) {
+        Debug::Log(std::string("no sound device: ") + SDL_GetError());
+        return;
+    }
+    channels_ = have.channels > 0 ? have.channels : 1;
+    mixer_.setDeviceRate(have.freq);
+    SDL_PauseAudioDevice(device_, 0);
+    Audio::setOutput(this);
+}
+
+// The browser has one thread: the audio callback never runs beside the game, so no lock is taken.
+void WebSound::play(const AudioClipRef& clip, float volume) {
+    if (device_ != 0) mixer_.add(clip, volume);
+}
+
+void WebSound::fill(void* self, Uint8* stream, int bytes) {
+    auto* sound = static_cast<WebSound*>(self);
+    int frames = bytes / static_cast<int>(sizeof(float)) / sound->channels_;
+    sound->mixer_.mix(reinterpret_cast<float*>(stream), frames, sound->channels_);
+}
