@@ -19,6 +19,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "scenes/game_config.h"
+#include "scenes/menu_demo.h"
 #include "services/ads_manager.h"
 #include "services/app_objects.h"
 
@@ -142,36 +143,13 @@ int main(int argc, char** argv) {
         if (!webFrontend.open(webOptions, &error)) { Store::close(); return fail(error); }
         WebUrl::install();
         static const Options webOpt = opt;
-        static double webIdleSince = engine.realTime;
-        static bool webDemo = false;
-        static int webDemoStage = 1;
+        static MenuDemo webDemo(opt.autoplay);
         static long webFrames = 0;
         WebLoop::run([](float dt) {
             Engine& engine = Engine::get();
-            GameConfig& cfg = gameConfig();
             webFrontend.pumpEvents();
             webSound.tick();
-            // The menu's demo, as in the desktop loop below.
-            bool active = webFrontend.takeUserActivity();
-            if (webDemo && (active || engine.sceneName() == "GameOver" || engine.sceneName() == "Menu")) {
-                webDemo = false;
-                cfg.autoplay = webOpt.autoplay;
-                Store::endScratch();
-                engine.timeScale = 1;
-                engine.LoadScene("Menu");
-                webIdleSince = engine.realTime;
-            } else if (!webDemo && engine.sceneName() == "Menu") {
-                if (active) webIdleSince = engine.realTime;
-                else if (engine.realTime - webIdleSince >= 30) {
-                    webDemo = true;
-                    Store::beginScratch();
-                    cfg.autoplay = true;
-                    engine.LoadScene("Map " + std::to_string(webDemoStage));
-                    webDemoStage = webDemoStage % 10 + 1;
-                }
-            } else if (!webDemo) {
-                webIdleSince = engine.realTime;
-            }
+            webDemo.beforeFrame(webFrontend.takeUserActivity());
             engine.frame(dt);
             Store::tick(engine.realTime);
             webFrontend.draw();
@@ -184,11 +162,7 @@ int main(int argc, char** argv) {
         if (!frontend.open(fo, &error)) { Store::close(); return fail(error); }
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
-        // The menu left alone for 30 seconds plays a stage with the autoplay player, until a key,
-        // a click or a touch; the demo's play never reaches the saved progress.
-        double idleSince = engine.realTime;
-        bool demo = false;
-        int demoStage = 1;
+        MenuDemo demo(opt.autoplay);
         for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
             frontend.pumpEvents();
             if (frontend.quitRequested()) break;
@@ -203,26 +177,7 @@ int main(int argc, char** argv) {
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
             if (dt <= 0) dt = 1.0f / 60;
-            bool active = frontend.takeUserActivity();
-            if (demo && (active || engine.sceneName() == "GameOver" || engine.sceneName() == "Menu")) {
-                demo = false;
-                cfg.autoplay = opt.autoplay;
-                Store::endScratch();
-                engine.timeScale = 1;
-                engine.LoadScene("Menu");
-                idleSince = engine.realTime;
-            } else if (!demo && engine.sceneName() == "Menu") {
-                if (active) idleSince = engine.realTime;
-                else if (engine.realTime - idleSince >= 30) {
-                    demo = true;
-                    Store::beginScratch();
-                    cfg.autoplay = true;
-                    engine.LoadScene("Map " + std::to_string(demoStage));
-                    demoStage = demoStage % 10 + 1;
-                }
-            } else if (!demo) {
-                idleSince = engine.realTime;
-            }
+            demo.beforeFrame(frontend.takeUserActivity());
             engine.frame(dt);
             Store::tick(engine.realTime);
             frontend.draw();

@@ -12,3 +12,6 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DBRIGFORT_FUZZ=ON -DBRIGFORT_TEST
 cmake --build build-fuzz --target fuzz_stage_file
 mkdir -p build-fuzz/corpus && cp data/stages/*.txt build-fuzz/corpus/
 ./build-fuzz/fuzz_stage_file -max_total_time=60 -print_final_stats=0 build-fuzz/corpus 2>&1 | tail -n 3
+
+# The web build in a real browser (Debian's emscripten and chromium, playwright-core from the npm registry).
+bash scripts/web-test.sh

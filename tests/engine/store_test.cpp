@@ -136,3 +136,25 @@ TEST(Store, KilledWhileWritingLeavesTheOldFileOrTheNew) {
     }
     fs::remove_all(dir);
 }
+
+TEST(Store, TheAfterWriteHookRunsOncePerWriteToDiskAndNotDuringAScratchPeriod) {
+    fs::path dir = freshFolder("hook");
+    int calls = 0;
+    Store::setAfterWrite([&] { ++calls; });
+    Store::open(dir.string());
+    PlayerPrefs::SetInt("score", 1);
+    PlayerPrefs::SetInt("score", 2);
+    PlayerPrefs::Save();
+    EXPECT_EQ(calls, 1);
+    PlayerPrefs::Save();  // nothing new to write
+    EXPECT_EQ(calls, 1);
+    Store::beginScratch();
+    PlayerPrefs::SetInt("score", 3);
+    PlayerPrefs::Save();
+    EXPECT_EQ(calls, 1);
+    Store::endScratch();
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+    Store::setAfterWrite(nullptr);
+    Store::open("");
+    fs::remove_all(dir);
+}
