@@ -2,10 +2,13 @@
 """Plays every stage headless with the autoplay player over several seeds and writes the campaign's
 difficulty table, docs/difficulty.md, with a plot of the curve, docs/difficulty.png.
 
-    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 4] [--stages 1-85] [--jobs 2]
+    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 8] [--stages 1-85] [--jobs N]
 
-Each run starts stage N with "level picked" and "level unlock" set to N (so the stage's wave band
-and items are those of play), lasts at most 3 minutes of game time, and ends at the stage's end.
+Each run goes the way a player goes: it opens the main menu (which sets the game's frame rate of
+30 a second), presses Play and then the stage's button in the level picker, with "level picked"
+and "level unlock" saved as N, so the stage's wave band and items are those of play. The autoplay
+player then drives; the run ends at the stage's end or after 3 minutes of game time, when the
+autoplay player logs its "Autoplay result" line.
 """
 import argparse
 import concurrent.futures
@@ -22,19 +25,54 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 RESULT = re.compile(r"Autoplay result: stage=(\d+) won=(\d) time=([\d.]+) livesLost=(\d+) kills=(\d+)")
-FRAMES = 3 * 60 * 30 + 30
+# The menu and the level picker take a few frames; the battle three minutes at 30 frames a second.
+FRAMES = 10 + 3 * 60 * 30 + 30
+INPUT = "2 press PlayButton\n5 press Level {stage}\n"
 
 
-def play(binary, stage, seed):
+def play(binary, stage, seed, stages_dir=None):
+    """One run; the process is ended as soon as the result line is out."""
     with tempfile.TemporaryDirectory() as save:
         with open(os.path.join(save, "progress.json"), "w") as f:
             json.dump({"ints": {"level picked": stage, "level unlock": stage}, "strings": {}}, f)
-        out = subprocess.run([binary, "--headless", "--autoplay", "--scene", f"Map {stage}", "--frames", str(FRAMES),
-                              "--seed", str(seed), "--save-dir", save], capture_output=True, text=True, timeout=600)
-    m = RESULT.search(out.stdout)
+        with open(os.path.join(save, "input.txt"), "w") as f:
+            f.write(INPUT.format(stage=stage))
+        cmd = [binary, "--headless", "--autoplay", "--scene", "Menu", "--input", os.path.join(save, "input.txt"),
+               "--frames", str(FRAMES), "--seed", str(seed), "--save-dir", save]
+        if stages_dir:
+            cmd += ["--stages-dir", stages_dir]
+        m = None
+        with subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, errors="replace") as proc:
+            for line in proc.stdout:
+                m = RESULT.search(line)
+                if m:
+                    proc.kill()
+                    break
+            proc.wait()
     if not m:
         return {"won": 0, "time": 180.0, "lives": None, "kills": None, "ended": False}
     return {"won": int(m.group(2)), "time": float(m.group(3)), "lives": int(m.group(4)), "kills": int(m.group(5)), "ended": True}
+
+
+def stage_values(stages_dir, stage):
+    """The stage file's enemy count, cap and lives, for the table."""
+    values = {"enemies": 0, "cap": 4, "lives": 3}
+    try:
+        with open(os.path.join(stages_dir, f"stage-{stage:02d}.txt")) as f:
+            for line in f:
+                key, _, value = line.split("#")[0].partition("=")
+                key, value = key.strip(), value.strip()
+                if key.startswith("numOfBot_"):
+                    values["enemies"] += int(value)
+                elif key == "maximumOfBotInMap":
+                    values["cap"] = int(value)
+                elif key == "playerLive":
+                    values["lives"] = int(value)
+                elif key == "layout":
+                    break
+    except OSError:
+        pass
+    return values
 
 
 def stage_range(text):
@@ -90,7 +128,12 @@ def write_plot(path, rows):
     win = [(xs(i), top + ph - ph * r["win"] / 100) for i, r in enumerate(rows)]
     tmax = max((r["median"] for r in rows), default=1) or 1
     tim = [(xs(i), top + ph - ph * r["median"] / tmax) for i, r in enumerate(rows)]
-    for pts, c in ((tim, (90, 160, 255)), (win, (255, 200, 60))):
+    # The trend: the win rate averaged over nine stages around each one.
+    avg = []
+    for i in range(n):
+        part = rows[max(0, i - 4):i + 5]
+        avg.append((xs(i), top + ph - ph * sum(r["win"] for r in part) / len(part) / 100))
+    for pts, c in ((tim, (90, 160, 255)), (win, (150, 120, 40)), (avg, (255, 220, 90))):
         for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
             line(round(x0), round(y0), round(x1), round(y1), c)
             line(round(x0), round(y0) + 1, round(x1), round(y1) + 1, c)
@@ -105,16 +148,20 @@ def write_plot(path, rows):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "brigfort"))
-    ap.add_argument("--seeds", type=int, default=4)
+    ap.add_argument("--seeds", type=int, default=8)
     ap.add_argument("--stages", default="1-85")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
+    ap.add_argument("--stages-dir", default=os.path.join(ROOT, "data", "stages"))
     a = ap.parse_args()
+    if not os.access(a.binary, os.X_OK):
+        print(f"difficulty.py: no game binary at {a.binary}; build it first (cmake --build build) or give --binary", file=sys.stderr)
+        return 2
     stages = list(stage_range(a.stages))
     jobs = [(s, seed) for s in stages for seed in range(1, a.seeds + 1)]
     results = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-        futures = {pool.submit(play, a.binary, s, seed): (s, seed) for s, seed in jobs}
+        futures = {pool.submit(play, a.binary, s, seed, a.stages_dir): (s, seed) for s, seed in jobs}
         for fut in concurrent.futures.as_completed(futures):
             results[futures[fut]] = fut.result()
     rows = []
@@ -123,25 +170,33 @@ def main():
         won = [r for r in runs if r["won"]]
         ended = [r for r in runs if r["ended"]]
         rows.append({
+            **stage_values(a.stages_dir, s),
             "stage": s,
             "win": round(100 * len(won) / len(runs)),
             "median": statistics.median(r["time"] for r in (won or runs)),
-            "lives": statistics.median(r["lives"] for r in ended) if ended else 0,
+            "lives_lost": statistics.median(r["lives"] for r in ended) if ended else 0,
             "kills": statistics.median(r["kills"] for r in ended) if ended else 0,
         })
+    won_all = sum(1 for r in rows if r["win"] == 100)
+    never = [r["stage"] for r in rows if r["win"] == 0]
     md = ["# Difficulty of the campaign", "",
-          f"Made by `python3 tools/difficulty.py --seeds {a.seeds}`: every stage played headless by the autoplay",
-          f"player with seeds 1 … {a.seeds}, each run at most 3 minutes of game time. Median time is over the won runs",
-          "(all runs when none was won); lives lost and enemy tanks destroyed are medians over the runs that ended.", "",
-          "![win rate (yellow) and median time (blue) by stage](difficulty.png)", "",
-          "| Stage | Win rate | Median time (s) | Lives lost | Enemy tanks destroyed |", "|---|---|---|---|---|"]
+          "Made by `python3 tools/difficulty.py` (after building `build/brigfort`): every stage played headless by the",
+          f"autoplay player with seeds 1 … {a.seeds}, each run at most 3 minutes of game time, entered from the main menu",
+          "and the level picker as a player enters it. The run repeats exactly: the same binary, stage files and seeds give",
+          "the same table. Median time is over the won runs (all runs when none was won); lives lost and enemy tanks",
+          "destroyed are medians over all runs. docs/campaign.md tells how the stages' values are chosen.", "",
+          "![win rate by stage (dark yellow), its average over nine stages (bright yellow) and median time",
+          "(blue, scaled to the longest)](difficulty.png)", "",
+          f"Stages won in every run: {won_all}; stages never won: {', '.join(map(str, never)) if never else 'none'}.", "",
+          "| Stage | Enemy tanks | In map at once | Lives | Win rate | Median time (s) | Lives lost | Enemy tanks destroyed |",
+          "|---|---|---|---|---|---|---|---|"]
     for r in rows:
-        md.append(f"| {r['stage']} | {r['win']}% | {r['median']:.1f} | {r['lives']:g} | {r['kills']:g} |")
+        md.append(f"| {r['stage']} | {r['enemies']} | {r['cap']} | {r['lives']} | {r['win']}% | {r['median']:.1f} | "
+                  f"{r['lives_lost']:g} | {r['kills']:g} |")
     os.makedirs(a.out, exist_ok=True)
     with open(os.path.join(a.out, "difficulty.md"), "w") as f:
         f.write("\n".join(md) + "\n")
     write_plot(os.path.join(a.out, "difficulty.png"), rows)
-    never = [r["stage"] for r in rows if r["win"] == 0]
     print(f"{len(rows)} stages; never won by the autoplay player: {never or 'none'}")
     return 0
 
