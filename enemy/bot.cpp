@@ -29,24 +29,13 @@ Vec2 unitOf(const std::string& direction) {
     return {0, 0};
 }
 
-// The first collider met along the ray from the fire point. Two things the physics ray alone
-// gets wrong are mended here:
-// - it does not report a collider that holds its origin: such a collider is met first, so that a
-//   tank pressed against a wall sees the wall and not what stands behind it;
-// - it slips through the seam between two boxes that touch (each box's solid core lies a hair
-//   inside its size), and a tank on the grid looks exactly along a seam of the tiles. Two rays a
-//   hair either side of the line find what a thin ray would, and the nearer answer counts.
-// The tank's own colliders are not met: the fire point lies outside them.
-GameObject* firstMet(Vec2 origin, Vec2 dir, std::uint16_t mask, const GameObject* self) {
+// The first collider met along the ray from the fire point. The physics ray meets a collider that
+// holds its origin first (a tank pressed against a wall sees the wall) and does not slip through the
+// seams of the tile grid the tanks look along; the fire point lies outside the tank's own colliders.
+GameObject* firstMet(Vec2 origin, Vec2 dir, std::uint16_t mask, const GameObject*) {
     if (dir.x == 0 && dir.y == 0) return nullptr;
-    constexpr float kHair = 0.001f;
-    for (BoxCollider2D* c : Engine::get().physics().overlapBox(origin, {kHair, kHair}, mask))
-        if (c->gameObject() != self) return c->gameObject();
-    Vec2 side{-dir.y * kHair, dir.x * kHair};
-    RaycastHit a = Physics2D::Raycast(origin + side, dir, kSightDistance, mask);
-    RaycastHit b = Physics2D::Raycast(origin - side, dir, kSightDistance, mask);
-    if (a && (!b || a.distance <= b.distance)) return a.gameObject();
-    return b ? b.gameObject() : nullptr;
+    RaycastHit hit = Physics2D::Raycast(origin, dir, kSightDistance, mask);
+    return hit ? hit.gameObject() : nullptr;
 }
 }  // namespace
 
