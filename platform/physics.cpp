@@ -57,6 +57,7 @@ struct PhysicsWorld::Impl {
         Vec2 stepStart{};
         std::uint64_t version = 0;  // transform chain version last read
         bool hasTrigger = false;
+        bool projectile = false;  // a moving body of trigger areas only
         bool gone = false;
     };
 
@@ -161,6 +162,7 @@ struct PhysicsWorld::Impl {
                 f.half = half;
                 f.off = off;
                 if (f.col->isTrigger) b.hasTrigger = true;
+                b.projectile = b.rb && std::all_of(b.fixes.begin(), b.fixes.end(), [](const Fix& x) { return x.col->isTrigger; });
             } else if (f.fixture) {
                 b2Filter fl = f.fixture->GetFilterData();
                 if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
@@ -252,8 +254,10 @@ void PhysicsWorld::step(float dt) {
         for (Impl::Fix& f : b.fixes) {
             if (!f.fixture || !f.col->isTrigger) continue;
             Vec2 end{b.synced.x, b.synced.y};
-            Vec2 move = end - b.stepStart;
-            Box start = I.boxOf(f, b.stepStart);
+            // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
+            // touch; a tank's meeting area goes where the solver put the tank.
+            Vec2 move = b.projectile ? end - b.stepStart : Vec2{0, 0};
+            Box start = I.boxOf(f, b.projectile ? b.stepStart : end);
             Box fin = I.boxOf(f, end);
             Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
                       {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
@@ -292,7 +296,7 @@ void PhysicsWorld::step(float dt) {
                 if (moving && h.t > first + 1e-4f) continue;
                 now.insert({std::min(f.serial, h.other), std::max(f.serial, h.other)});
             }
-            if (moving && first < 1 && b.rb) {
+            if (moving && first < 1 && b.projectile) {
                 Vec2 at = b.stepStart + move * first;
                 b.body->SetTransform(toB2(at), 0);
                 b.obj->transform().setPosition({at.x, at.y, b.synced.z});

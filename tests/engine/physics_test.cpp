@@ -181,3 +181,30 @@ TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     EXPECT_EQ(inside.gameObject()->name, "around");
     EXPECT_EQ(inside.distance, 0);
 }
+
+// A tank carries a meeting area beside its solid box: the area must not hold the tank where the
+// solver would push it out of a wall (two tanks that overlap while one presses on the wall).
+TEST_F(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
+    wall("wall", {0, 1.0f}, {3.0f, 0.24f});  // lower face at y = 0.88
+    auto tank = [](const std::string& name, Vec2 at) {
+        GameObject* t = CreateObject(name);
+        t->transform().setPosition({at.x, at.y, 0});
+        t->AddComponent<Rigidbody2D>();
+        auto* solid = t->AddComponent<BoxCollider2D>();
+        solid->size = {0.46f, 0.46f};
+        solid->category = Layer::EnemyTank;
+        auto* area = t->AddComponent<BoxCollider2D>();
+        area->size = {0.48f, 0.48f};
+        area->isTrigger = true;
+        area->category = Layer::EnemyTrigger;
+        area->mask = Layer::EnemyTrigger;
+        Engine::get().awaken(t);
+        return t;
+    };
+    GameObject* a = tank("a", {0, 0.60f});
+    GameObject* b = tank("b", {0, 0.64f});  // overlapping a and pushing up into the wall
+    b->AddComponent<Pusher>()->step = {0, 0.03f};
+    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    EXPECT_LE(b->transform().position().y - 0.03f, 0.88f - 0.23f + 0.01f);
+    EXPECT_LE(a->transform().position().y, 0.88f - 0.23f + 0.01f);
+}
