@@ -48,7 +48,7 @@ def chapter_of(n):
 # once get more lives, fewer tanks in the map at once and the rock redoubt round the base (most
 # such stages were lost by the base, not by the lives). Each entry is (extra lives, cap change)
 # and, for a stage that ran out of time, (…, tanks fewer).
-TUNING = {15: (4, 0, 5), 17: (4, -2), 27: (2, -1), 39: (2, -1), 50: (2, -1), 53: (2, -1), 55: (2, -1), 60: (4, -2), 61: (4, -2), 63: (4, -2), 66: (2, -1), 67: (4, -2), 69: (4, -2), 71: (4, -2), 73: (6, -1), 74: (4, -2), 75: (4, -2), 76: (4, -2), 77: (4, -2), 78: (4, -2), 79: (4, -2), 81: (4, -2), 82: (6, -1, 4), 84: (4, -2)}
+TUNING = {15: (2, 0, 5), 17: (2, -2), 27: (1, -1), 39: (1, -1), 50: (1, -1), 53: (1, -1), 55: (1, -1), 60: (2, -2), 61: (2, -2), 63: (2, -2), 66: (1, -1), 67: (2, -2), 69: (2, -2), 71: (2, -2), 73: (3, -1), 74: (2, -2), 75: (2, -2), 76: (2, -2), 77: (2, -2), 78: (2, -2), 79: (2, -2), 81: (2, -2), 82: (3, -1, 4), 84: (2, -2)}
 
 
 def difficulty(n):
@@ -79,7 +79,7 @@ def difficulty(n):
         counts[3] += moved
     types = [t + 1 for t in range(4) if counts[t] > 0]
     cap = [3, 3, 4, 4, 5, 5, 5, 6, 6][chapter] + (1 if p >= 0.99 and chapter >= 2 else 0)
-    lives = [6, 5, 5, 5, 5, 5, 5, 6, 6][chapter]
+    lives = [6, 5, 5, 4, 4, 4, 4, 3, 3][chapter]
     rate = [30, 28, 25, 25, 25, 30, 30, 30, 30][chapter]
     extra_lives, cap_change, fewer = (TUNING.get(n, (0, 0)) + (0,))[:3]
     for _ in range(fewer):  # the weakest kinds go first
