@@ -13,5 +13,8 @@ cmake --build build-fuzz --target fuzz_stage_file
 mkdir -p build-fuzz/corpus && cp data/stages/*.txt build-fuzz/corpus/
 ./build-fuzz/fuzz_stage_file -max_total_time=60 -print_final_stats=0 build-fuzz/corpus 2>&1 | tail -n 3
 
+# Every stage of the campaign played by the autoplay player under AddressSanitizer and UBSan.
+bash scripts/sanitize-campaign.sh
+
 # The web build in a real browser (Debian's emscripten and chromium, playwright-core from the npm registry).
 bash scripts/web-test.sh
