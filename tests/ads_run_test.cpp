@@ -17,22 +17,11 @@
 #include <thread>
 
 #include "program_run.h"
+#include "services_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int freePort() {
-    int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
-
 bool listening(int port) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -68,7 +57,7 @@ TEST(AdsRun, TheResultsScreensPlayButtonShowsAnInterstitialFromTheFetchedConfigu
     std::ofstream(dir / "stages" / "stage-01.txt") << ownGoalStage();
     const std::string body = R"({"idFullAdmobAndroid": "our-interstitial", "percentFb": 0, "delay": 2})";
     std::ofstream(dir / "config.json") << body;
-    int port = freePort();
+    int port = refusedPort();  // nothing listens on it until the server starts
     pid_t server = ::fork();
     ASSERT_GE(server, 0);
     if (server == 0) {
