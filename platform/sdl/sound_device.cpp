@@ -1,5 +1,7 @@
 #include "platform/sdl/sound_device.h"
 
+#include "platform/sdl/open_audio.h"
+
 void SoundDevice::openInBackground() {
     close();
     openEnded_ = false;
@@ -12,22 +14,9 @@ void SoundDevice::openInBackground() {
 
 void SoundDevice::openNow() {
     failure_.clear();
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure_ = std::string("no sound: ") + SDL_GetError();
-        return;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &SoundDevice::fill;
-    want.userdata = this;
-    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (dev == 0) {
-        failure_ = std::string("no sound device: ") + SDL_GetError();
-        return;
-    }
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID dev = openMixerOutput(&SoundDevice::fill, this, have, failure_);
+    if (dev == 0) return;
     channels_ = have.channels > 0 ? have.channels : 1;
     mixer_.setDeviceRate(have.freq);
     mixer_.setMuted(muted_);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/sdl/open_audio.h"
 
 // Links the script helpers SDL's audio needs (sdl_audio_library.js); it does nothing itself.
 extern "C" void brigfort_keep_sdl_audio_helpers();
@@ -25,20 +26,11 @@ void WebSound::tick() {
 
 void WebSound::open() {
     brigfort_keep_sdl_audio_helpers();
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::Log(std::string("no sound: ") + SDL_GetError());
-        return;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = 1024;
-    want.callback = &WebSound::fill;
-    want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    SDL_AudioSpec have{};
+    std::string failure;
+    device_ = openMixerOutput(&WebSound::fill, this, have, failure);
     if (device_ == 0) {
-        Debug::Log(std::string("no sound device: ") + SDL_GetError());
+        Debug::Log(failure);
         return;
     }
     channels_ = have.channels > 0 ? have.channels : 1;
