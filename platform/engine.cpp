@@ -338,7 +338,6 @@ void Engine::runFixedStep() {
     runStarts();
     float saved = deltaTime;
     deltaTime = kFixedDeltaTime;
-    inFixed_ = true;
     std::size_t n = scripts_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Script* sc = scripts_[i];
@@ -349,7 +348,6 @@ void Engine::runFixedStep() {
     }
     physics_->step(kFixedDeltaTime);
     physics_->dispatchTriggers();
-    inFixed_ = false;
     deltaTime = saved;
 }
 
@@ -383,7 +381,6 @@ void Engine::runTimers() {
             if (!next || t.due < next->due || (t.due == next->due && t.seq < next->seq)) next = &t;
         }
         if (!next) break;
-        std::uint64_t seq = next->seq;
         std::function<void()> fn = next->fn;
         if (next->repeating) {
             next->due += next->period > 0 ? next->period : 0;
@@ -391,7 +388,6 @@ void Engine::runTimers() {
         } else {
             next->cancelled = true;
         }
-        (void)seq;
         fn();  // may add timers: `next` is not used after this
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),

@@ -71,7 +71,6 @@ public:
     std::uint64_t nextObjectId() { return ++lastId_; }
     void addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn);
     void cancelInvokes(Script* owner);
-    std::size_t timerCount() const { return timers_.size(); }
     bool buildingScene() const { return building_; }
     void noteComponent(Component* c);  // a component was attached to an object
 
@@ -120,7 +119,6 @@ private:
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     bool building_ = false;
-    bool inFixed_ = false;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<UISystem> ui_;
 };

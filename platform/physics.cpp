@@ -186,7 +186,6 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world.SetContinuousPhysics(false); }
 PhysicsWorld::~PhysicsWorld() = default;
 
-std::size_t PhysicsWorld::bodyCount() const { return static_cast<std::size_t>(impl_->world.GetBodyCount()); }
 
 void PhysicsWorld::clear() {
     impl_ = std::make_unique<Impl>();

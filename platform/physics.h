@@ -91,7 +91,6 @@ public:
     void clear();
     int positionIterations = 30;
     int velocityIterations = 8;
-    std::size_t bodyCount() const;
 
 private:
     struct Impl;
