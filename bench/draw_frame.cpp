@@ -14,6 +14,7 @@
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "scenes/ui_kit.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
@@ -27,25 +28,6 @@ void addSprite(const std::string& name, const std::string& sprite, Vec2 at, Vec2
     r->sprite = sprite;
     r->size = size;
     r->order = order;
-}
-
-GameObject* addRect(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* o = CreateObject(name, parent);
-    auto* r = o->AddComponent<UIRect>();
-    r->anchor = anchor;
-    r->size = size;
-    o->transform().setLocalPosition({pos.x, pos.y, 0});
-    return o;
-}
-
-void addImage(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor, Vec2 pos, Vec2 size) {
-    addRect(parent, name, anchor, pos, size)->AddComponent<Image>()->sprite = sprite;
-}
-
-void addLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos) {
-    auto* t = addRect(parent, name, anchor, pos, {200, 30})->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = 21;
 }
 
 void buildCrowdedBattle(const std::string&) {
@@ -75,20 +57,20 @@ void buildCrowdedBattle(const std::string&) {
     auto* cr = canvas->AddComponent<UIRect>();
     cr->fillScreen = true;
     cr->referenceHeight = 720;
-    GameObject* joystick = addRect(canvas, "Joystick", {0, 0}, {150, 150}, {220, 220});
+    GameObject* joystick = makeRect(canvas, "Joystick", {0, 0}, {150, 150}, {220, 220});
     joystick->AddComponent<Image>()->sprite = "joy_bg";
     const Vec2 arrowAt[] = {{70, 0}, {-70, 0}, {0, 70}, {0, -70}};
     const float arrowTurn[] = {0, 180, 90, -90};  // the arrow is drawn pointing right
     for (int i = 0; i < 4; ++i) {
-        addImage(joystick, "Arrow", "joy_arrow", {0.5f, 0.5f}, arrowAt[i], {48, 48});
+        makeImage(joystick, "Arrow", "joy_arrow", {0.5f, 0.5f}, arrowAt[i], {48, 48});
         joystick->transform().children().back()->gameObject()->uiRect()->rotation = arrowTurn[i];
     }
-    addImage(canvas, "FireButton", "btn_fire", {1, 0}, {-150, 150}, {160, 160});
-    addImage(canvas, "PauseButton", "btn_pause", {1, 1}, {-60, -60}, {80, 80});
-    addLabel(canvas, "Stage", "STAGE 12", {0, 1}, {130, -60});
-    addLabel(canvas, "Lives", "IP 3", {0, 1}, {130, -110});
-    addLabel(canvas, "Enemies", "Enemy 17", {1, 1}, {-160, -160});
-    addLabel(canvas, "Score", "Score 12400", {1, 1}, {-160, -210});
+    makeImage(canvas, "FireButton", "btn_fire", {1, 0}, {-150, 150}, {160, 160});
+    makeImage(canvas, "PauseButton", "btn_pause", {1, 1}, {-60, -60}, {80, 80});
+    makeLabel(canvas, "Stage", "STAGE 12", {0, 1}, {130, -60}, 21);
+    makeLabel(canvas, "Lives", "IP 3", {0, 1}, {130, -110}, 21);
+    makeLabel(canvas, "Enemies", "Enemy 17", {1, 1}, {-160, -160}, 21);
+    makeLabel(canvas, "Score", "Score 12400", {1, 1}, {-160, -210}, 21);
 }
 
 Frontend* g_frontend = nullptr;
