@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/script_input.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/game_area.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "scenes/game_config.h"
@@ -104,8 +105,10 @@ int main(int argc, char** argv) {
     if (opt.adsTestPort > 0) AdsManager::testPort = opt.adsTestPort;
     if (opt.headless) {
         makeServicesRepeatable();
-        // The picture a headless run may end with is laid out for the window size asked for.
-        engine.ui().screenSize = {static_cast<float>(opt.windowWidth), static_cast<float>(opt.windowHeight)};
+        // The UI is laid out for the game area of the window size asked for, as the windowed game
+        // does: the window letterboxed to 16:9 … 21:9, which is where the picture draws it.
+        PixelRect area = GameArea::fit(opt.windowWidth, opt.windowHeight);
+        engine.ui().screenSize = {static_cast<float>(area.w), static_cast<float>(area.h)};
     }
     createAppObjects();
     engine.loadSceneNow(opt.scene);

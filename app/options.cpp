@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "flow/progress_keys.h"
+#include "platform/log.h"
+
 namespace {
 bool toLong(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -13,6 +16,16 @@ bool toLong(const std::string& s, long long& out) {
     if (errno != 0 || *end != '\0') return false;
     out = v;
     return true;
+}
+
+// The scenes a run may open first: the three named ones and the battle scenes "Map N". A stage
+// number past the last one is kept: it opens the screen a player sees after winning the last stage.
+bool isSceneName(const std::string& name) {
+    if (name == Scenes::Menu || name == Scenes::LevelPick || name == Scenes::GameOver) return true;
+    if (name.rfind(Scenes::MapPrefix, 0) != 0) return false;
+    std::string number = name.substr(Scenes::MapPrefix.size());
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+    return number.find_first_not_of('0') != std::string::npos;  // "Map 0" is no stage
 }
 }  // namespace
 
@@ -58,7 +71,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             long long n;
             if (!toLong(*v, n) || n < lo || n > hi) {
-                error = "option " + a + ": \"" + *v + "\" is not " + what;
+                error = "option " + a + ": \"" + Debug::excerpt(*v) + "\" is not " + what;
                 return std::nullopt;
             }
             return n;
@@ -70,7 +83,16 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--mute") o.mute = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
-        else if (a == "--scene") { auto v = value("a scene name"); if (!v) return std::nullopt; o.scene = *v; }
+        else if (a == "--scene") {
+            auto v = value("a scene name");
+            if (!v) return std::nullopt;
+            if (!isSceneName(*v)) {
+                error = "option --scene: \"" + Debug::excerpt(*v) + "\" is not a scene (" + Scenes::Menu + ", " + Scenes::LevelPick + ", " +
+                        Scenes::GameOver + ", " + Scenes::map(1) + " … " + Scenes::map(Scenes::kStageCount) + ")";
+                return std::nullopt;
+            }
+            o.scene = *v;
+        }
         else if (a == "--frames") { auto n = number("a frame count from 1", 1, 1000000000LL); if (!n) return std::nullopt; o.frames = *n; }
         else if (a == "--seed") { auto n = number("a seed from 0", 0, 9223372036854775807LL); if (!n) return std::nullopt; o.seed = static_cast<unsigned long long>(*n); o.seedGiven = true; }
         else if (a == "--save-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.saveDir = *v; }
@@ -85,7 +107,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             long long w = 0, h = 0;
             if (x == std::string::npos || !toLong(v->substr(0, x), w) || !toLong(v->substr(x + 1), h) || w < 64 || h < 64 ||
                 w > 16384 || h > 16384) {
-                error = "option --window: \"" + *v + "\" is not a size such as 1280x720";
+                error = "option --window: \"" + Debug::excerpt(*v) + "\" is not a size such as 1280x720";
                 return std::nullopt;
             }
             o.windowWidth = static_cast<int>(w);
@@ -102,7 +124,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.stagePicture = static_cast<int>(*n);
             o.stagePictureFile = *f;
         } else {
-            error = "unknown option " + a + " (see --help)";
+            error = "unknown option " + Debug::excerpt(a) + " (see --help)";
             return std::nullopt;
         }
     }

@@ -27,4 +27,13 @@ bool setFile(const std::string& path) {
 void closeFile() { g_file.close(); }
 void beginCapture() { g_capturing = true; g_capture.clear(); }
 std::string endCapture() { g_capturing = false; return std::move(g_capture); }
+std::string excerpt(const std::string& text, std::size_t maxChars) {
+    // Characters are counted as UTF-8 lead bytes, so the cut never splits one.
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars++ == maxChars) return text.substr(0, i) + "…";
+    }
+    return text;
+}
 }  // namespace Debug

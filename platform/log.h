@@ -1,5 +1,6 @@
 // The debug log: plain text lines with no level, prefix or time stamp.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace Debug {
@@ -11,4 +12,7 @@ void closeFile();
 // Tests capture the lines written while a capture is open.
 void beginCapture();
 std::string endCapture();
+// Outside text (an option, an input line) as it is quoted in a message: its first `maxChars`
+// characters and "…" when it is longer, so that a huge line gives a readable message.
+std::string excerpt(const std::string& text, std::size_t maxChars = 200);
 }  // namespace Debug

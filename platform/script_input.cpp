@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,7 +46,7 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
         errno = 0;
         long long frame = std::strtoll(frameText.c_str(), &end, 10);
         if (frameText.empty() || *end != '\0' || errno != 0 || frame < 1 || frame > 1000000000LL)
-            return fail("\"" + frameText + "\" is not a frame number from 1");
+            return fail("\"" + Debug::excerpt(frameText) + "\" is not a frame number from 1");
         ScriptAction a;
         a.frame = static_cast<long>(frame);
         a.action = action;
@@ -55,10 +56,10 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
         rest = trim(rest);
         if (action == "joystick") {
             if (rest != "UP" && rest != "DOWN" && rest != "LEFT" && rest != "RIGHT" && rest != "release")
-                return fail("joystick takes UP, DOWN, LEFT, RIGHT or release, not \"" + rest + "\"");
+                return fail("joystick takes UP, DOWN, LEFT, RIGHT or release, not \"" + Debug::excerpt(rest) + "\"");
             a.arg = rest;
         } else if (action == "fire") {
-            if (rest != "down" && rest != "up") return fail("fire takes down or up, not \"" + rest + "\"");
+            if (rest != "down" && rest != "up") return fail("fire takes down or up, not \"" + Debug::excerpt(rest) + "\"");
             a.arg = rest;
         } else if (action == "press") {
             if (rest.empty()) return fail("press needs the name of a button's object");
@@ -67,19 +68,19 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
             std::istringstream rs(rest);
             std::string dir, secs, extra;
             rs >> dir >> secs >> extra;
-            if (dir != "left" && dir != "right") return fail("swipe takes left or right, not \"" + dir + "\"");
+            if (dir != "left" && dir != "right") return fail("swipe takes left or right, not \"" + Debug::excerpt(dir) + "\"");
             char* e2 = nullptr;
             errno = 0;
             double s = std::strtod(secs.c_str(), &e2);
             if (secs.empty() || *e2 != '\0' || errno != 0 || !std::isfinite(s) || s < 0 || s > 60)
-                return fail("swipe needs its length in seconds (0 … 60), not \"" + secs + "\"");
-            if (!extra.empty()) return fail("unexpected \"" + extra + "\" after the swipe");
+                return fail("swipe needs its length in seconds (0 … 60), not \"" + Debug::excerpt(secs) + "\"");
+            if (!extra.empty()) return fail("unexpected \"" + Debug::excerpt(extra) + "\" after the swipe");
             a.arg = dir;
             a.seconds = static_cast<float>(s);
         } else if (action == "dump") {
             if (!rest.empty()) return fail("dump takes no arguments");
         } else {
-            return fail("unknown action \"" + action + "\" (joystick, fire, press, swipe or dump)");
+            return fail("unknown action \"" + Debug::excerpt(action) + "\" (joystick, fire, press, swipe or dump)");
         }
         in.byFrame_.emplace(a.frame, in.actions_.size());
         in.actions_.push_back(std::move(a));
@@ -88,6 +89,11 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
 }
 
 std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "option --input: " + path + " is a folder, not an input file";
+        return std::nullopt;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
@@ -108,7 +114,7 @@ void ScriptInput::runFrame(long frame) const {
         else if (a.action == "press") ok = VirtualControls::press(a.arg);
         else if (a.action == "swipe") ok = VirtualControls::swipe(a.arg == "left", a.seconds);
         else if (a.action == "dump") dumpScene(frame);
-        if (!ok) Debug::Log("input line " + std::to_string(a.line) + ": nothing to " + a.action + " (" + a.arg + ") in scene \"" +
+        if (!ok) Debug::Log("input line " + std::to_string(a.line) + ": nothing to " + a.action + " (" + Debug::excerpt(a.arg) + ") in scene \"" +
                             Engine::get().sceneName() + "\"");
     }
 }
@@ -130,6 +136,8 @@ void dumpScene(long frame) {
         j["y"] = std::round(static_cast<double>(p.y) * 10000) / 10000;
         j["drawn"] = drawn;
         if (auto* t = o->GetComponent<Text>()) j["text"] = t->text;
-        Debug::Log("dump " + j.dump());
+        // Names and texts may hold any bytes (a stage folder's name shown on a message screen):
+        // bytes that are not UTF-8 are written as U+FFFD rather than refused.
+        Debug::Log("dump " + j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     }
 }

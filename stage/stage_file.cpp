@@ -503,9 +503,17 @@ std::optional<StageData> parseStage(const std::string& text, const std::string& 
 }
 
 std::optional<StageData> loadStageFile(const std::string& path, std::string& error) {
+    // Only a regular file is opened: opening a FIFO would wait for a writer, and a device may
+    // never end.
     std::error_code ec;
+    auto kind = std::filesystem::status(path, ec).type();
+    if (!ec && kind != std::filesystem::file_type::regular) {
+        error = path + (kind == std::filesystem::file_type::directory ? ": cannot be read: it is a folder"
+                                                                       : ": cannot be read: it is not a regular file");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    if (!in) {
         error = path + ": cannot be read";
         return std::nullopt;
     }

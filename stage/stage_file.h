@@ -77,7 +77,8 @@ struct StageData {
 // Parses a stage file's text. On a fault returns nothing and sets `error` to one line:
 // "<file>:<line>:<column>: <what is wrong>".
 std::optional<StageData> parseStage(const std::string& text, const std::string& fileName, std::string& error);
-// Reads and parses a file; a file that cannot be read gives "<file>: cannot be read".
+// Reads and parses a file; a file that cannot be read gives "<file>: cannot be read", a folder
+// or anything else that is not a regular file (a FIFO, a device) "<file>: cannot be read: it is …".
 std::optional<StageData> loadStageFile(const std::string& path, std::string& error);
 // The file of stage N in a folder: "<folder>/stage-NN.txt" (two digits at least).
 std::string stageFilePath(const std::string& folder, int stage);

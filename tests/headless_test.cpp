@@ -1,8 +1,12 @@
 // Headless runs of the real program: the same seed and input give the same output byte for byte,
-// and bad options and input lines are refused with one line and status 2.
+// bad options and input lines are refused with one line and status 2, broken stage folders give
+// their message without a hang, and the UI is laid out for the window's game area.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -43,7 +47,14 @@ TEST(Headless, SameSeedAndInputRepeatTheRunExactly) {
 
 TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
     struct Case { std::string args; std::string input; std::string message; };
+    const std::string folder = fs::temp_directory_path().string();
+    const std::string hugeLine = "1 joystick " + std::string(1 << 20, 'X') + "\n";
     const Case cases[] = {
+        {"--headless --scene Bogus", "", "option --scene: \"Bogus\" is not a scene (Menu, LevelPick, GameOver, Map 1 … Map 85)"},
+        {"--headless --scene 'Map 0'", "", "option --scene: \"Map 0\" is not a scene"},
+        {"--headless --scene 'Map 1\xff'", "", "option --scene: \"Map 1\xff\" is not a scene"},
+        {"--headless --frames 5 --input '" + folder + "'", "", "option --input: " + folder + " is a folder, not an input file"},
+        {"--headless --frames 5 --input", hugeLine, ":1: joystick takes UP, DOWN, LEFT, RIGHT or release, not \"" + std::string(200, 'X') + "…\""},
         {"--headless --frames zero", "", "option --frames: \"zero\" is not a frame count from 1"},
         {"--headless --frames", "", "option --frames needs a frame count from 1"},
         {"--headless --bogus", "", "unknown option --bogus"},
@@ -62,10 +73,12 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
             input = tempFile("bad.txt", c.input);
             args += " '" + input.string() + "'";
         }
-        ProgramOutput r = runProgram(args);
-        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << args << "\n" << r.out;
-        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        ProgramOutput r = runProgram(args, 20);
+        std::string shown = r.out.substr(0, 1000);
+        EXPECT_EQ(r.status, 2) << args << "\n" << shown;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << args << "\n" << shown;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << shown;
+        EXPECT_LT(r.out.size(), 600u) << "a readable line, whatever the input holds: " << shown;
         if (!input.empty()) {
             EXPECT_NE(r.out.find(input.string()), std::string::npos) << "names the file";
             fs::remove(input);
@@ -83,4 +96,61 @@ TEST(Headless, ProgressIsSavedInTheSaveFolderAtTheEnd) {
     EXPECT_NE(text.find("\"level picked\": 1"), std::string::npos) << text;
     EXPECT_NE(text.find("\"level unlock\": 1"), std::string::npos) << text;
     fs::remove_all(dir);
+}
+
+TEST(Headless, AStageFileThatIsNotARegularFileGetsItsMessageWithoutWaiting) {
+    fs::path root = fs::temp_directory_path() / ("brigfort-headless-kinds-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    struct Case { std::string folder; std::string message; };
+    const Case cases[] = {
+        {"fifo", "cannot be read: it is not a regular file"},    // opening it would wait for a writer
+        {"device", "cannot be read: it is not a regular file"},  // it would never end
+        {"folder", "cannot be read: it is a folder"},
+    };
+    for (const Case& c : cases) fs::create_directories(root / c.folder);
+    ASSERT_EQ(::mkfifo((root / "fifo" / "stage-01.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "device" / "stage-01.txt");
+    fs::create_directory(root / "folder" / "stage-01.txt");
+    for (const Case& c : cases) {
+        std::string stage = (root / c.folder / "stage-01.txt").string();
+        ProgramOutput r = runProgram("--headless --scene 'Map 1' --frames 3 --stages-dir '" + (root / c.folder).string() + "'", 20);
+        EXPECT_EQ(r.status, 0) << c.folder << "\n" << r.out;
+        EXPECT_NE(r.out.find(stage + ": " + c.message + "\n"), std::string::npos) << c.folder << "\n" << r.out;
+    }
+    fs::remove_all(root);
+}
+
+TEST(Headless, DumpWritesBytesThatAreNotUtf8AsReplacementCharacters) {
+    // The message screen of a stage that cannot be read shows the path, bytes and all.
+    fs::path stages = fs::temp_directory_path() / ("brigfort-headless-" + std::to_string(::getpid()) + "-bad\xff\xfe" + "dir");
+    fs::create_directories(stages);
+    fs::path input = tempFile("dump.txt", "2 dump\n");
+    ProgramOutput r = runProgram("--headless --scene 'Map 1' --frames 3 --stages-dir '" + stages.string() + "' --input '" +
+                                     input.string() + "'",
+                                 20);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("-bad\xEF\xBF\xBD\xEF\xBF\xBD" "dir/stage-01.txt: cannot be"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("dump {\"frame\":2,\"name\":\"HomeButton\""), std::string::npos) << "the dump goes on past it\n" << r.out;
+    fs::remove_all(stages);
+    fs::remove(input);
+}
+
+TEST(Headless, AWindowOfAnotherShapeLaysTheUiOutForItsGameArea) {
+    // The game area keeps 16:9 … 21:9: a narrower window gets bars, and the UI is laid out for the
+    // area, so the scene is the same as in a window of the area's own size.
+    fs::path input = tempFile("look.txt", "3 dump\n");
+    struct Case { std::string window, area; };
+    const Case cases[] = {{"800x600", "800x450"}, {"1080x1920", "1080x608"}, {"3000x1000", "2333x1000"}};
+    for (const std::string scene : {"LevelPick", "Map 1"}) {
+        for (const Case& c : cases) {
+            auto run = [&](const std::string& size) {
+                return runProgram("--headless --scene '" + scene + "' --frames 3 --window " + size + " --input '" + input.string() + "'", 20);
+            };
+            ProgramOutput window = run(c.window), area = run(c.area);
+            ASSERT_EQ(window.status, 0) << window.out;
+            EXPECT_NE(window.out.find("dump {\"frame\":3,"), std::string::npos) << window.out;
+            EXPECT_EQ(window.out, area.out) << scene << " in " << c.window;
+        }
+    }
+    fs::remove(input);
 }

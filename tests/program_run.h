@@ -14,9 +14,11 @@ struct ProgramOutput {
     std::string out;  // standard output and standard error together
 };
 
-// Runs the brigfort binary with a shell command line of arguments.
-inline ProgramOutput runProgram(const std::string& args) {
-    std::string cmd = std::string("'") + BRIGFORT_BINARY + "' " + args + " 2>&1";
+// Runs the brigfort binary with a shell command line of arguments. With a time limit a run that
+// hangs is stopped and gives status 124 (timeout's), so the test fails instead of waiting.
+inline ProgramOutput runProgram(const std::string& args, int timeLimitSeconds = 0) {
+    std::string limit = timeLimitSeconds > 0 ? "timeout -k 5 " + std::to_string(timeLimitSeconds) + " " : "";
+    std::string cmd = limit + "'" + BRIGFORT_BINARY + "' " + args + " 2>&1";
     ProgramOutput r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;

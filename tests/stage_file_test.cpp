@@ -302,8 +302,10 @@ TEST(StageFile, LoadsFromDiskAndNamesAFileThatCannotBeRead) {
 
     EXPECT_FALSE(loadStageFile(path, error));
     EXPECT_EQ(error, path + ": cannot be read");
-    EXPECT_FALSE(loadStageFile(::testing::TempDir(), error));  // a folder
-    EXPECT_EQ(error.find(": cannot be read"), error.size() - std::string(": cannot be read").size()) << error;
+    EXPECT_FALSE(loadStageFile(::testing::TempDir(), error));
+    EXPECT_EQ(error, ::testing::TempDir() + ": cannot be read: it is a folder");
+    EXPECT_FALSE(loadStageFile("/dev/null", error));  // a device is not opened, as a FIFO is not
+    EXPECT_EQ(error, "/dev/null: cannot be read: it is not a regular file");
 }
 
 TEST(StageFile, StageFilesAreNumberedWithTwoDigitsAtLeast) {
