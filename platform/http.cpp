@@ -224,12 +224,13 @@ private:
         return Progress::Complete;
     }
 
-    // Chunks from the start of the body each time: the buffer is small, and a chunk may end in
-    // any piece of the reply.
+    // Chunks from where the last whole one ended, so that a reply that comes in many small pieces
+    // is not read again from its start each time.
     Progress readChunks(const std::string& wire) {
-        std::size_t at = bodyAt_;
-        std::string body, text;
+        if (chunkAt_ < bodyAt_) chunkAt_ = bodyAt_;
+        std::string text;
         for (;;) {
+            std::size_t at = chunkAt_;
             if (!line(wire, at, text)) return Progress::More;
             std::string digits = trim(text.substr(0, text.find(';')));
             bool ok = !digits.empty() && digits.size() <= 8;
@@ -242,21 +243,22 @@ private:
                     if (!line(wire, at, text)) return Progress::More;
                 } while (!text.empty());
                 end_ = at;
-                body_ = std::move(body);
                 return Progress::Complete;
             }
             if (wire.size() - at < size) return Progress::More;
-            body.append(wire, at, size);
+            std::size_t data = at;
             at += size;
             if (!line(wire, at, text)) return Progress::More;
             if (!text.empty()) return bad("bad chunk end");
+            body_.append(wire, data, size);
+            chunkAt_ = at;
         }
     }
 
     std::size_t scan_ = 0;  // where the next head line starts
     int status_ = 0;
     bool headRead_ = false, chunked_ = false, hasLength_ = false;
-    std::size_t length_ = 0, bodyAt_ = 0, end_ = 0;
+    std::size_t length_ = 0, bodyAt_ = 0, chunkAt_ = 0, end_ = 0;
     Framing framing_ = Framing::Close;
     std::string body_, why_;
 };
@@ -277,7 +279,10 @@ std::string connectTo(const std::string& host, int port, Clock::time_point until
         Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
         if (s.fd() < 0) continue;
         if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) != 0) {
-            if (errno != EINPROGRESS) continue;
+            if (errno != EINPROGRESS) {
+                why = "cannot connect (" + std::string(std::strerror(errno)) + ")";
+                continue;
+            }
             pollfd p{s.fd(), POLLOUT, 0};
             int n = ::poll(&p, 1, pollWait(until));
             if (n == 0) {
@@ -286,7 +291,10 @@ std::string connectTo(const std::string& host, int port, Clock::time_point until
             }
             int err = 0;
             socklen_t len = sizeof err;
-            if (n < 0 || ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) continue;
+            if (n < 0 || ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+                why = "cannot connect (" + std::string(std::strerror(err != 0 ? err : errno)) + ")";
+                continue;
+            }
         }
         out = std::move(s);
         return {};

@@ -161,12 +161,15 @@ TEST(HttpGetTest, ARedirectIsAFailedRequest) {
 // The body is found by its length, by chunks or by the end of the connection; a reply cut short or
 // not HTTP at all is a failed request.
 TEST(HttpGetTest, RepliesAreFramedByLengthChunksOrTheClose) {
-    struct Case { const char* what; std::string wire; std::string body; std::string error; };
+    struct Case { const char* what; std::string wire; std::string body; std::string error; bool bytewise = false; };
+    const std::string chunked =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\nX-T: 1\r\n\r\n";
     const Case cases[] = {
         {"length", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 5\r\n\r\nhello", "hello", ""},
         {"length, any case, more bytes after", "HTTP/1.1 200 OK\r\ncontent-LENGTH:  2 \r\n\r\nhello", "he", ""},
-        {"chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n6;x=1\r\n world\r\n0\r\nX-T: 1\r\n\r\n",
-         "hello world", ""},
+        {"chunks", chunked, "hello world", ""},
+        {"chunks, a byte at a time", chunked, "hello world", "", true},
+        {"length, a byte at a time", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", "hello", "", true},
         {"chunk sizes in hex", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nA\r\n0123456789\r\n0\r\n\r\n", "0123456789", ""},
         {"until the close", "HTTP/1.0 200 OK\r\n\r\nuntil close", "until close", ""},
         {"bare line feeds", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", "ok", ""},
@@ -182,10 +185,21 @@ TEST(HttpGetTest, RepliesAreFramedByLengthChunksOrTheClose) {
         {"bad status", "HTTP/1.1 2x0 OK\r\n\r\n", "", "not an HTTP reply"},
     };
     std::string wire;
-    RawServer server([&wire](RawServer& s, int fd) { s.send(fd, wire); });
+    bool bytewise = false;
+    RawServer server([&](RawServer& s, int fd) {
+        if (!bytewise) {
+            s.send(fd, wire);
+            return;
+        }
+        for (char c : wire) {
+            if (!s.send(fd, std::string(1, c))) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         wire = c.wire;
+        bytewise = c.bytewise;
         HttpGet get = HttpGet::start(local(server.port()));
         ASSERT_TRUE(waitFor(get, 5));
         EXPECT_EQ(get.error(), c.error.empty() ? "" : "GET " + local(server.port()) + ": " + c.error);

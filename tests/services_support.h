@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -141,6 +142,8 @@ private:
             timeval wait{0, 100 * 1000};
             ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
             ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            int now = 1;  // small writes go out as they are, so that a reply can come in pieces
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &now, sizeof now);
             std::string head;
             char buf[1024];
             for (int tries = 0; head.find("\r\n\r\n") == std::string::npos && tries < 50 && !stop_;) {
