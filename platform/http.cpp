@@ -1,12 +1,20 @@
 #include "platform/http.h"
 
-#include <httplib.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 struct HttpGet::State {
     std::atomic<bool> done{false};
@@ -55,6 +63,8 @@ bool splitHttpAddress(const std::string& address, std::string& host, int& port, 
 }
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 void finish(HttpGet::State& state) {
     {
         std::lock_guard<std::mutex> hold(state.lock);
@@ -63,16 +73,290 @@ void finish(HttpGet::State& state) {
     state.ended.notify_all();
 }
 
-std::string describe(httplib::Error e, const HttpLimits& limits) {
-    switch (e) {
-    case httplib::Error::Connection: return "cannot connect";
-    case httplib::Error::ConnectionTimeout:
-        return "no connection within " + std::to_string(limits.connectTimeout.count()) + " ms";
-    case httplib::Error::Read:
-        return "no complete reply (nothing came within " + std::to_string(limits.readTimeout.count()) +
-               " ms, or the connection was lost)";
-    case httplib::Error::Write: return "the request could not be sent";
-    default: return httplib::to_string(e);
+std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) + " ms"; }
+
+// The wait for poll(): until `until`, in whole milliseconds rounded up, 0 once it has passed.
+int pollWait(Clock::time_point until) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+// A socket that closes itself.
+class Socket {
+public:
+    Socket() = default;
+    explicit Socket(int fd) : fd_(fd) {}
+    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Socket& operator=(Socket&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    ~Socket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Characters that cannot stand in a request line go out percent-encoded; everything else of the
+// address is sent as it is.
+std::string requestTarget(const std::string& target) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : target) {
+        if (c <= 0x20 || c >= 0x7F) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trim(const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// An HTTP/1.x reply read piece by piece into one buffer that never grows past the byte limit:
+// the status line and headers, then a body framed by its length, by chunks or by the close.
+class Reply {
+public:
+    enum class Progress { More, Complete, Bad };
+
+    // Looks at everything received so far; Bad leaves the reason in `why`.
+    Progress look(const std::string& wire, bool closed) {
+        if (!headRead_) {
+            Progress head = readHead(wire);
+            if (head != Progress::Complete) return closed && head == Progress::More ? cutShort() : head;
+        }
+        switch (framing_) {
+        case Framing::None: end_ = bodyAt_; body_.clear(); return Progress::Complete;
+        case Framing::Length:
+            if (wire.size() - bodyAt_ < length_) return closed ? cutShort() : Progress::More;
+            end_ = bodyAt_ + length_;
+            body_ = wire.substr(bodyAt_, length_);
+            return Progress::Complete;
+        case Framing::Chunks: {
+            Progress p = readChunks(wire);
+            return closed && p == Progress::More ? cutShort() : p;
+        }
+        case Framing::Close:
+            if (!closed) return Progress::More;
+            end_ = wire.size();
+            body_ = wire.substr(bodyAt_);
+            return Progress::Complete;
+        }
+        return Progress::Bad;
+    }
+
+    int status() const { return status_; }
+    // Once complete: where the reply ends in the buffer, and its body.
+    std::size_t end() const { return end_; }
+    std::string& body() { return body_; }
+    const std::string& why() const { return why_; }
+
+private:
+    enum class Framing { None, Length, Chunks, Close };
+
+    Progress bad(std::string why) {
+        why_ = std::move(why);
+        return Progress::Bad;
+    }
+    Progress cutShort() { return bad("the connection closed before the reply was complete"); }
+
+    // The next line from `at`, without its line end; false while it has not all come.
+    static bool line(const std::string& wire, std::size_t& at, std::string& out) {
+        std::size_t nl = wire.find('\n', at);
+        if (nl == std::string::npos) return false;
+        out = wire.substr(at, nl - at);
+        if (!out.empty() && out.back() == '\r') out.pop_back();
+        at = nl + 1;
+        return true;
+    }
+
+    Progress readHead(const std::string& wire) {
+        std::string text;
+        while (line(wire, scan_, text)) {
+            if (status_ == 0) {
+                // "HTTP/1.1 200 OK": the version, three digits, then an optional reason.
+                bool ok = text.compare(0, 5, "HTTP/") == 0;
+                std::size_t sp = text.find(' ');
+                ok = ok && sp != std::string::npos && text.size() >= sp + 4 &&
+                     (text.size() == sp + 4 || text[sp + 4] == ' ');
+                for (std::size_t i = 1; ok && i <= 3; ++i) ok = std::isdigit(static_cast<unsigned char>(text[sp + i])) != 0;
+                if (!ok) return bad("not an HTTP reply");
+                status_ = std::stoi(text.substr(sp + 1, 3));
+                continue;
+            }
+            if (text.empty()) return headEnds();
+            std::size_t colon = text.find(':');
+            if (colon == std::string::npos) continue;
+            std::string name = lower(trim(text.substr(0, colon))), value = trim(text.substr(colon + 1));
+            if (name == "transfer-encoding" && lower(value).find("chunked") != std::string::npos) chunked_ = true;
+            if (name == "content-length") {
+                bool ok = !value.empty() && value.size() <= 18;
+                for (char c : value) ok = ok && c >= '0' && c <= '9';
+                if (!ok) return bad("bad Content-Length '" + value + "'");
+                length_ = std::stoull(value);
+                hasLength_ = true;
+            }
+        }
+        return Progress::More;
+    }
+
+    Progress headEnds() {
+        headRead_ = true;
+        bodyAt_ = scan_;
+        if ((status_ >= 100 && status_ < 200) || status_ == 204 || status_ == 304) framing_ = Framing::None;
+        else if (chunked_) framing_ = Framing::Chunks;
+        else if (hasLength_) framing_ = Framing::Length;
+        else framing_ = Framing::Close;
+        return Progress::Complete;
+    }
+
+    // Chunks from where the last whole one ended, so that a reply that comes in many small pieces
+    // is not read again from its start each time.
+    Progress readChunks(const std::string& wire) {
+        if (chunkAt_ < bodyAt_) chunkAt_ = bodyAt_;
+        std::string text;
+        for (;;) {
+            std::size_t at = chunkAt_;
+            if (!line(wire, at, text)) return Progress::More;
+            std::string digits = trim(text.substr(0, text.find(';')));
+            bool ok = !digits.empty() && digits.size() <= 8;
+            for (char c : digits) ok = ok && std::isxdigit(static_cast<unsigned char>(c)) != 0;
+            if (!ok) return bad("bad chunk size '" + text.substr(0, 20) + "'");
+            std::size_t size = std::stoul(digits, nullptr, 16);
+            if (size == 0) {
+                // Trailer lines, then the empty line that ends the reply.
+                do {
+                    if (!line(wire, at, text)) return Progress::More;
+                } while (!text.empty());
+                end_ = at;
+                return Progress::Complete;
+            }
+            if (wire.size() - at < size) return Progress::More;
+            std::size_t data = at;
+            at += size;
+            if (!line(wire, at, text)) return Progress::More;
+            if (!text.empty()) return bad("bad chunk end");
+            body_.append(wire, data, size);
+            chunkAt_ = at;
+        }
+    }
+
+    std::size_t scan_ = 0;  // where the next head line starts
+    int status_ = 0;
+    bool headRead_ = false, chunked_ = false, hasLength_ = false;
+    std::size_t length_ = 0, bodyAt_ = 0, chunkAt_ = 0, end_ = 0;
+    Framing framing_ = Framing::Close;
+    std::string body_, why_;
+};
+
+// Connects to one of the host's addresses before `until`; an error text when none answers.
+std::string connectTo(const std::string& host, int port, Clock::time_point until, bool untilIsTotal,
+                      const HttpLimits& limits, Socket& out) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (int e = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); e != 0)
+        return "cannot connect (" + std::string(::gai_strerror(e)) + ")";
+    std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> hold(found, &::freeaddrinfo);
+    std::string why = "cannot connect";
+    for (addrinfo* a = found; a; a = a->ai_next) {
+        Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+        if (s.fd() < 0) continue;
+        if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS) {
+                why = "cannot connect (" + std::string(std::strerror(errno)) + ")";
+                continue;
+            }
+            pollfd p{s.fd(), POLLOUT, 0};
+            int n = ::poll(&p, 1, pollWait(until));
+            if (n == 0) {
+                return untilIsTotal ? "reply took longer than " + ms(limits.totalTimeout)
+                                    : "no connection within " + ms(limits.connectTimeout);
+            }
+            int err = 0;
+            socklen_t len = sizeof err;
+            if (n < 0 || ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
+                why = "cannot connect (" + std::string(std::strerror(err != 0 ? err : errno)) + ")";
+                continue;
+            }
+        }
+        out = std::move(s);
+        return {};
+    }
+    return why;
+}
+
+// The whole request: connect, send, then read the reply under the read timeout, the total time and
+// the byte limit, which count every byte from the status line on. An error text, or empty with
+// the body in `body`.
+std::string fetch(const std::string& host, int port, const std::string& target, const HttpLimits& limits,
+                  std::string& body) {
+    const auto began = Clock::now();
+    const auto deadline = began + limits.totalTimeout;
+    const std::string tooSlow = "reply took longer than " + ms(limits.totalTimeout);
+    const auto connectBy = std::min(deadline, began + limits.connectTimeout);
+
+    Socket sock;
+    if (std::string why = connectTo(host, port, connectBy, connectBy == deadline, limits, sock); !why.empty()) return why;
+
+    std::string request = "GET " + requestTarget(target) + " HTTP/1.1\r\nHost: " + host +
+                          (port == 80 ? "" : ":" + std::to_string(port)) +
+                          "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+    for (std::size_t sent = 0; sent < request.size();) {
+        pollfd p{sock.fd(), POLLOUT, 0};
+        auto by = std::min(deadline, Clock::now() + limits.connectTimeout);
+        if (::poll(&p, 1, pollWait(by)) <= 0) return Clock::now() >= deadline ? tooSlow : "the request could not be sent";
+        ssize_t n = ::send(sock.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (n <= 0) return "the request could not be sent";
+        sent += static_cast<std::size_t>(n);
+    }
+
+    Reply reply;
+    std::string wire;
+    const std::string tooLarge = "reply larger than " + std::to_string(limits.maxReplyBytes) + " bytes";
+    for (;;) {
+        pollfd p{sock.fd(), POLLIN, 0};
+        auto by = std::min(deadline, Clock::now() + limits.readTimeout);
+        int ready = ::poll(&p, 1, pollWait(by));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
+            if (Clock::now() >= deadline) return tooSlow;
+            return "no complete reply (nothing came within " + ms(limits.readTimeout) + ", or the connection was lost)";
+        }
+        // One byte past the limit is enough to tell that the reply is too large.
+        char piece[16 * 1024];
+        std::size_t room = limits.maxReplyBytes + 1 - wire.size();
+        ssize_t n = ::recv(sock.fd(), piece, std::min(room, sizeof piece), 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (n < 0) return "the connection was lost (" + std::string(std::strerror(errno)) + ")";
+        wire.append(piece, static_cast<std::size_t>(n));
+        Reply::Progress progress = reply.look(wire, n == 0);
+        if (progress == Reply::Progress::Bad) return wire.size() > limits.maxReplyBytes ? tooLarge : reply.why();
+        if (progress == Reply::Progress::Complete) {
+            if (reply.end() > limits.maxReplyBytes) return tooLarge;
+            if (reply.status() < 200 || reply.status() > 299) return "HTTP status " + std::to_string(reply.status());
+            body = std::move(reply.body());
+            return {};
+        }
+        if (wire.size() > limits.maxReplyBytes) return tooLarge;
+        if (Clock::now() >= deadline) return tooSlow;
     }
 }
 
@@ -81,37 +365,14 @@ void run(const std::shared_ptr<HttpGet::State>& state, const std::string& addres
     int port = 0;
     if (!splitHttpAddress(address, host, port, target, why)) {
         state->error = why;
-        finish(*state);
-        return;
-    }
-    try {
-        httplib::Client client(host, port);
-        client.set_connection_timeout(limits.connectTimeout);
-        client.set_read_timeout(limits.readTimeout);
-        client.set_write_timeout(limits.connectTimeout);
-        client.set_keep_alive(false);
-        auto began = std::chrono::steady_clock::now();
-        std::string body;
-        bool tooLarge = false, tooSlow = false;
-        auto result = client.Get(target, [&](const char* data, std::size_t length) {
-            if (body.size() + length > limits.maxBodyBytes) { tooLarge = true; return false; }
-            if (std::chrono::steady_clock::now() - began > limits.totalTimeout) { tooSlow = true; return false; }
-            body.append(data, length);
-            return true;
-        });
-        if (tooLarge) {
-            state->error = "reply larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
-        } else if (tooSlow) {
-            state->error = "reply took longer than " + std::to_string(limits.totalTimeout.count()) + " ms";
-        } else if (!result) {
-            state->error = describe(result.error(), limits);
-        } else if (result->status < 200 || result->status > 299) {
-            state->error = "HTTP status " + std::to_string(result->status);
-        } else {
-            state->body = std::move(body);
+    } else {
+        try {
+            std::string body;
+            state->error = fetch(host, port, target, limits, body);
+            if (state->error.empty()) state->body = std::move(body);
+        } catch (const std::exception& e) {
+            state->error = std::string("request failed: ") + e.what();
         }
-    } catch (const std::exception& e) {
-        state->error = std::string("request failed: ") + e.what();
     }
     if (!state->error.empty()) state->error = "GET " + address + ": " + state->error;
     finish(*state);

@@ -7,18 +7,19 @@
 #include <string>
 
 // Bounds on one request, so that a slow or hostile server can neither hold it open for ever nor
-// fill the memory. The ads configuration fetch itself asks for none of these; they are ours.
+// fill the memory, however it sends its reply (endless or trickled header lines included). The ads configuration fetch itself asks for none of these; they are ours.
 struct HttpLimits {
     std::chrono::milliseconds connectTimeout{3000};
     std::chrono::milliseconds readTimeout{4000};   // longest wait for the next bytes of the reply
-    std::chrono::milliseconds totalTimeout{10000};  // longest time for the whole body
-    std::size_t maxBodyBytes = 64 * 1024;
+    std::chrono::milliseconds totalTimeout{10000};  // longest time for the whole request, connect to last byte
+    std::size_t maxReplyBytes = 64 * 1024;          // the whole reply: status line, headers and body
 };
 
 class HttpGet {
 public:
     HttpGet() = default;  // no request
-    // Starts a GET of a plain "http://host[:port]/path?query" address on its own thread.
+    // Starts a GET of a plain "http://host[:port]/path?query" address on its own thread. Only a
+    // 2xx reply succeeds: a redirect is not followed, it fails with its status.
     static HttpGet start(const std::string& address, const HttpLimits& limits = {});
 
     bool started() const { return state_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "services/ad_config.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,8 @@ void readString(const json& obj, const char* key, std::optional<std::string>& fi
     if (it != obj.end() && it->is_string()) field = it->get<std::string>();
 }
 
-// Integers only, and only those a 32-bit field can hold: 12.5, "120" or 1e12 count as missing.
+// Whole numbers only, and only those a 32-bit field can hold: 240.0 and 1e2 are the integers they
+// are written as, while 12.5, "120" or 1e12 count as missing.
 void readInt(const json& obj, const char* key, int& field) {
     auto it = obj.find(key);
     if (it == obj.end()) return;
@@ -22,6 +24,11 @@ void readInt(const json& obj, const char* key, int& field) {
     } else if (it->is_number_integer()) {
         auto v = it->get<std::int64_t>();
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) field = static_cast<int>(v);
+    } else if (it->is_number_float()) {
+        double v = it->get<double>();
+        if (std::isfinite(v) && v == std::floor(v) && v >= std::numeric_limits<int>::min() &&
+            v <= std::numeric_limits<int>::max())
+            field = static_cast<int>(v);
     }
 }
 }  // namespace

@@ -14,7 +14,8 @@ struct AdConfig {
     int percentFb = 0;
     int delay = 0;
 
-    // Keys not listed above are ignored; a missing key, or one of the wrong JSON type, leaves a
-    // string absent and a number 0. A body that is not a JSON object gives nothing. Never throws.
+    // Keys not listed above are ignored; a missing key, or one of the wrong JSON type (a fraction
+    // for a number; 240.0 is a whole number), leaves a string absent and a number 0. A body that
+    // is not a JSON object gives nothing. Never throws.
     static std::optional<AdConfig> fromJson(const std::string& body);
 };

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -87,6 +90,75 @@ public:
     int port() const { return port_; }
 
 private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A loopback server that answers each connection by running `reply` on the connected socket,
+// after reading the request's head: for servers that misbehave below HTTP (endless or trickled
+// header lines, framing of its own). `reply` writes with send() and should stop when
+// `stopping()` holds; the server ends each connection when `reply` returns.
+class RawServer {
+public:
+    using Reply = std::function<void(RawServer&, int fd)>;
+    explicit RawServer(Reply reply) : reply_(std::move(reply)) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd_, 16) != 0) return;
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RawServer() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable()) thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+    bool stopping() const { return stop_; }
+    // Sends all of `bytes` unless the client has gone or the server stops; false then.
+    bool send(int fd, const std::string& bytes) {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            if (stop_) return false;
+            ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n > 0) at += static_cast<std::size_t>(n);
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+            else return false;
+        }
+        return true;
+    }
+
+private:
+    void serve() {
+        while (!stop_) {
+            int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            // Short send waits, so that a client that stops reading cannot hold the server.
+            timeval wait{0, 100 * 1000};
+            ::setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            int now = 1;  // small writes go out as they are, so that a reply can come in pieces
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &now, sizeof now);
+            std::string head;
+            char buf[1024];
+            for (int tries = 0; head.find("\r\n\r\n") == std::string::npos && tries < 50 && !stop_;) {
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n > 0) head.append(buf, static_cast<std::size_t>(n));
+                else if (n == 0) break;
+                else ++tries;
+            }
+            reply_(*this, c);
+            ::close(c);
+        }
+    }
+    Reply reply_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
     int fd_ = -1;
     int port_ = 0;
 };

@@ -141,6 +141,38 @@ TEST(AdConfigReading, NumbersOutsideAThirtyTwoBitFieldCountAsMissing) {
     EXPECT_EQ(c->delay, 2147483647);
 }
 
+// A whole number is an integer however it is written; a fraction is of the wrong type.
+TEST(AdConfigReading, WholeNumbersWrittenAsDecimalsAreIntegers) {
+    struct Case { const char* json; int value; };
+    const Case cases[] = {{"240.0", 240}, {"100.0", 100}, {"1e2", 100}, {"2.4E+2", 240}, {"-0.0", 0},
+                          {"-7.0", -7},   {"2147483647.0", 2147483647}, {"-2147483648.0", -2147483648},
+                          {"240.5", 0},   {"0.5", 0}, {"2147483648.0", 0}, {"1e300", 0}, {"240.000001", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto config = AdConfig::fromJson(std::string(R"({"percentFb":)") + c.json + R"(,"delay":)" + c.json + "}");
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->percentFb, c.value);
+        EXPECT_EQ(config->delay, c.value);
+    }
+}
+
+// The pacing and the network choice read from such numbers, through the manager.
+TEST_F(ServicesTest, ADelayWrittenAsADecimalStillPacesTheInterstitials) {
+    struct Case { const char* body; int interval; bool audience; };
+    const Case cases[] = {{R"({"percentFb":100.0,"delay":240.0})", 240, true},
+                          {R"({"percentFb":100,"delay":240.5})", 0, true},
+                          {R"({"percentFb":100.5,"delay":240})", 240, false}};
+    LocalConfigServer server;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        server.setBody(c.body);
+        AdsManager* m = fetchFrom(server.port());
+        EXPECT_EQ(m->timeBetweenShowAds, c.interval);
+        EXPECT_EQ(m->interstitialFb != nullptr, c.audience);
+        Engine::get().reset();
+    }
+}
+
 TEST(AdConfigReading, BodiesThatAreNotAJsonObjectGiveNothing) {
     std::string deep(20000, '[');
     deep += std::string(20000, ']');
@@ -173,9 +205,15 @@ TEST_F(ServicesTest, FailedRequestsEndTheFetchSilentlyWithNoConfiguration) {
     LocalConfigServer huge;
     // Valid JSON, but far beyond the cap on the body's size.
     huge.setBody("{\"delay\":1,\"pad\":\"" + std::string(1 << 20, 'x') + "\"}");
+    // A redirect to a good configuration is not followed.
+    LocalConfigServer elsewhere(kFullReply);
+    RawServer redirect([&elsewhere](RawServer& s, int fd) {
+        s.send(fd, "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(elsewhere.port()) +
+                       "/game_config?id=com.abc\r\nContent-Length: 0\r\n\r\n");
+    });
     struct Case { const char* what; int port; };
     for (const Case& c : {Case{"refused connection", refusedPort()}, Case{"HTTP 404", notFound.port()},
-                          Case{"huge body", huge.port()}}) {
+                          Case{"huge body", huge.port()}, Case{"redirect", redirect.port()}}) {
         SCOPED_TRACE(c.what);
         takeLog();
         AdsManager* m = fetchFrom(c.port);
@@ -188,6 +226,7 @@ TEST_F(ServicesTest, FailedRequestsEndTheFetchSilentlyWithNoConfiguration) {
         EXPECT_FALSE(AdsSdk::isShowing());
         Engine::get().reset();
     }
+    EXPECT_EQ(elsewhere.requests(), 0);
 }
 
 TEST_F(ServicesTest, AServerThatNeverAnswersIsGivenUpWhileTheGameGoesOn) {

@@ -1,7 +1,7 @@
 // HttpGet in the browser: the request goes through the page's Fetch API, which runs beside the
 // game without a thread of ours; the game polls it between frames as on the desktop. The limits
-// of HttpLimits hold here too: the whole request is aborted after the total time, and a body past
-// the byte limit is cut off and reported.
+// of HttpLimits hold here too: the whole request is aborted after the total time, a reply past the
+// byte limit (its headers counted with the body) is cut off and reported, and a redirect fails.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -17,43 +17,52 @@ EM_JS(int, brigfort_fetch_start, (const char* address, int totalMs, int maxBytes
     table.jobs[id] = job;
     var url = UTF8ToString(address);
     var abort = typeof AbortController == "function" ? new AbortController() : null;
-    var timedOut = false;
-    var timer = setTimeout(function() { timedOut = true; if (abort) abort.abort(); }, totalMs);
     function end(error, body) {
         if (job.done) return;
         clearTimeout(timer);
         job.done = true;
         job.error = error;
         job.body = body || "";
+        if (error && abort) abort.abort();
     }
-    function describe(e) {
-        if (timedOut) return "reply took longer than " + totalMs + " ms";
-        return "cannot connect (" + (e && e.message ? e.message : String(e)) + ")";
-    }
-    fetch(url, {cache: "no-store", signal: abort ? abort.signal : undefined}).then(function(reply) {
+    // The request ends at the total time whatever the browser still does with it.
+    var timer = setTimeout(function() { end("reply took longer than " + totalMs + " ms"); }, totalMs);
+    var tooLarge = "reply larger than " + maxBytes + " bytes";
+    // Cancelling a read that the abort has already ended rejects: nothing is left to report.
+    function quiet(promise) { if (promise && promise.catch) promise.catch(function() {}); }
+    fetch(url, {cache: "no-store", redirect: "manual", signal: abort ? abort.signal : undefined}).then(function(reply) {
+        if (job.done) return;
+        // A redirect is not followed: "manual" hands it over as an opaque reply without a status.
+        if (reply.type == "opaqueredirect" || reply.redirected) { end("redirect not followed"); return; }
         if (!reply.ok) { end("HTTP status " + reply.status); return; }
+        // The limit counts the whole reply as the browser gives it: the status line and the headers
+        // it shows, as they were on the wire, then the body.
+        var size = ("HTTP/1.1 " + reply.status + " " + reply.statusText + "\r\n\r\n").length;
+        reply.headers.forEach(function(value, name) { size += name.length + value.length + 4; });
+        if (size > maxBytes) { end(tooLarge); return; }
         if (!reply.body || !reply.body.getReader) {
-            return reply.text().then(function(text) {
-                if (text.length > maxBytes) end("reply larger than " + maxBytes + " bytes");
-                else end("", text);
+            return reply.arrayBuffer().then(function(data) {
+                if (size + data.byteLength > maxBytes) end(tooLarge);
+                else end("", new TextDecoder().decode(new Uint8Array(data)));
             });
         }
         var reader = reply.body.getReader();
         var parts = [];
-        var size = 0;
+        var bodySize = 0;
         function next() {
             return reader.read().then(function(chunk) {
+                if (job.done) { quiet(reader.cancel()); return; }
                 if (chunk.done) {
-                    var all = new Uint8Array(size);
+                    var all = new Uint8Array(bodySize);
                     var at = 0;
                     parts.forEach(function(p) { all.set(p, at); at += p.length; });
                     end("", new TextDecoder().decode(all));
                     return;
                 }
-                size += chunk.value.length;
-                if (size > maxBytes) {
-                    end("reply larger than " + maxBytes + " bytes");
-                    reader.cancel();
+                bodySize += chunk.value.length;
+                if (size + bodySize > maxBytes) {
+                    end(tooLarge);
+                    quiet(reader.cancel());
                     return;
                 }
                 parts.push(chunk.value);
@@ -61,7 +70,7 @@ EM_JS(int, brigfort_fetch_start, (const char* address, int totalMs, int maxBytes
             });
         }
         return next();
-    }).catch(function(e) { end(describe(e)); });
+    }).catch(function(e) { end("cannot connect (" + (e && e.message ? e.message : String(e)) + ")"); });
     return id;
 });
 
@@ -122,9 +131,10 @@ HttpGet HttpGet::start(const std::string& address, const HttpLimits& limits) {
     HttpGet get;
     get.state_ = std::make_shared<State>();
     get.state_->address = address;
-    // The browser has no separate connect and read waits to set: the whole request gets the sum.
-    long total = (limits.connectTimeout + limits.totalTimeout).count();
-    get.state_->id = brigfort_fetch_start(address.c_str(), static_cast<int>(total), static_cast<int>(limits.maxBodyBytes));
+    // The browser has no separate connect and read waits to set: the total time bounds it all, as
+    // it does on the desktop.
+    get.state_->id = brigfort_fetch_start(address.c_str(), static_cast<int>(limits.totalTimeout.count()),
+                                          static_cast<int>(limits.maxReplyBytes));
     return get;
 }
 
