@@ -388,3 +388,28 @@ TEST(Store, TheAfterWriteHookRunsOncePerWriteToDiskAndNotDuringAScratchPeriod) {
     Store::open("");
     fs::remove_all(dir);
 }
+
+// A scratch period reads its own values over the saved ones; the saved keys, changes still
+// waiting included, are what reaches the disk, also when the store closes during the period.
+TEST(Store, AScratchPeriodReadsItsOverridesWhileOnlyTheSavedKeysReachTheDisk) {
+    fs::path dir = freshFolder("scratch");
+    Store::open(dir.string());
+    PlayerPrefs::SetInt("level picked", 7);
+    PlayerPrefs::SetInt("score", 2);  // not yet on disk
+    Store::beginScratch({{"level picked", 3}});
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+    PlayerPrefs::SetInt("score", 9);
+    PlayerPrefs::SetInt("times played", 1);
+    Store::close();
+    auto j = nlohmann::json::parse(readFile(dir / "progress.json"));
+    EXPECT_EQ(j["ints"], nlohmann::json({{"level picked", 7}, {"score", 2}}));
+    Store::beginScratch({{"level picked", 4}});  // afresh, from the saved keys
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 4);
+    Store::endScratch();
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 7);
+    EXPECT_FALSE(PlayerPrefs::HasKey("times played"));
+    Store::open("");
+    fs::remove_all(dir);
+}
