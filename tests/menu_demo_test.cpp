@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "flow/progress_keys.h"
@@ -11,6 +12,7 @@
 #include "scenes/autoplay.h"
 #include "scenes/menu_demo.h"
 #include "platform/ui.h"
+#include "program_run.h"
 #include "stage/hud.h"
 #include "test_support.h"
 
@@ -52,12 +54,6 @@ const char* kLostByItself =
     "RRRRRRRR\nRRR1.RP.\nRRR..R..\nRRR2.RRR\nRRR..RRR\nRRR3.RRR\nRRR..RRR\nRRR4.RRR\nRRR..RRR\n"
     "RRR5.RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nR......R\nR..H...R\nR......R\nR......R\n";
 
-std::string fileText(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 }  // namespace
 
 // A demo played to the stage's end, as the app runs it: the store on a real folder, ticked after
@@ -85,7 +81,7 @@ TEST_F(MenuDemoTest, ADemoPlayedToItsEndPlaysItsOwnStageAndLeavesTheSavedFileAsI
     };
     engine.loadSceneNow(Scenes::Menu);
     for (int f = 0; f < 30; ++f) frame(false);  // the menu's own start has saved what it saves
-    const std::string before = fileText(dir / "save" / "progress.json");
+    const std::string before = readFile(dir / "save" / "progress.json");
     const auto intsBefore = Store::ints();
     const auto stringsBefore = Store::strings();
 
@@ -109,10 +105,41 @@ TEST_F(MenuDemoTest, ADemoPlayedToItsEndPlaysItsOwnStageAndLeavesTheSavedFileAsI
     EXPECT_EQ(engine.sceneName(), Scenes::Menu);
     EXPECT_EQ(Store::ints(), intsBefore);
     EXPECT_EQ(Store::strings(), stringsBefore);
-    EXPECT_EQ(fileText(dir / "save" / "progress.json"), before);
+    EXPECT_EQ(readFile(dir / "save" / "progress.json"), before);
 
     Store::close();
     Store::open("");
     gameConfig().stagesDir = stagesBefore;
+    fs::remove_all(dir);
+}
+
+// The real program, headless: the same saved file played once for 800 frames (too short for a
+// demo) and once for 1600 (a demo of stage 1 plays, is lost and returns to the menu) ends the same.
+TEST(MenuDemoRun, AHeadlessRunLeftIdleInTheMenuShowsTheDemosStageAndSavesNothingOfIt) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("brigfort-demo-run-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "stages");
+    std::ofstream(dir / "stages" / "stage-01.txt") << kLostByItself;
+    std::ofstream(dir / "input.txt") << "960 dump\n1590 dump\n";
+    auto run = [&](const std::string& name, int frames) {
+        fs::create_directories(dir / name);
+        std::ofstream(dir / name / "progress.json")
+            << R"({"ints": {"level picked": 7, "level unlock": 7, "countRun": 3, "times played": 5, "level 7": 900}})";
+        return runProgram("--headless --scene Menu --frames " + std::to_string(frames) + " --save-dir '" +
+                          (dir / name).string() + "' --stages-dir '" + (dir / "stages").string() + "' --input '" +
+                          (dir / "input.txt").string() + "'");
+    };
+    ProgramOutput shortRun = run("short", 800), demoRun = run("demo", 1600);
+    ASSERT_EQ(shortRun.status, 0) << shortRun.out.substr(0, 2000);
+    ASSERT_EQ(demoRun.status, 0) << demoRun.out.substr(0, 2000);
+    EXPECT_EQ(shortRun.out.find("Autoplay result"), std::string::npos);
+    EXPECT_NE(demoRun.out.find("Autoplay result: stage=1 won=0"), std::string::npos) << demoRun.out.substr(0, 2000);
+    std::size_t at = demoRun.out.find(R"(dump {"frame":960,"name":"Stage",)");
+    ASSERT_NE(at, std::string::npos) << "the demo's stage at frame 960";
+    auto stage = nlohmann::json::parse(demoRun.out.substr(at + 5, demoRun.out.find('\n', at) - at - 5), nullptr, false);
+    EXPECT_EQ(stage.value("text", ""), "1") << "the heads-up display shows the stage the demo plays";
+    EXPECT_NE(demoRun.out.find(R"(dump {"frame":1590,"name":"PlayButton")"), std::string::npos) << "back in the menu";
+    EXPECT_EQ(readFile(dir / "demo" / "progress.json"), readFile(dir / "short" / "progress.json"));
     fs::remove_all(dir);
 }
