@@ -280,6 +280,7 @@ TEST(Store, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
 // A full disk: the temporary file is a link to a device that is always full. Each attempt that
 // fails removes it, so a missing link tells that an attempt was made; it is put back after each.
 TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     fs::path dir = freshFolder("full");
     const fs::path tmp = dir / "progress.json.tmp";
     Store::open(dir.string());
