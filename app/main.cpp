@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "app/options.h"
@@ -117,7 +118,14 @@ int main(int argc, char** argv) {
     if (opt.headless) {
         long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
         std::unique_ptr<Frontend> picture;
+        // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
+        MenuDemo demo(opt.autoplay);
+        std::set<long> activeFrames;
+        if (input)
+            for (const ScriptAction& a : input->actions())
+                if (a.action != "dump") activeFrames.insert(a.frame);
         for (long f = 1; f <= frames; ++f) {
+            demo.beforeFrame(activeFrames.count(f) > 0);
             engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
             Store::tick(engine.realTime);
         }

@@ -1,122 +1,297 @@
 #include "platform/store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <vector>
 
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::map<std::string, std::int32_t> g_ints;
-std::map<std::string, std::string> g_strings;
+struct Keys {
+    std::map<std::string, std::int32_t> ints;
+    std::map<std::string, std::string> strings;
+};
+
+Keys g_saved;                   // the player's progress
+std::optional<Keys> g_scratch;  // a scratch copy in force instead, during a scratch period
 std::string g_path;
-bool g_dirty = false;
-double g_dirtySince = -1;
+bool g_readOnly = false;        // the file could not be read: it is never written over
+bool g_dirty = false;           // the saved keys differ from the file
+double g_dirtySince = 0;
 double g_now = 0;
 constexpr double kWriteDelay = 0.25;
-bool g_scratch = false;
-std::map<std::string, std::int32_t> g_savedInts;
-std::map<std::string, std::string> g_savedStrings;
-bool g_savedDirty = false;
-std::function<void()> g_afterWrite;
 
+// After a failed write the next waits, twice as long each time up to a minute; the first failure
+// and the recovery get a log line each, the attempts between them none.
+constexpr double kFirstRetry = 1, kLongestRetry = 60;
+bool g_failing = false;
+double g_retryDelay = 0;
+double g_retryAt = 0;
+
+constexpr int kBackupsKept = 5;
+const char* const kBackupStem = ".broken-";
+
+std::function<void()> g_afterWrite;
 std::function<void(const std::string&)> g_observer;
 
+Keys& active() { return g_scratch ? *g_scratch : g_saved; }
+
 void markDirty() {
+    if (g_scratch) return;
     if (!g_dirty) g_dirtySince = g_now;
     g_dirty = true;
 }
 
-void persist() {
-    if (g_path.empty() || !g_dirty || g_scratch) return;
-    if (!Store::writeFile(g_path, g_ints, g_strings)) return;
+// Writes the saved keys (never a scratch copy); `atExit` says so in the log when it fails.
+void persist(bool atExit = false) {
+    if (g_path.empty() || g_readOnly || !g_dirty) return;
+    std::string error;
+    if (!Store::writeFile(g_path, g_saved.ints, g_saved.strings, &error)) {
+        if (atExit)
+            Debug::Log("Saved progress could not be written to " + g_path + " (" + error +
+                       "); the changes since the last save are lost");
+        else if (!g_failing)
+            Debug::Log("Saved progress could not be written to " + g_path + " (" + error +
+                       "); it is kept in memory and saving is tried again from time to time");
+        g_failing = true;
+        g_retryDelay = g_retryDelay <= 0 ? kFirstRetry : std::min(g_retryDelay * 2, kLongestRetry);
+        g_retryAt = g_now + g_retryDelay;
+        return;
+    }
+    if (g_failing) Debug::Log("Saved progress written to " + g_path + " again");
+    g_failing = false;
+    g_retryDelay = 0;
     g_dirty = false;
     if (g_afterWrite) g_afterWrite();
 }
 
-// Reads the file; on any fault the file is moved aside and the store starts empty.
-void load() {
-    g_ints.clear();
-    g_strings.clear();
-    std::ifstream in(g_path, std::ios::binary);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string why;
-    try {
-        auto j = nlohmann::json::parse(ss.str());
-        if (!j.is_object()) throw std::runtime_error("not a JSON object");
-        for (auto& [section, kind] : {std::pair<const char*, int>{"ints", 0}, {"strings", 1}}) {
-            if (!j.contains(section)) continue;
-            const auto& m = j[section];
-            if (!m.is_object()) throw std::runtime_error(std::string("\"") + section + "\" is not an object");
-            for (auto& [k, v] : m.items()) {
-                if (kind == 0) {
-                    if (!v.is_number_integer() || v.get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-                        v.get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-                        throw std::runtime_error("\"" + k + "\" is not a 32-bit integer");
-                    g_ints[k] = static_cast<std::int32_t>(v.get<std::int64_t>());
-                } else {
-                    if (!v.is_string()) throw std::runtime_error("\"" + k + "\" is not a string");
-                    g_strings[k] = v.get<std::string>();
-                }
+// "progress.json.broken-20250131-235959", and "-2", "-3" … after it when that name is taken.
+std::string freeBackupName() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string base = g_path + kBackupStem + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// The order of backups: by time stamp, then by the number after it (none counts as 1).
+std::pair<std::string, long> backupOrder(const std::string& fileName, std::size_t stemLength) {
+    std::string rest = fileName.substr(stemLength);
+    std::size_t dash = rest.find('-', rest.find('-') + 1);
+    if (dash == std::string::npos) return {rest, 1};
+    return {rest.substr(0, dash), std::strtol(rest.c_str() + dash + 1, nullptr, 10)};
+}
+
+// Removes the oldest backups beyond the ones kept; the newest, just made, is never one of them.
+void pruneBackups(const std::string& newest) {
+    fs::path folder = fs::path(g_path).parent_path();
+    std::string stem = fs::path(g_path).filename().string() + kBackupStem;
+    std::vector<std::pair<std::pair<std::string, long>, fs::path>> older;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(stem, 0) != 0 || it->path() == fs::path(newest)) continue;
+        older.push_back({backupOrder(name, stem.size()), it->path()});
+    }
+    std::sort(older.begin(), older.end());
+    for (std::size_t i = 0; i + (kBackupsKept - 1) < older.size(); ++i) fs::remove_all(older[i].second, ec);
+}
+
+// Keeps the file as it was under a new backup name, by moving it or, when `copy`, by copying it
+// (progress.json then stays until a whole new one replaces it); the backup's name, or nothing
+// when the file could not be kept.
+std::optional<std::string> keepAside(bool copy, std::string* error) {
+    std::string backup = freeBackupName();
+    if (copy) {
+        std::error_code ec;
+        if (!fs::copy_file(g_path, backup, ec)) {
+            *error = ec ? ec.message() : "not copied";
+            return std::nullopt;
+        }
+    } else if (std::rename(g_path.c_str(), backup.c_str()) != 0) {
+        *error = std::strerror(errno);
+        return std::nullopt;
+    }
+    pruneBackups(backup);
+    return backup;
+}
+
+enum class Read { NoFile, Text, CannotOpen, NotAFile };
+
+// Reads the whole file with the reason of a failure; never waits on a pipe or a device.
+Read readText(std::string* text, std::string* error) {
+    struct stat st {};
+    if (::lstat(g_path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Read::NoFile;
+        *error = std::strerror(errno);
+        return Read::CannotOpen;
+    }
+    int fd = ::open(g_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EISDIR) return Read::NotAFile;
+        *error = std::strerror(errno);
+        return Read::CannotOpen;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Read::NotAFile;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            *error = std::strerror(errno);
+            ::close(fd);
+            return Read::CannotOpen;
+        }
+        text->append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return Read::Text;
+}
+
+// An integer value: a JSON integer, or a number with nothing after the point, in the 32-bit range.
+std::optional<std::int32_t> asInt32(const nlohmann::json& v) {
+    constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(hi)) return static_cast<std::int32_t>(u);
+    } else if (v.is_number_integer()) {
+        auto i = v.get<std::int64_t>();
+        if (i >= lo && i <= hi) return static_cast<std::int32_t>(i);
+    } else if (v.is_number_float()) {
+        double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi) return static_cast<std::int32_t>(d);
+    }
+    return std::nullopt;
+}
+
+// Fills the keys from a parsed file, dropping what does not belong; one line per dropped entry.
+std::vector<std::string> takeKeys(const nlohmann::json& j) {
+    std::vector<std::string> dropped;
+    for (auto& [section, v] : j.items()) {
+        if (section != "ints" && section != "strings") {
+            dropped.push_back("\"" + section + "\" is not a part of the store");
+        } else if (!v.is_object()) {
+            dropped.push_back("\"" + section + "\" is not an object (" + v.dump() + ")");
+        } else if (section == "ints") {
+            for (auto& [k, value] : v.items()) {
+                if (auto i = asInt32(value)) g_saved.ints[k] = *i;
+                else dropped.push_back("\"" + k + "\" is not a 32-bit integer (" + value.dump() + ")");
+            }
+        } else {
+            for (auto& [k, value] : v.items()) {
+                if (value.is_string()) g_saved.strings[k] = value.get<std::string>();
+                else dropped.push_back("\"" + k + "\" is not a string (" + value.dump() + ")");
             }
         }
-        return;
-    } catch (const std::exception& e) {
-        why = e.what();
     }
-    g_ints.clear();
-    g_strings.clear();
-    std::string backup = g_path + ".broken";
-    std::error_code ec;
-    fs::rename(g_path, backup, ec);
-    std::string first = why.substr(0, why.find('\n'));
-    Debug::Log("Saved progress " + g_path + " could not be read (" + first + "); moved to " + backup +
-               " and starting with empty progress");
+    return dropped;
+}
+
+// Reads the file. What cannot be opened is left alone and the game plays on in memory; a file
+// that is not a store at all is moved aside and the game starts empty; a store with wrong values
+// keeps its good keys, and the file as it was is moved aside. Nothing is written over before the
+// file as it was is safe.
+void load() {
+    g_saved = Keys{};
+    std::string text, error;
+    Read read = readText(&text, &error);
+    if (read == Read::NoFile) return;
+    if (read == Read::CannotOpen) {
+        g_readOnly = true;
+        Debug::Log("Saved progress " + g_path + " could not be opened (" + error +
+                   "); playing on in memory, the file is left as it is and nothing is saved");
+        return;
+    }
+    std::string why;
+    std::vector<std::string> dropped;
+    if (read == Read::NotAFile) {
+        why = "not a file";
+    } else {
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) why = "not JSON";
+        else if (!j.is_object()) why = "not a JSON object";
+        else dropped = takeKeys(j);
+    }
+    if (why.empty() && dropped.empty()) return;
+    std::string keepError;
+    std::optional<std::string> backup = keepAside(why.empty(), &keepError);
+    if (!backup) {
+        g_readOnly = true;
+        std::string what = why.empty() ? dropped.front() : why;
+        Debug::Log("Saved progress " + g_path + " could not be read (" + what + ") and could not be " +
+                   (why.empty() ? "copied" : "moved") + " aside (" + keepError + "); playing on in memory, the file is left as it is and nothing is saved");
+        return;
+    }
+    if (!why.empty()) {
+        Debug::Log("Saved progress " + g_path + " could not be read (" + why + "); moved to " + *backup +
+                   " and starting with empty progress");
+        return;
+    }
+    for (const std::string& d : dropped) Debug::Log("Saved progress " + g_path + ": " + d + ", dropped");
+    Debug::Log("Saved progress " + g_path + ": the other keys are kept; the file as it was is copied to " + *backup);
+    g_dirty = true;  // progress.json gets the good keys at once
+    persist();
 }
 }  // namespace
 
 namespace PlayerPrefs {
 int GetInt(const std::string& key, int defaultValue) {
-    auto it = g_ints.find(key);
-    return it == g_ints.end() ? defaultValue : it->second;
+    const auto& ints = active().ints;
+    auto it = ints.find(key);
+    return it == ints.end() ? defaultValue : it->second;
 }
 void SetInt(const std::string& key, int value) {
-    g_ints[key] = value;
+    active().ints[key] = value;
     if (g_observer) g_observer(key);
     markDirty();
 }
 std::string GetString(const std::string& key) {
-    auto it = g_strings.find(key);
-    return it == g_strings.end() ? std::string() : it->second;
+    const auto& strings = active().strings;
+    auto it = strings.find(key);
+    return it == strings.end() ? std::string() : it->second;
 }
 void SetString(const std::string& key, const std::string& value) {
-    g_strings[key] = value;
+    active().strings[key] = value;
     if (g_observer) g_observer(key);
     markDirty();
 }
-bool HasKey(const std::string& key) { return g_ints.count(key) || g_strings.count(key); }
+bool HasKey(const std::string& key) { return active().ints.count(key) || active().strings.count(key); }
 void Save() { persist(); }
 }  // namespace PlayerPrefs
 
 namespace Store {
 void open(const std::string& folder) {
+    g_saved = Keys{};
+    g_scratch.reset();
     g_dirty = false;
+    g_readOnly = false;
+    g_failing = false;
+    g_retryDelay = 0;
     if (folder.empty()) {
         g_path.clear();
-        g_ints.clear();
-        g_strings.clear();
         return;
     }
     std::error_code ec;
@@ -124,49 +299,50 @@ void open(const std::string& folder) {
     g_path = (fs::path(folder) / "progress.json").string();
     load();
 }
-void close() { persist(); }
+void close() { persist(true); }
 void tick(double now) {
     g_now = now;
-    if (g_dirty && now - g_dirtySince >= kWriteDelay) persist();
+    if (g_dirty && now - g_dirtySince >= kWriteDelay && (!g_failing || now >= g_retryAt)) persist();
 }
 std::string path() { return g_path; }
 void setWriteObserver(std::function<void(const std::string&)> observer) { g_observer = std::move(observer); }
 
-void beginScratch() {
-    if (g_scratch) return;
-    g_savedInts = g_ints;
-    g_savedStrings = g_strings;
-    g_savedDirty = g_dirty;
-    g_scratch = true;
+void beginScratch(const std::map<std::string, std::int32_t>& intOverrides) {
+    g_scratch = g_saved;
+    for (auto& [k, v] : intOverrides) g_scratch->ints[k] = v;
 }
-void endScratch() {
-    if (!g_scratch) return;
-    g_ints = std::move(g_savedInts);
-    g_strings = std::move(g_savedStrings);
-    g_dirty = g_savedDirty;
-    g_scratch = false;
-}
+void endScratch() { g_scratch.reset(); }
 void clearMemory() {
-    g_ints.clear();
-    g_strings.clear();
+    g_saved = Keys{};
+    g_scratch.reset();
     g_dirty = false;
 }
 void setAfterWrite(std::function<void()> hook) { g_afterWrite = std::move(hook); }
-const std::map<std::string, std::int32_t>& ints() { return g_ints; }
-const std::map<std::string, std::string>& strings() { return g_strings; }
+const std::map<std::string, std::int32_t>& ints() { return active().ints; }
+const std::map<std::string, std::string>& strings() { return active().strings; }
 
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
-               const std::map<std::string, std::string>& strings) {
+               const std::map<std::string, std::string>& strings, std::string* error) {
     nlohmann::ordered_json j;
     j["ints"] = nlohmann::ordered_json::object();
     j["strings"] = nlohmann::ordered_json::object();
     for (auto& [k, v] : ints) j["ints"][k] = v;
     for (auto& [k, v] : strings) j["strings"][k] = v;
-    std::string text = j.dump(2) + "\n";
+    std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string tmp = file + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    auto fail = [&](const std::string& target, int fd) {
+        std::string why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());  // no partial file is left behind
+        if (error) *error = why;
+        else Debug::Log("Saved progress could not be written to " + target + ": " + why);
+        return false;
+    };
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Debug::Log("Saved progress could not be written to " + tmp + ": " + std::strerror(errno));
+        std::string why = std::strerror(errno);
+        if (error) *error = why;
+        else Debug::Log("Saved progress could not be written to " + tmp + ": " + why);
         return false;
     }
     const char* p = text.data();
@@ -175,19 +351,15 @@ bool writeFile(const std::string& file, const std::map<std::string, std::int32_t
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Debug::Log("Saved progress could not be written to " + tmp + ": " + std::strerror(errno));
-            ::close(fd);
-            return false;
+            return fail(tmp, fd);
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::fsync(fd);
-    ::close(fd);
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        Debug::Log("Saved progress could not be renamed to " + file + ": " + std::strerror(errno));
-        return false;
-    }
+    // A file system that cannot sync says EINVAL; a full disk may first tell at the sync.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(tmp, fd);
+    if (::close(fd) != 0) return fail(tmp, -1);
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) return fail(file, -1);
     return true;
 }
 }  // namespace Store

@@ -2,9 +2,11 @@
 // {"ints": {...}, "strings": {...}}. An absent integer reads 0, an absent string empty. Writes go to
 // the disk soon after they are made (within a second), at a flush, and when the store closes, each
 // time by writing a temporary file, syncing it and renaming it over the old one.
+// Nothing saved is lost: a file that cannot be opened is never written over (the game plays on in
+// memory); a broken file is kept aside under a time-stamped name (the five newest are kept); a value
+// of the wrong kind drops its key only; a failing disk is tried again less and less often.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,9 +27,11 @@ void close();           // writes what is pending
 void tick(double realSeconds);  // writes pending changes once they are older than the delay
 std::string path();
 void clearMemory();     // tests: forget every key without touching the disk
-// A scratch period (the menu's demo): writes stay in memory and are not saved; ending it brings
-// back the keys as they were when it began.
-void beginScratch();
+// A scratch period (the menu's demo, a stage played for a try): the keys read and written are a
+// copy of the saved ones with the given integers set over them; the saved keys stay as they are,
+// and only they reach the disk. Ending it brings the saved keys back into force. Beginning again
+// during a period starts a fresh copy.
+void beginScratch(const std::map<std::string, std::int32_t>& intOverrides = {});
 void endScratch();
 // Tests watch the order of writes: called with the key of every write.
 void setWriteObserver(std::function<void(const std::string& key)> observer);
@@ -36,7 +40,8 @@ const std::map<std::string, std::string>& strings();
 // Called after every write of the store's file that ended well (the web build copies the save
 // folder into the browser's storage then); nullptr removes it.
 void setAfterWrite(std::function<void()> hook);
-// Write a whole store to a file the safe way; false (and a log line) when it fails.
+// Write a whole store to a file the safe way, leaving no temporary file behind when it fails; false
+// then, with the reason in `error`, or in a log line when `error` is null.
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
-               const std::map<std::string, std::string>& strings);
+               const std::map<std::string, std::string>& strings, std::string* error = nullptr);
 }  // namespace Store

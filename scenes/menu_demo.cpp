@@ -11,24 +11,37 @@ void MenuDemo::beforeFrame(bool userActive) {
     Engine& engine = Engine::get();
     const std::string& scene = engine.sceneName();
     if (!idleSet_ || userActive) { idleSince_ = engine.realTime; idleSet_ = true; }
-    if (running_) {
+    switch (phase_) {
+    case Phase::Playing:
         if (userActive || scene == Scenes::GameOver || scene == Scenes::Menu) {
-            running_ = false;
             gameConfig().autoplay = autoplayOption_;
-            Store::endScratch();
             engine.timeScale = 1;
             engine.LoadScene(Scenes::Menu);
-            idleSince_ = engine.realTime;
+            phase_ = Phase::Returning;
         }
         return;
+    case Phase::Returning:
+        // The demo's scene may have asked for another scene after the menu was asked for.
+        if (scene != Scenes::Menu) { engine.LoadScene(Scenes::Menu); return; }
+        Store::beginScratch();  // afresh: the menu starts on the saved keys as they are
+        phase_ = Phase::MenuStarting;
+        return;
+    case Phase::MenuStarting:
+        // The menu's start calls ran in the last frame; from here on the player's own.
+        Store::endScratch();
+        phase_ = Phase::Idle;
+        idleSince_ = engine.realTime;
+        return;
+    case Phase::Idle:
+        break;
     }
     if (scene != Scenes::Menu) {
         idleSince_ = engine.realTime;
         return;
     }
     if (engine.realTime - idleSince_ < kIdleSeconds) return;
-    running_ = true;
-    Store::beginScratch();
+    phase_ = Phase::Playing;
+    Store::beginScratch({{Keys::LevelPicked, nextStage_}});
     gameConfig().autoplay = true;
     engine.LoadScene(Scenes::map(nextStage_));
     nextStage_ = nextStage_ % 10 + 1;

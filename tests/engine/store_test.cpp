@@ -1,16 +1,20 @@
-// The saved progress store: round trip, absent keys, a corrupt file, and a file that survives a
-// process killed in the middle of writing.
+// The saved progress store: round trip, absent keys, broken and unreadable files, a failing disk,
+// and a file that survives a process killed in the middle of writing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/store.h"
@@ -30,6 +34,14 @@ std::string readFile(const fs::path& p) {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+// The backups of broken files in a folder.
+std::vector<fs::path> backupsIn(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("progress.json.broken", 0) == 0) found.push_back(e.path());
+    return found;
 }
 }  // namespace
 
@@ -78,15 +90,12 @@ TEST(Store, WritesReachTheDiskSoonAfterTheyAreMade) {
     fs::remove_all(dir);
 }
 
-TEST(Store, UnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
+TEST(Store, AFileThatIsNoStoreAtAllIsMovedAsideAndTheGameStartsEmpty) {
     const std::string cases[] = {
         "not json at all",
-        "{\"ints\": {\"level picked\": 3}",       // truncated
-        "[1, 2, 3]",                              // not an object
-        "{\"ints\": {\"level picked\": \"3\"}}",  // wrong type
-        "{\"ints\": {\"score\": 99999999999}}",   // beyond 32 bits
-        "{\"strings\": {\"isGameSuccess\": 1}}",
-        "{\"ints\": []}",
+        "{\"ints\": {\"level picked\": 3}",  // truncated
+        "[1, 2, 3]",                         // not an object
+        "",
     };
     for (const std::string& text : cases) {
         fs::path dir = freshFolder("corrupt");
@@ -95,9 +104,12 @@ TEST(Store, UnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
         Store::open(dir.string());
         std::string log = Debug::endCapture();
         EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 0) << text;
-        EXPECT_TRUE(fs::exists(dir / "progress.json.broken")) << text;
-        EXPECT_EQ(readFile(dir / "progress.json.broken"), text);
+        auto kept = backupsIn(dir);
+        ASSERT_EQ(kept.size(), 1u) << text;
+        EXPECT_EQ(readFile(kept[0]), text);
+        EXPECT_FALSE(fs::exists(dir / "progress.json")) << text;
         EXPECT_NE(log.find("could not be read"), std::string::npos) << text;
+        EXPECT_NE(log.find(kept[0].string()), std::string::npos) << "names where it went: " << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one plain line: " << log;
         PlayerPrefs::SetInt("level picked", 2);
         Store::close();
@@ -105,6 +117,225 @@ TEST(Store, UnreadableFileIsMovedAsideAndTheGameStartsEmpty) {
         Store::open("");
         fs::remove_all(dir);
     }
+}
+
+// One value of the wrong kind costs that key only: the others are kept, the file as it was is
+// kept aside, and the log names the key.
+TEST(Store, AWrongValueDropsOnlyItsKey) {
+    struct Case {
+        std::string text;
+        std::map<std::string, std::int32_t> ints;
+        std::map<std::string, std::string> strings;
+        std::vector<std::string> dropped;  // keys the log names; none means no backup either
+    };
+    const Case cases[] = {
+        {R"({"ints": {"level picked": "3", "level unlock": 12}})", {{"level unlock", 12}}, {}, {"level picked"}},
+        {R"({"ints": {"score": 99999999999, "countRun": -10}, "strings": {"isGameSuccess": "TRUE"}})",
+         {{"countRun", -10}}, {{"isGameSuccess", "TRUE"}}, {"score"}},
+        {R"({"ints": {"score": 40.0, "level 3": 2147483647.0, "level 4": -2147483648, "level 5": -0.0}})",
+         {{"score", 40}, {"level 3", 2147483647}, {"level 4", -2147483648}, {"level 5", 0}}, {}, {}},
+        {R"({"ints": {"a": 40.5, "b": 2147483648, "c": -2147483649, "d": 1e300, "e": true, "f": null, "g": 7}})",
+         {{"g", 7}}, {}, {"a", "b", "c", "d", "e", "f"}},
+        {R"({"ints": {"level picked": 5}, "strings": {"isGameSuccess": 1, "other": "ok"}})",
+         {{"level picked", 5}}, {{"other", "ok"}}, {"isGameSuccess"}},
+        {R"({"ints": [], "strings": {"isGameSuccess": "FALSE"}})", {}, {{"isGameSuccess", "FALSE"}}, {"ints"}},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshFolder("wrongvalue");
+        { std::ofstream(dir / "progress.json") << c.text; }
+        Debug::beginCapture();
+        Store::open(dir.string());
+        std::string log = Debug::endCapture();
+        EXPECT_EQ(Store::ints(), c.ints) << c.text;
+        EXPECT_EQ(Store::strings(), c.strings) << c.text;
+        for (const std::string& key : c.dropped)
+            EXPECT_NE(log.find("\"" + key + "\""), std::string::npos) << key << " named in: " << log;
+        auto kept = backupsIn(dir);
+        if (c.dropped.empty()) {
+            EXPECT_TRUE(kept.empty()) << c.text;
+            EXPECT_EQ(log, "") << c.text;
+        } else {
+            ASSERT_EQ(kept.size(), 1u) << c.text;
+            EXPECT_EQ(readFile(kept[0]), c.text);
+        }
+        PlayerPrefs::SetInt("added", 1);
+        Store::close();
+        auto j = nlohmann::json::parse(readFile(dir / "progress.json"));
+        for (auto& [k, v] : c.ints) EXPECT_EQ(j["ints"][k], v) << k;
+        for (auto& [k, v] : c.strings) EXPECT_EQ(j["strings"][k], v) << k;
+        Store::open("");
+        fs::remove_all(dir);
+    }
+}
+
+// Every broken file is kept, each under its own name; the five newest stay. A progress.json that
+// is a folder is moved aside like any broken file, and saving goes on.
+TEST(Store, BrokenFilesKeepTheFiveNewestBackups) {
+    fs::path dir = freshFolder("backups");
+    for (int n = 1; n <= 7; ++n) {
+        { std::ofstream(dir / "progress.json") << "broken " << n; }
+        Store::open(dir.string());
+        std::set<std::string> texts;
+        for (const fs::path& p : backupsIn(dir)) texts.insert(readFile(p));
+        std::set<std::string> expected;
+        for (int k = std::max(1, n - 4); k <= n; ++k) expected.insert("broken " + std::to_string(k));
+        EXPECT_EQ(texts, expected) << "after broken file " << n;
+    }
+    fs::create_directories(dir / "progress.json" / "inside");
+    { std::ofstream(dir / "progress.json" / "inside" / "note") << "kept"; }
+    Debug::beginCapture();
+    Store::open(dir.string());
+    std::string log = Debug::endCapture();
+    EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
+    auto kept = backupsIn(dir);
+    EXPECT_EQ(kept.size(), 5u);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const fs::path& p) { return readFile(p / "inside" / "note") == "kept"; }), 1)
+        << "the folder is the newest backup";
+    PlayerPrefs::SetInt("level picked", 6);
+    Store::close();
+    ASSERT_TRUE(fs::is_regular_file(dir / "progress.json"));
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["level picked"], 6);
+    Store::open("");
+    fs::remove_all(dir);
+}
+
+namespace {
+// The game plays on in memory with a file it could not open: one log line, and the file, the
+// folder and every later save leave it exactly as it was.
+void expectLeftAlone(const fs::path& dir, const std::string& log, const std::function<void()>& checkFile) {
+    EXPECT_NE(log.find("could not be opened"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one plain line: " << log;
+    PlayerPrefs::SetInt("level picked", 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 4);
+    Store::tick(100);
+    Store::tick(200);
+    PlayerPrefs::Save();
+    Debug::beginCapture();
+    Store::close();
+    EXPECT_EQ(Debug::endCapture(), "") << "nothing more to say";
+    checkFile();
+    EXPECT_TRUE(backupsIn(dir).empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "progress.json.tmp")));
+    Store::open("");
+}
+}  // namespace
+
+// A link that leads round in a circle cannot be opened, by root either.
+TEST(Store, AFileThatCannotBeOpenedIsNeverOverwritten) {
+    fs::path dir = freshFolder("loop");
+    fs::create_symlink("progress.json", dir / "progress.json");
+    Debug::beginCapture();
+    Store::open(dir.string());
+    std::string log = Debug::endCapture();
+    expectLeftAlone(dir, log, [&] {
+        ASSERT_TRUE(fs::is_symlink(dir / "progress.json"));
+        EXPECT_EQ(fs::read_symlink(dir / "progress.json"), "progress.json");
+    });
+    fs::remove_all(dir);
+}
+
+TEST(Store, AFileWithoutReadPermissionIsNeverOverwritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    fs::path dir = freshFolder("noread");
+    const std::string text = R"({"ints": {"level unlock": 30}, "strings": {}})";
+    { std::ofstream(dir / "progress.json") << text; }
+    fs::permissions(dir / "progress.json", fs::perms::none);
+    Debug::beginCapture();
+    Store::open(dir.string());
+    std::string log = Debug::endCapture();
+    expectLeftAlone(dir, log, [&] {
+        fs::permissions(dir / "progress.json", fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readFile(dir / "progress.json"), text);
+    });
+    fs::remove_all(dir);
+}
+
+// A broken file that cannot be moved aside (here its backup's name is longer than a path may
+// be) stays where it is, the game plays on in memory, and the log says only what happened.
+TEST(Store, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    fs::path dir = fs::temp_directory_path() / ("brigfort-store-long-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::path deep = dir;
+    const std::size_t target = PATH_MAX - 1 - std::string("/progress.json.tmp").size();
+    while (deep.string().size() < target) {
+        std::size_t left = target - deep.string().size();  // a name and its slash
+        deep /= std::string(left > 250 ? 100 : left - 1, 'd');
+    }
+    ASSERT_EQ(deep.string().size(), target);
+    fs::create_directories(deep);
+    { std::ofstream(deep / "progress.json") << "broken"; }
+    Debug::beginCapture();
+    Store::open(deep.string());
+    std::string log = Debug::endCapture();
+    EXPECT_EQ(log.find("moved to"), std::string::npos) << "nothing moved: " << log;
+    EXPECT_NE(log.find("could not be moved aside"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    PlayerPrefs::SetInt("level picked", 4);
+    Store::close();
+    EXPECT_EQ(readFile(deep / "progress.json"), "broken");
+    Store::open("");
+    fs::remove_all(dir);
+}
+
+// A full disk: the temporary file is a link to a device that is always full. Each attempt that
+// fails removes it, so a missing link tells that an attempt was made; it is put back after each.
+TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    fs::path dir = freshFolder("full");
+    const fs::path tmp = dir / "progress.json.tmp";
+    Store::open(dir.string());
+    Store::tick(0);
+    fs::create_symlink("/dev/full", tmp);
+    Debug::beginCapture();
+    PlayerPrefs::SetInt("score", 700);
+    int attempts = 0;
+    double t = 0;
+    for (; t < 3600; t += 1.0 / 30) {
+        Store::tick(t);
+        if (!fs::is_symlink(tmp)) {
+            ++attempts;
+            fs::create_symlink("/dev/full", tmp);
+        }
+    }
+    std::string log = Debug::endCapture();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 400);
+    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log.substr(0, 400);
+    EXPECT_GE(attempts, 30) << "it keeps trying";
+    EXPECT_LE(attempts, 120) << "but not every frame";
+    EXPECT_FALSE(fs::exists(dir / "progress.json"));
+    // Room again: the next attempt writes the file and says so once.
+    fs::remove(tmp);
+    Debug::beginCapture();
+    for (double end = t + 120; t < end; t += 1.0 / 30) Store::tick(t);
+    log = Debug::endCapture();
+    ASSERT_TRUE(fs::exists(dir / "progress.json"));
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["score"], 700);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("written"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    Store::open("");
+    fs::remove_all(dir);
+}
+
+// The save folder taken away while the game runs: one line, no partial file, and the progress
+// reaches the disk once the folder is back.
+TEST(Store, AMissingFolderIsLoggedOnceAndTheSaveFollowsWhenItIsBack) {
+    fs::path dir = freshFolder("gone");
+    Store::open(dir.string());
+    Store::tick(0);
+    fs::remove_all(dir);
+    Debug::beginCapture();
+    PlayerPrefs::SetInt("level unlock", 9);
+    double t = 0;
+    for (; t < 600; t += 1.0 / 30) Store::tick(t);
+    std::string log = Debug::endCapture();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 400);
+    fs::create_directories(dir);
+    for (double end = t + 120; t < end; t += 1.0 / 30) Store::tick(t);
+    EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["level unlock"], 9);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
+    Store::open("");
+    fs::remove_all(dir);
 }
 
 // A child process writes the store over and over; it is killed at random moments. The file left
@@ -155,6 +386,31 @@ TEST(Store, TheAfterWriteHookRunsOncePerWriteToDiskAndNotDuringAScratchPeriod) {
     Store::endScratch();
     EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
     Store::setAfterWrite(nullptr);
+    Store::open("");
+    fs::remove_all(dir);
+}
+
+// A scratch period reads its own values over the saved ones; the saved keys, changes still
+// waiting included, are what reaches the disk, also when the store closes during the period.
+TEST(Store, AScratchPeriodReadsItsOverridesWhileOnlyTheSavedKeysReachTheDisk) {
+    fs::path dir = freshFolder("scratch");
+    Store::open(dir.string());
+    PlayerPrefs::SetInt("level picked", 7);
+    PlayerPrefs::SetInt("score", 2);  // not yet on disk
+    Store::beginScratch({{"level picked", 3}});
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+    PlayerPrefs::SetInt("score", 9);
+    PlayerPrefs::SetInt("times played", 1);
+    Store::close();
+    auto j = nlohmann::json::parse(readFile(dir / "progress.json"));
+    EXPECT_EQ(j["ints"], nlohmann::json({{"level picked", 7}, {"score", 2}}));
+    Store::beginScratch({{"level picked", 4}});  // afresh, from the saved keys
+    EXPECT_EQ(PlayerPrefs::GetInt("score"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 4);
+    Store::endScratch();
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 7);
+    EXPECT_FALSE(PlayerPrefs::HasKey("times played"));
     Store::open("");
     fs::remove_all(dir);
 }
