@@ -85,6 +85,7 @@ protected:
         pressAt.clear();
         firstFramePress.clear();
         inputScene.clear();
+        pressed = false;
     }
     // A quiet battle of stage 7 with no enemy tanks; lost (300 points scored) a few frames in.
     void loseStage() {
@@ -131,13 +132,18 @@ TEST_F(FrameOrderTest, APauseAboutTheResultsLoadNeverStopsTheCount) {
         loseStage();
         pressAt[load + offset] = "PauseButton";
         long loaded = runUntilScene("GameOver", static_cast<int>(load + offset + 30 - Time::frameCount()));
-        if (!loaded) {
-            EXPECT_EQ(Time::timeScale(), 0.0f) << "only a pause holds the switch back";
-            EXPECT_LE(offset, 0) << "no pause from the results' first frame on";
-            pressAt[Time::frameCount() + 1] = "PauseButton";  // resume
-            loaded = runUntilScene("GameOver", 60);
-            ASSERT_GT(loaded, 0) << "the switch comes once the pause ends";
+        if (offset <= 0) {
+            // Pressed in the battle, up to the very frame of the switch: the switch waits.
+            EXPECT_EQ(loaded, 0) << "the switch waits while the game is paused";
+            EXPECT_EQ(Time::timeScale(), 0.0f);
+            if (!loaded) {
+                pressAt[Time::frameCount() + 1] = "PauseButton";  // resume
+                loaded = runUntilScene("GameOver", 60);
+            }
+        } else {
+            EXPECT_FALSE(pressed) << "the results screen has no pause button";
         }
+        ASSERT_GT(loaded, 0) << "the switch comes once the pause ends";
         EXPECT_EQ(Time::timeScale(), 1.0f);
         for (int i = 0; i < 90 && !resultsButtonsShown(); ++i) frames(1);
         EXPECT_TRUE(resultsButtonsShown()) << "the count ran and the buttons came back";
