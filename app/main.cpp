@@ -124,12 +124,10 @@ int main(int argc, char** argv) {
         if (input)
             for (const ScriptAction& a : input->actions())
                 if (a.action != "dump") activeFrames.insert(a.frame);
-        for (long f = 1; f <= frames; ++f) {
-            demo.beforeFrame(activeFrames.count(f) > 0);
-            engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
-            Store::tick(engine.realTime);
-        }
-        if (!opt.screenshot.empty()) {
+        long f = 1;
+        // The picture is the last frame's own, drawn in its drawing phase (before a load it asked for).
+        if (!opt.screenshot.empty()) engine.onDraw = [&] {
+            if (f != frames) return;
             picture = std::make_unique<Frontend>();
             FrontendOptions fo;
             fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
@@ -138,7 +136,13 @@ int main(int argc, char** argv) {
                 picture->draw();
                 if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
             }
+        };
+        for (; f <= frames; ++f) {
+            demo.beforeFrame(activeFrames.count(f) > 0);
+            engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+            Store::tick(engine.realTime);
         }
+        engine.onDraw = nullptr;
     } else {
 #ifdef __EMSCRIPTEN__
         // The browser owns the loop: each animation frame that the pacer lets through runs one
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
         static const Options webOpt = opt;
         static MenuDemo webDemo(opt.autoplay);
         static long webFrames = 0;
+        engine.onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
         WebLoop::run([](float dt) {
             Engine& engine = Engine::get();
             webFrontend.pumpEvents();
@@ -163,7 +168,6 @@ int main(int argc, char** argv) {
             webDemo.beforeFrame(webFrontend.takeUserActivity());
             engine.frame(dt);
             Store::tick(engine.realTime);
-            webFrontend.draw();
             return webOpt.frames < 0 || ++webFrames < webOpt.frames;
         });
 #endif
@@ -174,6 +178,7 @@ int main(int argc, char** argv) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         MenuDemo demo(opt.autoplay);
+        engine.onDraw = [&] { frontend.draw(); };  // in the frame's drawing phase
         for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
             frontend.pumpEvents();
             if (frontend.quitRequested()) break;
@@ -191,12 +196,12 @@ int main(int argc, char** argv) {
             demo.beforeFrame(frontend.takeUserActivity());
             engine.frame(dt);
             Store::tick(engine.realTime);
-            frontend.draw();
             if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
             auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
+        engine.onDraw = nullptr;
         if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
         frontend.close();
     }

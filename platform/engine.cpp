@@ -477,6 +477,7 @@ void Engine::reset() {
     hasPendingScene_ = false;
     sceneName_.clear();
     onInput = nullptr;
+    onDraw = nullptr;
     onFrameEnd = nullptr;
 }
 
@@ -484,26 +485,43 @@ void Engine::frame(float realSeconds) {
     ++frameCount;
     unscaledDeltaTime = realSeconds;
     realTime += realSeconds;
-    deltaTime = realSeconds * timeScale;
-    gameTime += deltaTime;
 
+    // 0. No input reaches an object before its start: above all a scene loaded after the last frame.
     ui_->layout();
+    runStarts();
+
+    // 1. Input and UI events.
     if (onInput) onInput();
     ui_->dispatch();
 
+    // The time scale is read after the input, so that a pause pressed in this frame already stops
+    // its fixed steps, routines and invokes; it holds for the rest of the frame.
+    deltaTime = realSeconds * timeScale;
+    gameTime += deltaTime;
+
+    // 2. Fixed steps.
     fixedAccumulator_ += deltaTime;
     while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6) {
         fixedAccumulator_ -= kFixedDeltaTime;
         if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
         runFixedStep();
     }
-    // A change of the time scale during the frame counts from the next frame.
-    deltaTime = realSeconds * timeScale;
 
+    // 3. and 4. Starts of objects made since, then the frame calls.
     runStarts();
     runUpdates();
+
+    // 5. and 6. Routines and invokes; objects destroyed in the frame are removed.
     runTimers();
     removeDestroyed();
+
+    // 7. Drawing: nothing is drawn before its start has run (objects made in phases 4 and 5).
+    runStarts();
+    removeDestroyed();
+    if (onDraw) onDraw();
+
+    // 8. A load asked for during the frame replaces the scene after its last picture; the new
+    // scene starts in phase 0 of the next frame and is first drawn in that frame.
     if (hasPendingScene_) {
         hasPendingScene_ = false;
         loadSceneNow(pendingScene_);

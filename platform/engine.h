@@ -1,14 +1,16 @@
 // The engine: owns the objects of the current scene and those that survive loads, runs one frame
 // phase by phase, and loads scenes by name after the frame in which they were asked for.
 //
-// One frame:
-//  1. input and UI events;
+// One frame (docs/engine.md tells it in full):
+//  0. Start of objects that have not started (a scene loaded after the last frame above all);
+//  1. input and UI events; the time scale is read after them;
 //  2. fixed steps, as many as the frame's game time holds: starts of new objects, FixedUpdate, the
 //     physics step, then the trigger-enter calls of contacts that began in it;
-//  3. Start of objects that have not started;  4. Update, then animators;
+//  3. Start of objects made since;  4. Update, then animators;
 //  5. timed routines and named invokes whose game time has come;
-//  6. objects destroyed in the frame are removed, then a scene load asked for replaces the scene;
-//  7. drawing (by the front end, outside this class).
+//  6. objects destroyed in the frame are removed;
+//  7. drawing, through onDraw, after the starts of objects made in phases 4 and 5;
+//  8. a scene load asked for during the frame replaces the scene.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,10 +44,13 @@ public:
     // Ends every object, the persistent ones too, and resets time (tests start from here).
     void reset();
 
-    // Runs one frame of `realSeconds` (phases 1 to 6).
+    // Runs one frame of `realSeconds`, phases 0 to 8.
     void frame(float realSeconds);
-    // Hooks the front end and the scripted input use: phase 1 and a step after phase 6.
+    // Hooks of the front end and the scripted input: phase 1, phase 7 (the front end draws here, so
+    // that a scene is never drawn before its starts nor after a load has replaced it) and a step
+    // after phase 8.
     std::function<void()> onInput;
+    std::function<void()> onDraw;
     std::function<void()> onFrameEnd;
 
     PhysicsWorld& physics() { return *physics_; }

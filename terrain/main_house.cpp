@@ -59,6 +59,9 @@ void MainHouse::Update() {
         isRockBuilded = false;
         if (wallObject_) wall_->DestroyWall();
         createBrickWall();
+        // The new wall stands in the frame the old one went, for the ray casts and the picture
+        // that follow in it, not from the wall's start.
+        if (wallObject_) wall_->buildBricks();
     }
 }
 
@@ -97,6 +100,12 @@ void MainHouseWall::Awake() { map = FindObjectOfType<MapGame>(); }
 
 void MainHouseWall::Start() {
     if (!map) map = FindObjectOfType<MapGame>();
+    buildBricks();
+}
+
+void MainHouseWall::buildBricks() {
+    if (bricksBuilt_) return;
+    bricksBuilt_ = true;
     makeBrickWall(xyOf(transform()));
 }
 

@@ -47,9 +47,12 @@ public:
     void makeBrickWall(Vec2 centrePoint);
     void makeRockwall(Vec2 centrePoint);
     void DestroyWall();
+    // Lays the brick wall once: at the wall's start, or earlier when the base asks for it.
+    void buildBricks();
 
 private:
     // The map's tile width (the map is looked up again if it was not there at creation).
     float tileWidth();
     MapGame* map = nullptr;
+    bool bricksBuilt_ = false;
 };

@@ -401,13 +401,13 @@ TEST_F(PlayerTest, ShellsFlyAlongTheHeadingTheTankHasWhenTheyStartAndLastTwoAndA
         face(c.facing);
         player->fire();
         if (c.turnAfterFiring) player->moveLeft(0);
-        frames(1);
         GameObject* shellObj = FindByName("PlayerShell");
         ASSERT_NE(shellObj, nullptr);
+        Vec2 from = shellObj->transform().position().xy();  // where it was made, at the fire point
+        frames(1);
         auto* shell = shellObj->GetComponent<Bullet>();
         EXPECT_EQ(shell->flightVelocity(), c.velocity);
         ObjectRef ref(shellObj);
-        Vec2 from = shellObj->transform().position().xy();
         Vec2 lastSeen = from;
         int framesAlive = 1;
         while (ref && framesAlive < 200) {

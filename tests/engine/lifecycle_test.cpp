@@ -69,18 +69,75 @@ TEST_F(EngineLifecycle, SceneObjectsAreCreatedThenStartedBeforeTheirFirstFrame) 
                                                  "b.Fixed", "a.Update", "b.Update"}));
 }
 
-TEST_F(EngineLifecycle, ObjectMadeDuringAFrameIsCreatedAtOnceAndStartsNextFrame) {
+// Made in a frame call or in a routine, an object is created at once and started before the
+// frame's drawing; its first frame call comes in the next frame.
+TEST_F(EngineLifecycle, ObjectMadeDuringAFrameIsCreatedAtOnceAndStartedBeforeTheDrawing) {
     auto tmpl = makeTemplate("child", [](GameObject& o) { o.AddComponent<Recorder>("c"); });
+    auto late = makeTemplate("late", [](GameObject& o) { o.AddComponent<Recorder>("l"); });
     GameObject* s = CreateObject("spawner");
-    s->AddComponent<Spawner>()->tmpl = tmpl;
+    auto* spawner = s->AddComponent<Spawner>();
+    spawner->tmpl = tmpl;
     Engine::get().awaken(s);
+    spawner->StartRoutine(0, [late] { Instantiate(late, {0, 0, 0}); });
+    Engine::get().onDraw = [] { g_calls.push_back("draw"); };
     frame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawn", "c.Awake", "spawned"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"spawn", "c.Awake", "spawned", "l.Awake", "c.Start", "l.Start", "draw"}));
     g_calls.clear();
     frame();
-    ASSERT_FALSE(g_calls.empty());
-    EXPECT_EQ(g_calls.front(), "c.Start");
+    EXPECT_EQ(count("c.Start") + count("l.Start"), 0);
     EXPECT_EQ(count("c.Update"), 1);
+    EXPECT_EQ(count("l.Update"), 1);
+}
+
+// A scene loaded at the end of a frame: that frame's picture is the old scene's; the new scene's
+// starts come before the next frame's input, and its first picture is that frame's.
+TEST_F(EngineLifecycle, ALoadedSceneStartsBeforeItsFirstInputAndPicture) {
+    Engine::get().registerScene("Old", [](const std::string&) { CreateObject("o")->AddComponent<Recorder>("o"); });
+    Engine::get().registerScene("New", [](const std::string&) { CreateObject("n")->AddComponent<Recorder>("n"); });
+    Engine::get().loadSceneNow("Old");
+    frame(1.0f / 60);
+    Engine::get().onInput = [] { g_calls.push_back("input"); };
+    Engine::get().onDraw = [] { g_calls.push_back("draw " + Engine::get().sceneName()); };
+    g_calls.clear();
+    Engine::get().LoadScene("New");
+    frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"input", "o.Fixed", "o.Update", "draw Old", "o.Destroy", "n.Awake"}));
+    g_calls.clear();
+    frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"n.Start", "input", "n.Fixed", "n.Update", "draw New"}));
+}
+
+// The time scale is read after the input: a pause pressed in a frame stops that frame's fixed steps,
+// routines and invokes, and game time does not move; the frame calls run with a frame time of 0.
+TEST_F(EngineLifecycle, APauseInTheInputStopsThatFramesStepsAndRoutines) {
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    Engine::get().awaken(o);
+    frame(0.1f);
+    r->StartRoutine(0.1f, [] { g_calls.push_back("routine"); });
+    r->Invoke("Ping", 0.1f);
+    std::vector<float> frameTimes;
+    struct Probe : Script {
+        std::vector<float>* seen = nullptr;
+        void Update() override { seen->push_back(Time::deltaTime()); }
+    };
+    GameObject* p = CreateObject("probe");
+    p->AddComponent<Probe>()->seen = &frameTimes;
+    Engine::get().awaken(p);
+    Engine::get().onInput = [] { Time::setTimeScale(0); };
+    double before = Time::time();
+    g_calls.clear();
+    frame(0.1f);
+    EXPECT_EQ(Time::time(), before);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"o.Update"}));
+    ASSERT_EQ(frameTimes.size(), 1u);
+    EXPECT_EQ(frameTimes[0], 0.0f);
+    Engine::get().onInput = [] { Time::setTimeScale(1); };
+    g_calls.clear();
+    frame(0.1f);
+    EXPECT_EQ(count("o.Fixed"), 6);
+    EXPECT_EQ(count("routine"), 1) << "the resumed frame runs what fell due";
+    EXPECT_EQ(count("o.Ping"), 1);
 }
 
 TEST_F(EngineLifecycle, SwitchedOffScriptGetsNoCallsButItsRoutinesRun) {
