@@ -35,10 +35,12 @@ std::string helpText() {
            "  --autoplay            the autoplay player drives the player's tank\n"
            "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
+           "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
            "  --version             print the version and the build settings\n"
            "  --help                print this text\n"
            "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up, press NAME,\n"
-           "  swipe left|right SECONDS, dump. See docs/headless.md.\n";
+           "  swipe left|right SECONDS, key NAME, text TEXT, pointer down|move|up X Y, dump.\n"
+           "  See docs/headless.md.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -101,6 +103,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!f) return std::nullopt;
             o.stagePicture = static_cast<int>(*n);
             o.stagePictureFile = *f;
+        } else if (a == "--edit") {
+            auto f = value("a stage file");
+            if (!f) return std::nullopt;
+            o.editFile = *f;
+            o.scene = "Editor";
         } else {
             error = "unknown option " + a + " (see --help)";
             return std::nullopt;

@@ -132,12 +132,17 @@ void tick(double now) {
 std::string path() { return g_path; }
 void setWriteObserver(std::function<void(const std::string&)> observer) { g_observer = std::move(observer); }
 
-void beginScratch() {
+void beginScratch(const std::map<std::string, std::int32_t>& intOverrides) {
     if (g_scratch) return;
     g_savedInts = g_ints;
     g_savedStrings = g_strings;
     g_savedDirty = g_dirty;
     g_scratch = true;
+    for (auto& [k, v] : intOverrides) g_ints[k] = v;
+}
+bool inScratch() { return g_scratch; }
+void noteFileWritten() {
+    if (g_afterWrite) g_afterWrite();
 }
 void endScratch() {
     if (!g_scratch) return;

@@ -27,8 +27,11 @@ std::string path();
 void clearMemory();     // tests: forget every key without touching the disk
 // A scratch period (the menu's demo): writes stay in memory and are not saved; ending it brings
 // back the keys as they were when it began.
-void beginScratch();
+// The int overrides are set in the scratch copy only (a custom stage plays with "level picked"
+// set to its own number); endScratch brings every key back.
+void beginScratch(const std::map<std::string, std::int32_t>& intOverrides = {});
 void endScratch();
+bool inScratch();
 // Tests watch the order of writes: called with the key of every write.
 void setWriteObserver(std::function<void(const std::string& key)> observer);
 const std::map<std::string, std::int32_t>& ints();
@@ -36,6 +39,9 @@ const std::map<std::string, std::string>& strings();
 // Called after every write of the store's file that ended well (the web build copies the save
 // folder into the browser's storage then); nullptr removes it.
 void setAfterWrite(std::function<void()> hook);
+// Another file of the save folder was written or removed (the player's own stages): runs the
+// after-write hook, so that the browser's copy of the folder follows.
+void noteFileWritten();
 // Write a whole store to a file the safe way; false (and a log line) when it fails.
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
                const std::map<std::string, std::string>& strings);
