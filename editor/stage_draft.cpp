@@ -236,9 +236,9 @@ std::string StageDraft::toText() const {
     // The title keeps to what a header line can hold: no '#', no control characters, 60 at most.
     std::string title;
     for (char c : v.title)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != '#' && c != 0x7F && title.size() < 60) title += c;
+        if (static_cast<unsigned char>(c) >= 0x20 && c != '#' && c != 0x7F && !(title.empty() && c == ' ')) title += c;
+    if (title.size() > 60) title.resize(60);
     while (!title.empty() && title.back() == ' ') title.pop_back();
-    while (!title.empty() && title.front() == ' ') title.erase(title.begin());
     if (!title.empty()) t += "title = " + title + "\n";
     for (int i = 0; i < 4; ++i) t += "numOfBot_" + std::to_string(i + 1) + " = " + std::to_string(v.numOfBot[i]) + "\n";
     std::string list;
