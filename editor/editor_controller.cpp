@@ -476,7 +476,7 @@ void EditorController::refresh() {
     if (problems_.empty()) {
         problemTitle_->text = "NO PROBLEMS: READY";
         problemTitle_->color = {0.45f, 0.9f, 0.45f, 1};
-        problemText_->text = "Test it, or save it for My stages.";
+        problemText_->text = "Test it, or save it.";
     } else {
         problemTitle_->text = "PROBLEM " + std::to_string(problemIndex_ + 1) + " OF " + std::to_string(problems_.size());
         problemTitle_->color = MenuLook::kGold;

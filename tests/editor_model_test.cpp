@@ -2,7 +2,6 @@
 // mirror) kept through the stage-file text, undo and redo, the problems of broken maps with their
 // tiles, and the library's names, lists and writes.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -207,7 +206,6 @@ protected:
         StageLibrary::useFolder(dir.string());
     }
     void TearDown() override {
-        ::chmod(dir.c_str(), 0755);
         StageLibrary::useFolder(std::nullopt);
         StageLibrary::clearMemory();
         fs::remove_all(dir);
@@ -256,8 +254,7 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
 TEST_F(StageLibraryTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     std::string error;
     ASSERT_TRUE(StageLibrary::write("keep.txt", "old text", error));
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
-    ::chmod(dir.c_str(), 0555);
+    fs::create_directory(dir / "keep.txt.tmp");  // where the new text would go first: not writable, for root too
     EXPECT_FALSE(StageLibrary::write("keep.txt", "new text", error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
     auto text = StageLibrary::read("keep.txt", error);
