@@ -110,7 +110,7 @@ void MyStagesController::buildRows() {
         t->gameObject()->uiRect()->pivot = {0, 0.5f};
         t->gameObject()->uiRect()->size.x = 500;
         std::string sub = e.error.empty() ? e.file : "BROKEN: " + e.error.substr(e.error.find(':') == std::string::npos ? 0 : e.error.find(':') + 1);
-        if (sub.size() > 30) sub = sub.substr(0, 29) + ".";
+        if (sub.size() > 23) sub = sub.substr(0, 22) + ".";
         Text* s = makeLabel(row, "StageFile", sub, {0, 0.5f}, {116, -20}, EditorLook::kFont,
                             e.error.empty() ? MenuLook::kFrame : EditorLook::kBad, Text::Align::Left);
         s->gameObject()->uiRect()->pivot = {0, 0.5f};
