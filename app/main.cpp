@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/options.h"
+#include "editor/editor_session.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
     Store::open(saveDir);
+    if (!opt.editFile.empty() && !EditorSession::openExternalFile(opt.editFile, error)) { Store::close(); return fail(error); }
 
     Overlay::enabled = opt.grid;
     Engine& engine = Engine::get();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "platform/log.h"
 
@@ -18,10 +19,12 @@ bool toLong(const std::string& s, long long& out) {
     return true;
 }
 
-// The scenes a run may open first: the three named ones and the battle scenes "Map N". A stage
+// The scenes a run may open first: the named ones and the battle scenes "Map N". A stage
 // number past the last one is kept: it opens the screen a player sees after winning the last stage.
 bool isSceneName(const std::string& name) {
-    if (name == Scenes::Menu || name == Scenes::LevelPick || name == Scenes::GameOver) return true;
+    if (name == Scenes::Menu || name == Scenes::LevelPick || name == Scenes::GameOver || name == EditorScenes::Editor ||
+        name == EditorScenes::MyStages)
+        return true;
     if (name.rfind(Scenes::MapPrefix, 0) != 0) return false;
     std::string number = name.substr(Scenes::MapPrefix.size());
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -48,10 +51,12 @@ std::string helpText() {
            "  --autoplay            the autoplay player drives the player's tank\n"
            "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
+           "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
            "  --version             print the version and the build settings\n"
            "  --help                print this text\n"
            "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up, press NAME,\n"
-           "  swipe left|right SECONDS, dump. See docs/headless.md.\n";
+           "  swipe left|right SECONDS, key NAME, text TEXT, pointer down|move|up X Y, dump.\n"
+           "  See docs/headless.md.\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -88,7 +93,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             if (!isSceneName(*v)) {
                 error = "option --scene: \"" + Debug::excerpt(*v) + "\" is not a scene (" + Scenes::Menu + ", " + Scenes::LevelPick + ", " +
-                        Scenes::GameOver + ", " + Scenes::map(1) + " … " + Scenes::map(Scenes::kStageCount) + ")";
+                        Scenes::GameOver + ", " + EditorScenes::Editor + ", " + EditorScenes::MyStages + ", " + Scenes::map(1) + " … " + Scenes::map(Scenes::kStageCount) + ")";
                 return std::nullopt;
             }
             o.scene = *v;
@@ -123,6 +128,11 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!f) return std::nullopt;
             o.stagePicture = static_cast<int>(*n);
             o.stagePictureFile = *f;
+        } else if (a == "--edit") {
+            auto f = value("a stage file");
+            if (!f) return std::nullopt;
+            o.editFile = *f;
+            o.scene = "Editor";
         } else {
             error = "unknown option " + Debug::excerpt(a) + " (see --help)";
             return std::nullopt;

@@ -22,6 +22,7 @@ struct Options {
     int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port
     int stagePicture = 0;          // --stage-picture N FILE
     std::string stagePictureFile;
+    std::string editFile;          // --edit FILE: open a stage file in the editor, saved back to it
     bool help = false;
     bool version = false;
 };

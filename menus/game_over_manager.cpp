@@ -37,6 +37,7 @@ void GameOverManager::OnDestroy() {
 
 void GameOverManager::Start() {
     show(stage, PlayerPrefs::GetInt(Keys::LevelPicked));
+    if (stage && !stageTitle.empty()) stage->text = stageTitle;
     counter = 0;
     num_1 = PlayerPrefs::GetInt(Keys::numOfBot(1));
     num_2 = PlayerPrefs::GetInt(Keys::numOfBot(2));
@@ -115,13 +116,18 @@ void GameOverManager::showLoading() {
 void GameOverManager::OnHome() {
     if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
     Debug::Log("On Home!");
-    SceneManager::LoadScene(Scenes::LevelPick);
+    SceneManager::LoadScene(homeScene);
     showLoading();
 }
 
 void GameOverManager::OnPlay() {
     if (AdsManager* ads = AdsManager::Instance()) ads->showFullAds();
     Debug::Log("On Play!");
+    if (!replayScene.empty()) {
+        SceneManager::LoadScene(replayScene);
+        showLoading();
+        return;
+    }
     int n = PlayerPrefs::GetInt(Keys::LevelPicked);
     if (n == 0) n = 1;
     if (isGameSuccess == "TRUE") {

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "flow/progress_keys.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -33,6 +34,11 @@ public:
     GameObject* homeButton = nullptr;
     std::string img0 = "btn_play";   // play button's picture after a won stage
     std::string img1 = "btn_retry";  // and otherwise
+    // After the play of one of the player's own stages: home goes back to their list, play plays
+    // the same stage again, and the stage label shows its title.
+    std::string homeScene = Scenes::LevelPick;
+    std::string replayScene;
+    std::string stageTitle;
 
     // Run-time state.
     int num_1 = 0, num_2 = 0, num_3 = 0, num_4 = 0;

@@ -1,6 +1,7 @@
 // The scene "GameOver": the stage and its score, the count table with the four enemy types'
 // icons, the total, the home and play buttons, the loading panel, the result tune and counting
 // sound, and the stage score record.
+#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
@@ -69,6 +70,12 @@ void buildGameOverScene() {
     gm->playButton = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {90, 80}, {96, 96}, [gm] { gm->OnPlay(); })->gameObject();
     gm->img0 = "btn_play";
     gm->img1 = "btn_retry";
+    if (EditorSession::play() == EditorSession::Play::Custom) {
+        gm->homeScene = EditorScenes::MyStages;
+        gm->replayScene = EditorScenes::CustomPlay;
+        std::string title = EditorSession::playTitle();
+        gm->stageTitle = title.size() > 20 ? title.substr(0, 19) + "." : title;
+    }
 
     GameObject* loadingPanel = makeCanvas("LoadingPanel", 5);
     MenuLook::makeShade(loadingPanel, "LoadingShade");

@@ -1,11 +1,14 @@
 // The scene "LevelPick": the stage buttons in pages (made by the picker at start), the page
 // arrows, the page number, and the play and home buttons.
+#include "editor/editor_look.h"
+#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"
 #include "menus/menu_look.h"
 #include "menus/menu_scenes.h"
 #include "menus/swipe.h"
+#include "platform/engine.h"
 #include "scenes/ui_kit.h"
 
 void buildLevelPickScene() {
@@ -32,4 +35,8 @@ void buildLevelPickScene() {
     makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {0, 120}, {112, 112}, [picker] { picker->OnPlay(); });
     makeLabel(canvas, "PlayLabel", "CONTINUE", {0.5f, 0}, {0, 45}, 14, MenuLook::kGold);
     makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
+    // Beside home: the stage editor and the player's own stages.
+    EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(EditorScenes::Editor); });
+    EditorLook::textButton(canvas, "MyStagesButton", "MY STAGES", {0, 0}, {360, 70}, {200, 60},
+                           [] { SceneManager::LoadScene(EditorScenes::MyStages); });
 }

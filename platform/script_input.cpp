@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/controls.h"
+#include "platform/key_input.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
@@ -77,10 +78,34 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
             if (!extra.empty()) return fail("unexpected \"" + Debug::excerpt(extra) + "\" after the swipe");
             a.arg = dir;
             a.seconds = static_cast<float>(s);
+        } else if (action == "key") {
+            KeyInput::KeyPress k;
+            if (rest.empty() || rest.find(' ') != std::string::npos || !KeyInput::parse(rest, k))
+                return fail("key takes one key name such as Space, Up, 3 or ctrl+Z, not \"" + Debug::excerpt(rest) + "\"");
+            a.arg = rest;
+        } else if (action == "text") {
+            if (rest.empty()) return fail("text needs the text to type");
+            a.arg = rest;
+        } else if (action == "pointer") {
+            std::istringstream rs(rest);
+            std::string phase, xs, ys, extra;
+            rs >> phase >> xs >> ys >> extra;
+            if (phase != "down" && phase != "move" && phase != "up")
+                return fail("pointer takes down, move or up and a point X Y, not \"" + Debug::excerpt(phase) + "\"");
+            char* ex = nullptr;
+            char* ey = nullptr;
+            errno = 0;
+            double x = std::strtod(xs.c_str(), &ex), y = std::strtod(ys.c_str(), &ey);
+            if (xs.empty() || ys.empty() || *ex != '\0' || *ey != '\0' || errno != 0 || !std::isfinite(x) || !std::isfinite(y) ||
+                std::fabs(x) > 100000 || std::fabs(y) > 100000)
+                return fail("pointer needs a point X Y in screen pixels, not \"" + Debug::excerpt(xs + " " + ys) + "\"");
+            if (!extra.empty()) return fail("unexpected \"" + Debug::excerpt(extra) + "\" after the pointer's point");
+            a.arg = phase;
+            a.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (action == "dump") {
             if (!rest.empty()) return fail("dump takes no arguments");
         } else {
-            return fail("unknown action \"" + Debug::excerpt(action) + "\" (joystick, fire, press, swipe or dump)");
+            return fail("unknown action \"" + Debug::excerpt(action) + "\" (joystick, fire, press, swipe, key, text, pointer or dump)");
         }
         in.byFrame_.emplace(a.frame, in.actions_.size());
         in.actions_.push_back(std::move(a));
@@ -113,7 +138,19 @@ void ScriptInput::runFrame(long frame) const {
         else if (a.action == "fire") ok = VirtualControls::fire(a.arg == "down");
         else if (a.action == "press") ok = VirtualControls::press(a.arg);
         else if (a.action == "swipe") ok = VirtualControls::swipe(a.arg == "left", a.seconds);
-        else if (a.action == "dump") dumpScene(frame);
+        else if (a.action == "key") {
+            KeyInput::KeyPress k;
+            ok = KeyInput::parse(a.arg, k) && KeyInput::press(k);
+        } else if (a.action == "text") {
+            ok = KeyInput::active();
+            KeyInput::text(a.arg);
+        } else if (a.action == "pointer") {
+            UISystem& ui = Engine::get().ui();
+            constexpr int kScriptFinger = 1004;
+            if (a.arg == "down") ui.pointerDown(kScriptFinger, a.point);
+            else if (a.arg == "move") ui.pointerMove(kScriptFinger, a.point);
+            else ui.pointerUp(kScriptFinger, a.point);
+        } else if (a.action == "dump") dumpScene(frame);
         if (!ok) Debug::Log("input line " + std::to_string(a.line) + ": nothing to " + a.action + " (" + Debug::excerpt(a.arg) + ") in scene \"" +
                             Engine::get().sceneName() + "\"");
     }

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
+
 struct ScriptAction {
     long frame = 0;
-    std::string action;  // joystick, fire, press, swipe, dump
-    std::string arg;     // UP … release, down/up, a name, left/right
+    std::string action;  // joystick, fire, press, swipe, key, text, pointer, dump
+    std::string arg;     // UP … release, down/up, a name, left/right, a key, a text, down/move/up
     float seconds = 0;   // swipe
+    Vec2 point{};        // pointer: screen pixels, origin bottom left
     int line = 0;
 };
 

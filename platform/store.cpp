@@ -311,6 +311,10 @@ void beginScratch(const std::map<std::string, std::int32_t>& intOverrides) {
     g_scratch = g_saved;
     for (auto& [k, v] : intOverrides) g_scratch->ints[k] = v;
 }
+bool inScratch() { return g_scratch.has_value(); }
+void noteFileWritten() {
+    if (g_afterWrite) g_afterWrite();
+}
 void endScratch() { g_scratch.reset(); }
 void clearMemory() {
     g_saved = Keys{};

@@ -33,6 +33,7 @@ void clearMemory();     // tests: forget every key without touching the disk
 // during a period starts a fresh copy.
 void beginScratch(const std::map<std::string, std::int32_t>& intOverrides = {});
 void endScratch();
+bool inScratch();
 // Tests watch the order of writes: called with the key of every write.
 void setWriteObserver(std::function<void(const std::string& key)> observer);
 const std::map<std::string, std::int32_t>& ints();
@@ -40,6 +41,9 @@ const std::map<std::string, std::string>& strings();
 // Called after every write of the store's file that ended well (the web build copies the save
 // folder into the browser's storage then); nullptr removes it.
 void setAfterWrite(std::function<void()> hook);
+// Another file of the save folder was written or removed (the player's own stages): runs the
+// after-write hook, so that the browser's copy of the folder follows.
+void noteFileWritten();
 // Write a whole store to a file the safe way, leaving no temporary file behind when it fails; false
 // then, with the reason in `error`, or in a log line when `error` is null.
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,

@@ -1,3 +1,5 @@
+#include "editor/editor_scenes.h"
+#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "menus/menu_scenes.h"
 #include "platform/engine.h"
@@ -11,8 +13,13 @@ GameConfig& gameConfig() {
 
 void registerGameScenes() {
     Engine& e = Engine::get();
-    e.registerScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
-    e.registerScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });
-    e.registerScene(Scenes::GameOver, [](const std::string&) { buildGameOverScene(); });
-    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { buildBattleScene(name); });
+    // During a test play or a custom play some loads go elsewhere (EditorSession::redirect).
+    e.registerScene(Scenes::Menu, [](const std::string& n) { if (!buildRedirect(n)) buildMenuScene(); });
+    e.registerScene(Scenes::LevelPick, [](const std::string& n) { if (!buildRedirect(n)) buildLevelPickScene(); });
+    e.registerScene(Scenes::GameOver, [](const std::string& n) { if (!buildRedirect(n)) buildGameOverScene(); });
+    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { if (!buildRedirect(name)) buildBattleScene(name); });
+    e.registerScene(EditorScenes::Editor, [](const std::string&) { buildEditorScene(); });
+    e.registerScene(EditorScenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
+    e.registerScene(EditorScenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.registerScene(EditorScenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
 }

@@ -33,9 +33,9 @@ bool tankCanPass(char t) { return t == '.' || t == 'F' || t == 'B'; }
 
 class Checker {
 public:
-    explicit Checker(const StageData& s) : s_(s), prefix_((s.file.empty() ? std::string("stage") : s.file) + ": ") {}
+    explicit Checker(const StageData& s) : s_(s) {}
 
-    std::vector<std::string> run() {
+    std::vector<StageProblem> run() {
         if (!shapeIsSound()) return problems_;
         if (!cornersAreWhole()) return problems_;
         checkCounts();
@@ -49,7 +49,14 @@ public:
     }
 
 private:
-    void report(std::string what) { problems_.push_back(prefix_ + what); }
+    using Tiles = std::vector<StageProblem::Tile>;
+    void report(std::string what, Tiles tiles = {}) { problems_.push_back({std::move(what), std::move(tiles)}); }
+    static Tiles boxTiles(const TileBox& b) {
+        Tiles out;
+        for (int r = b.row0; r <= b.row1; ++r)
+            for (int c = b.col0; c <= b.col1; ++c) out.push_back({c, r});
+        return out;
+    }
 
     std::string tileText(int c, int r) const {
         std::string t = "tile (" + std::to_string(c) + "," + std::to_string(r) + ")";
@@ -142,15 +149,19 @@ private:
             return;
         }
         int bad = 0, firstC = 0, firstR = 0;
+        Tiles closed;
         for (int r = w.row0; r <= w.row1; ++r)
             for (int c = w.col0; c <= w.col1; ++c)
-                if (s_.tileAt(c, r) != '.' && bad++ == 0) firstC = c, firstR = r;
+                if (s_.tileAt(c, r) != '.') {
+                    closed.push_back({c, r});
+                    if (bad++ == 0) firstC = c, firstR = r;
+                }
         if (bad == 0) return;
         std::string what = "the base's wall area (columns " + std::to_string(w.col0) + " to " + std::to_string(w.col1) + ", rows " +
                            std::to_string(w.row0) + " to " + std::to_string(w.row1) + ") must be open ground, but " +
                            tileText(firstC, firstR) + " is " + tileName(s_.tileAt(firstC, firstR));
         if (bad > 1) what += " (and " + std::to_string(bad - 1) + " more)";
-        report(what);
+        report(what, std::move(closed));
     }
 
     void checkPlayerNearBase() {
@@ -159,7 +170,8 @@ private:
         char buf[16];
         std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(d));
         report("the player's spawn " + cornerText(s_.playerSpawn) + " is " + buf + " tiles from the base " + cornerText(s_.base) +
-               "; keep it within " + num(kPlayerSpawnMaxTilesFromBase) + " tiles");
+               "; keep it within " + num(kPlayerSpawnMaxTilesFromBase) + " tiles",
+               boxTiles(tankTiles(s_.playerSpawn)));
     }
 
     void checkSpawnAreas() {
@@ -176,12 +188,12 @@ private:
                 for (int c = t.col0; c <= t.col1 && !spawnBlocked_[i]; ++c) {
                     char k = s_.tileAt(c, r);
                     if (k == 'B' || k == 'R' || k == 'W') {
-                        report(name + ": its tank's area lies on " + tileName(k) + " at " + tileText(c, r));
+                        report(name + ": its tank's area lies on " + tileName(k) + " at " + tileText(c, r), {{c, r}});
                         spawnBlocked_[i] = true;
                     }
                 }
             if (!spawnBlocked_[i] && t.overlaps(wall)) {
-                report(name + ": its tank's area overlaps the base's wall");
+                report(name + ": its tank's area overlaps the base's wall", boxTiles(t));
                 spawnBlocked_[i] = true;
             }
         }
@@ -234,10 +246,12 @@ private:
             if (spawnBlocked_[i]) continue;
             int n = node(static_cast<int>(spawn(i).x), static_cast<int>(spawn(i).y));
             std::string name = spawnName(i) + " " + cornerText(spawn(i));
-            if (!toBase[n]) report(name + " cannot reach the base: rock, water or the map's edge close every way a tank could take");
+            Tiles at = boxTiles(tankTiles(spawn(i)));
+            if (!toBase[n]) report(name + " cannot reach the base: rock, water or the map's edge close every way a tank could take", at);
             if (!spawnBlocked_[0] && !toPlayer[n])
                 report(name + " cannot reach the player's spawn " + cornerText(s_.playerSpawn) +
-                       ": rock, water or the map's edge close every way a tank could take");
+                       ": rock, water or the map's edge close every way a tank could take",
+                       at);
         }
     }
 
@@ -267,8 +281,7 @@ private:
     }
 
     const StageData& s_;
-    std::string prefix_;
-    std::vector<std::string> problems_;
+    std::vector<StageProblem> problems_;
     bool spawnBlocked_[6] = {false, false, false, false, false, false};
 };
 
@@ -289,7 +302,14 @@ TileBox tankTiles(Vec2 corner) {
     return {c - 1, r - 1, c, r};
 }
 
-std::vector<std::string> checkStage(const StageData& stage) { return Checker(stage).run(); }
+std::vector<StageProblem> findStageProblems(const StageData& stage) { return Checker(stage).run(); }
+
+std::vector<std::string> checkStage(const StageData& stage) {
+    std::string prefix = (stage.file.empty() ? std::string("stage") : stage.file) + ": ";
+    std::vector<std::string> out;
+    for (StageProblem& p : findStageProblems(stage)) out.push_back(prefix + p.what);
+    return out;
+}
 
 std::vector<std::string> checkStageFile(const std::string& path) {
     std::string error;

@@ -30,6 +30,17 @@ TileBox tankTiles(Vec2 corner);
 // The player's spawn must lie this close to the base's centre, in tiles.
 constexpr float kPlayerSpawnMaxTilesFromBase = 8.0f;
 
+// One problem with the tiles it is about (none for a problem of the header values), for the
+// editor, which marks them on the map.
+struct StageProblem {
+    struct Tile {
+        int col = 0, row = 0;
+    };
+    std::string what;  // without the file's name
+    std::vector<Tile> tiles;
+};
+std::vector<StageProblem> findStageProblems(const StageData& stage);
+
 // Every problem found, one line each ("<file>: <what is wrong>"); empty when the stage is good.
 std::vector<std::string> checkStage(const StageData& stage);
 // Loads a stage file and checks it; a file that does not load gives the loader's one message.

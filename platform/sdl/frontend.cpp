@@ -13,6 +13,7 @@
 #include "platform/png.h"
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/input_router.h"
+#include "platform/clipboard.h"
 #include "platform/sdl/layer_cache.h"
 #include "platform/sdl/quad_batch.h"
 #include "platform/sdl/scene_painter.h"
@@ -126,6 +127,13 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
 
     if (!options.hidden && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m.gamepads = true;  // pads come in as device events
     if (options.sound) m.sound.openInBackground();  // installed by pumpEvents once open
+    Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
+                       [] {
+                           char* t = SDL_GetClipboardText();
+                           std::string out = t ? t : "";
+                           SDL_free(t);
+                           return out;
+                       });
     Application::setUrlHandler([](const std::string& address) {
         if (SDL_OpenURL(address.c_str()) != 0) Debug::Log("cannot open " + address + ": " + SDL_GetError());
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/controls.h"
+#include "platform/key_input.h"
 #include "platform/engine.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/ui.h"
@@ -86,6 +87,7 @@ bool InputRouter::takeActivity() {
 void InputRouter::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: key(e.key, true); break;
+        case SDL_TEXTINPUT: KeyInput::text(e.text.text); break;
         case SDL_KEYUP: key(e.key, false); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -174,6 +176,10 @@ int InputRouter::fingerId(SDL_FingerID finger, bool allocate) {
 void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     SDL_Scancode sc = k.keysym.scancode;
     if (down && !k.repeat) activity_ = true;
+    // A scene that takes keys itself (the stage editor) has them first.
+    if (down && KeyInput::active() &&
+        KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0}))
+        return;
     if (const char* dir = keyDirection(sc)) {
         if (inBattle()) {
             if (!k.repeat) steer(sc, dir, down);
@@ -212,6 +218,16 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
 void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
     int source = padButtonSource(b.which, b.button);
     if (down) activity_ = true;
+    if (down && KeyInput::active()) {
+        static const std::map<int, const char*> names = {
+            {SDL_CONTROLLER_BUTTON_DPAD_UP, "PadUp"},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "PadDown"},
+            {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "PadLeft"},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "PadRight"},
+            {SDL_CONTROLLER_BUTTON_A, "PadA"},              {SDL_CONTROLLER_BUTTON_B, "PadB"},
+            {SDL_CONTROLLER_BUTTON_X, "PadX"},              {SDL_CONTROLLER_BUTTON_Y, "PadY"},
+            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "PadLB"},  {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "PadRB"}};
+        auto it = names.find(b.button);
+        if (it != names.end() && KeyInput::press({it->second, false, false})) return;
+    }
     if (const char* dir = padDirection(b.button)) {
         if (inBattle()) steer(source, dir, down);
         else if (down) moveFocus(stepOf(dir));

@@ -1,0 +1,96 @@
+// The controller of the scene "Editor": the map on the tank grid with its tiles, marks, the base's
+// wall area and the tiles of the problems found; the palette; painting by pointer (a finger or the
+// mouse, dragged), by a keyboard cursor and by gamepad; undo, redo, the 2x2 block and mirror
+// toggles, clear; the header values; live checking; save, test play, copy and paste.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "editor/editor_look.h"
+#include "editor/stage_draft.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+class EditorController : public Script {
+public:
+    // The palette, in the order of its keys 1 … 8 (7 picks the enemy spawns in turn).
+    static constexpr std::array<Brush, 12> kPalette = {'.', 'B', 'R', 'F', 'W', 'P', '1', '2', '3', '4', '5', 'H'};
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Called by the map's pointer handler with tile positions (may lie off the map).
+    void strokeAt(int col, int row);
+    void strokeEnd();
+    void pick(Brush b);
+    bool handleKey(const std::string& name, bool ctrl, bool shift);
+    void typeText(const std::string& text);
+
+    // Built by the scene.
+    GameObject* mapView = nullptr;
+    GameObject* canvas = nullptr;
+    float tilePixels = 24;
+
+private:
+    friend void buildEditorScene();
+    struct ValueRow {
+        Text* value = nullptr;
+    };
+    void buildMap();
+    void buildPanel();
+    void refresh();     // everything shown from the draft
+    void refreshMap();
+    void changed();     // after each change of the draft: check again and show
+    void stepValue(int row, float delta);
+    void togglePick(int type);
+    void setTab(int tab);
+    void showProblem(int delta);
+    void save();
+    void testPlay();
+    void copyText();
+    void pasteText();
+    void back();
+    void moveCursor(int dc, int dr);
+    void paintAtCursor();
+    GameObject* tileRect(const std::string& name, int col, int row, int cols, int rows, GameObject* parent);
+
+    Brush brush_ = 'B';
+    bool block_ = false, mirror_ = false, autoplay_ = false;
+    bool editingTitle_ = false;
+    int cursorCol_ = 12, cursorRow_ = 12;
+    bool cursorShown_ = false;
+    int tab_ = 0;
+    int problemIndex_ = 0;
+    std::vector<DraftProblem> problems_;
+    int spawnPick_ = 0;  // the enemy spawn the key 7 picks next
+
+    std::vector<Image*> tiles_;
+    std::vector<GameObject*> problemMarks_;
+    std::array<GameObject*, 7> marks_{};
+    GameObject* wallArea_ = nullptr;
+    GameObject* cursor_ = nullptr;
+    std::vector<std::pair<Brush, EditorLook::TextButton>> paletteButtons_;
+    Text* brushLabel_ = nullptr;
+    EditorLook::TextButton blockButton_, mirrorButton_, undoButton_, redoButton_, autoButton_, titleButton_;
+    std::array<EditorLook::TextButton, 4> pickButtons_;
+    std::vector<ValueRow> valueRows_;
+    std::array<GameObject*, 2> tabs_{};
+    std::array<EditorLook::TextButton, 2> tabButtons_;
+    Text* problemTitle_ = nullptr;
+    Text* problemText_ = nullptr;
+    Text* fileLabel_ = nullptr;
+    EditorLook::MessagePanel message_;
+};
+
+// The map's rectangle: a press and a drag paint, the release ends the stroke.
+class MapPainter : public Script, public PointerHandler {
+public:
+    EditorController* editor = nullptr;
+    void OnPointerDown(const PointerEvent& e) override { paint(e.position); }
+    void OnDrag(const PointerEvent& e) override { paint(e.position); }
+    void OnPointerUp(const PointerEvent&) override { if (editor) editor->strokeEnd(); }
+
+private:
+    void paint(Vec2 screen);
+};

@@ -1,0 +1,62 @@
+#include "editor/editor_look.h"
+
+#include "scenes/ui_kit.h"
+
+namespace EditorLook {
+void TextButton::setEnabled(bool on) const {
+    button->interactable = on;
+    label->color.a = on ? 1.0f : 0.4f;
+}
+
+TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
+                      std::function<void()> onClick) {
+    TextButton t;
+    t.button = makeButton(parent, name, "", anchor, pos, size, std::move(onClick));
+    t.button->gameObject()->GetComponent<Image>()->color = MenuLook::kFrame;
+    t.face = makeImage(t.button->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 6, size.y - 6}, kOff);
+    t.label = makeLabel(t.face->gameObject(), name + "Label", text, {0.5f, 0.5f}, {0, 0}, kFont);
+    t.label->gameObject()->uiRect()->size = {size.x, size.y};
+    return t;
+}
+
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    while (rest.size() > width) {
+        std::size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = width;
+        lines.push_back(rest.substr(0, cut));
+        rest = rest.substr(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
+    }
+    if (!rest.empty() || lines.empty()) lines.push_back(rest);
+    return lines;
+}
+
+void MessagePanel::build(GameObject* parent) {
+    root_ = makeRect(parent, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {20000, 20000});
+    MenuLook::makeShade(root_, "MessageShade");
+    GameObject* box = MenuLook::makeBox(root_, "MessageBox", {0.5f, 0.5f}, {0, 0}, {760, 380});
+    title_ = makeLabel(box, "MessageTitle", "", {0.5f, 1}, {0, -40}, kTitleFont, MenuLook::kGold);
+    title_->gameObject()->uiRect()->size.x = 740;
+    text_ = makeLabel(box, "MessageText", "", {0.5f, 0.5f}, {0, 15}, kFont);
+    text_->gameObject()->uiRect()->size = {740, 220};
+    textButton(box, "MessageOkButton", "OK", {0.5f, 0}, {0, 50}, {160, 60}, [this] { hide(); });
+    root_->SetActive(false);
+}
+
+void MessagePanel::show(const std::string& title, const std::string& text) {
+    title_->text = title;
+    std::string joined;
+    std::vector<std::string> lines = wrap(text, 36);
+    if (lines.size() > 7) lines.resize(7), lines.back() += " ...";
+    for (const std::string& l : lines) joined += (joined.empty() ? "" : "\n") + l;
+    text_->text = joined;
+    root_->SetActive(true);
+}
+
+void MessagePanel::hide() {
+    if (root_) root_->SetActive(false);
+}
+bool MessagePanel::shown() const { return root_ && root_->activeSelf(); }
+}  // namespace EditorLook

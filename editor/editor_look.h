@@ -1,0 +1,43 @@
+// The controls of the editor's two scenes, in the menus' look: framed text buttons with a face that
+// shows whether a toggle is on, text wrapped to a width, and a message panel.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "menus/menu_look.h"
+
+namespace EditorLook {
+constexpr float kFont = 21;       // 14 pixels tall on an 800-pixel-wide window, never less
+constexpr float kTitleFont = 28;
+constexpr float kCharWidth = 20;  // what one letter of kFont takes, at the widest
+constexpr Color kOn = MenuLook::kGreen;
+constexpr Color kOff = MenuLook::kBlue;
+constexpr Color kBad{0.85f, 0.2f, 0.2f, 1};
+
+struct TextButton {
+    Button* button = nullptr;
+    Image* face = nullptr;
+    Text* label = nullptr;
+    void setOn(bool on) const { face->color = on ? kOn : kOff; }
+    void setEnabled(bool on) const;
+};
+TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
+                      std::function<void()> onClick);
+// Splits a text into lines of at most `width` letters, at spaces where it can.
+std::vector<std::string> wrap(const std::string& text, std::size_t width);
+
+// A panel over the scene with a message and an OK button ("MessageOkButton"), hidden until shown.
+class MessagePanel {
+public:
+    void build(GameObject* canvasParent);
+    void show(const std::string& title, const std::string& text);
+    void hide();
+    bool shown() const;
+
+private:
+    GameObject* root_ = nullptr;
+    Text* title_ = nullptr;
+    Text* text_ = nullptr;
+};
+}  // namespace EditorLook

@@ -1,0 +1,163 @@
+#include "editor/editor_session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "editor/stage_library.h"
+#include "flow/progress_keys.h"
+#include "platform/log.h"
+#include "platform/store.h"
+
+namespace {
+struct State {
+    StageDraft draft = StageDraft::starter();
+    StageDraft savedAs = StageDraft::starter();
+    std::string libraryFile, externalFile;
+    EditorSession::Play play = EditorSession::Play::None;
+    StageData stage;
+    std::string title, file;
+    bool autoplay = false;
+    std::string notice;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+void beginScratchPlay() {
+    Store::beginScratch({{Keys::LevelPicked, EditorScenes::kCustomStageNumber}});
+}
+}  // namespace
+
+namespace EditorSession {
+StageDraft& draft() { return state().draft; }
+
+void startNew() {
+    State& s = state();
+    s.draft = StageDraft::starter();
+    s.savedAs = s.draft;
+    s.libraryFile.clear();
+    s.externalFile.clear();
+}
+
+bool openLibraryStage(const std::string& file, std::string& error) {
+    auto text = StageLibrary::read(file, error);
+    if (!text) return false;
+    auto d = StageDraft::fromText(*text, file, error);
+    if (!d) return false;
+    State& s = state();
+    s.draft = std::move(*d);
+    s.savedAs = s.draft;
+    s.libraryFile = file;
+    s.externalFile.clear();
+    return true;
+}
+
+bool openExternalFile(const std::string& path, std::string& error) {
+    State& s = state();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        s.draft = StageDraft::starter();
+    } else {
+        auto stage = loadStageFile(path, error);
+        if (!stage) return false;
+        s.draft = StageDraft::fromStage(*stage);
+    }
+    s.savedAs = s.draft;
+    s.externalFile = path;
+    s.libraryFile.clear();
+    return true;
+}
+
+const std::string& libraryFile() { return state().libraryFile; }
+const std::string& externalFile() { return state().externalFile; }
+bool dirty() { return !(state().draft == state().savedAs); }
+
+std::string save(bool& ok) {
+    State& s = state();
+    std::string text = s.draft.toText(), error;
+    if (!s.externalFile.empty()) {
+        ok = StageLibrary::writeFileAt(s.externalFile, text, error);
+        if (ok) s.savedAs = s.draft;
+        return ok ? "Saved to " + s.externalFile : "Not saved: " + error;
+    }
+    std::string file = s.libraryFile.empty() ? StageLibrary::fileNameFor(s.draft.values().title) : s.libraryFile;
+    ok = StageLibrary::write(file, text, error);
+    if (!ok) return "Not saved: " + error;
+    s.libraryFile = file;
+    s.savedAs = s.draft;
+    return "Saved as " + file;
+}
+
+bool beginTestPlay(bool autoplay, std::string& why) {
+    State& s = state();
+    auto problems = s.draft.problems();
+    if (!problems.empty()) {
+        why = "Fix the problems first: " + problems.front().text;
+        return false;
+    }
+    auto stage = s.draft.toStage(why);
+    if (!stage) return false;
+    s.stage = std::move(*stage);
+    s.title = s.draft.values().title;
+    s.file.clear();
+    s.autoplay = autoplay;
+    s.play = Play::Test;
+    beginScratchPlay();
+    return true;
+}
+
+bool beginCustomPlay(const std::string& file, std::string& why) {
+    auto text = StageLibrary::read(file, why);
+    if (!text) return false;
+    auto d = StageDraft::fromText(*text, file, why);
+    if (!d) return false;
+    auto problems = d->problems();
+    if (!problems.empty()) {
+        why = file + " cannot be played: " + problems.front().text;
+        return false;
+    }
+    auto stage = d->toStage(why);
+    if (!stage) return false;
+    State& s = state();
+    s.stage = std::move(*stage);
+    s.title = d->values().title.empty() ? file : d->values().title;
+    s.file = file;
+    s.autoplay = false;
+    s.play = Play::Custom;
+    beginScratchPlay();
+    return true;
+}
+
+Play play() { return state().play; }
+const StageData& playStage() { return state().stage; }
+const std::string& playTitle() { return state().title; }
+const std::string& playFile() { return state().file; }
+bool autoplay() { return state().autoplay; }
+
+void endPlay() {
+    State& s = state();
+    if (s.play == Play::None) return;
+    s.play = Play::None;
+    Store::endScratch();
+}
+
+std::optional<std::string> redirect(const std::string& scene) {
+    Play p = state().play;
+    bool battle = scene.rfind(Scenes::MapPrefix, 0) == 0;
+    if (p == Play::Test && (scene == Scenes::GameOver || scene == Scenes::Menu || scene == Scenes::LevelPick || battle))
+        return EditorScenes::Editor;
+    if (p == Play::Custom && (scene == Scenes::Menu || scene == Scenes::LevelPick)) return EditorScenes::MyStages;
+    if (p == Play::Custom && battle) return EditorScenes::CustomPlay;
+    return std::nullopt;
+}
+
+void setNotice(const std::string& text) { state().notice = text; }
+std::string takeNotice() { return std::exchange(state().notice, std::string()); }
+
+void reset() {
+    endPlay();
+    state() = State{};
+}
+}  // namespace EditorSession

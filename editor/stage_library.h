@@ -1,0 +1,39 @@
+// The player's own stages: stage files in the folder "stages" beside the saved progress (in the
+// browser that folder is in IndexedDB with the progress), or in memory when the progress is (a
+// headless run without --save-dir). File names are made from the title: lower-case letters,
+// digits and dashes, with a number added when the name is taken.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace StageLibrary {
+struct Entry {
+    std::string file;   // "my-fort.txt"
+    std::string title;  // the stage's title, or the file's name when it has none or does not load
+    std::string error;  // the loader's message when the file does not load (a hand-edited file)
+};
+
+// The folder in use, empty when the stages are kept in memory.
+std::string folder();
+// Tests and the --edit option: a folder of its own; empty goes back to following the store.
+void useFolder(const std::optional<std::string>& folder);
+void clearMemory();  // tests: forget the stages kept in memory
+
+// A safe file name for a title, not yet taken; `keep` is a name the caller may reuse (its own).
+std::string fileNameFor(const std::string& title, const std::string& keep = "");
+// Whether a name is one this library makes and reads (no folders, no dots but ".txt").
+bool isSafeName(const std::string& file);
+
+std::vector<Entry> list();  // sorted by file name
+std::optional<std::string> read(const std::string& file, std::string& error);
+// Writes the whole text, or nothing: a temporary file, synced, then renamed over the old one.
+bool write(const std::string& file, const std::string& text, std::string& error);
+bool remove(const std::string& file, std::string& error);
+// A copy under a new name ("<title> copy"); the new file's name.
+std::optional<std::string> duplicate(const std::string& file, std::string& error);
+
+// Writes a stage file at any path the same safe way (the --edit file).
+bool writeFileAt(const std::string& path, const std::string& text, std::string& error);
+}  // namespace StageLibrary

@@ -1,0 +1,263 @@
+// The stage editor's model and the player's stage library: painting (tiles, marks, the 2x2 block,
+// mirror) kept through the stage-file text, undo and redo, the problems of broken maps with their
+// tiles, and the library's names, lists and writes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/stage_draft.h"
+#include "editor/stage_library.h"
+#include "platform/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+StageDraft roundTrip(const StageDraft& d) {
+    std::string error;
+    auto back = StageDraft::fromText(d.toText(), "draft", error);
+    EXPECT_TRUE(back) << error << "\n" << d.toText();
+    return back ? *back : StageDraft();
+}
+
+bool hasProblem(const StageDraft& d, const std::string& piece, std::vector<TilePos>* tiles = nullptr) {
+    for (const DraftProblem& p : d.problems())
+        if (p.text.find(piece) != std::string::npos) {
+            if (tiles) *tiles = p.tiles;
+            return true;
+        }
+    return false;
+}
+
+std::string readFileText(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool contains(const std::vector<TilePos>& tiles, TilePos t) { return std::find(tiles.begin(), tiles.end(), t) != tiles.end(); }
+}  // namespace
+
+TEST(StageDraft, PaintedStagesComeBackTheSameFromTheirText) {
+    struct Case {
+        Brush brush;
+        bool block, mirror;
+        int col, row;
+        std::vector<TilePos> expectBrush;  // tiles (or the mark's place) that hold the brush afterwards
+    };
+    const Case cases[] = {
+        {'B', false, false, 3, 5, {{3, 5}}},
+        {'R', false, true, 3, 5, {{3, 5}, {22, 5}}},
+        {'F', true, false, 5, 7, {{4, 6}, {5, 6}, {4, 7}, {5, 7}}},
+        {'W', true, true, 5, 7, {{4, 6}, {5, 7}, {20, 6}, {21, 7}}},
+        {'.', false, true, 2, 2, {{2, 2}, {23, 2}}},
+        {'P', false, true, 10, 20, {{10, 20}}},  // marks are never mirrored
+        {'3', true, false, 6, 2, {{6, 2}}},      // nor blocks
+        {'H', false, false, 12, 15, {{12, 15}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("brush ") + c.brush + (c.block ? " block" : "") + (c.mirror ? " mirrored" : ""));
+        StageDraft d = StageDraft::starter();
+        d.paint(2, 2, 'B', false, true);  // something to open again with ground
+        d.endStroke();
+        EXPECT_TRUE(d.paint(c.col, c.row, c.brush, c.block, c.mirror));
+        d.endStroke();
+        for (TilePos t : c.expectBrush) {
+            bool mark = c.brush == 'P' || c.brush == 'H' || (c.brush >= '1' && c.brush <= '5');
+            if (mark) EXPECT_EQ(d.markAt(t.col, t.row), c.brush);
+            else EXPECT_EQ(d.tileAt(t.col, t.row), c.brush) << t.col << "," << t.row;
+        }
+        StageDraft back = roundTrip(d);
+        EXPECT_TRUE(back == d) << d.toText();
+    }
+}
+
+TEST(StageDraft, MarksStandOnOpenGroundAndKeepTheirTwoByTwoInsideTheMap) {
+    StageDraft d = StageDraft::starter();
+    d.paint(4, 4, 'W', false, false);
+    EXPECT_TRUE(d.paint(4, 4, 'P', false, false));
+    EXPECT_EQ(d.tileAt(4, 4), '.') << "placing a mark opens its tile";
+    EXPECT_EQ(d.markPos('P'), (TilePos{4, 4})) << "the player's spawn moved there";
+    EXPECT_FALSE(d.paint(25, 3, 'H', false, false)) << "the last column holds no mark";
+    EXPECT_FALSE(d.paint(3, 25, '2', false, false)) << "nor the last row";
+    EXPECT_TRUE(d.paint(4, 4, 'B', false, false));
+    EXPECT_FALSE(d.markPos('P')) << "a tile painted over a mark takes it away";
+    EXPECT_TRUE(hasProblem(d, "the player's spawn is not placed"));
+}
+
+TEST(StageDraft, UndoTakesBackAStrokeAtATimeAndRedoBringsItBack) {
+    StageDraft d = StageDraft::starter();
+    const StageDraft start = d;
+    for (int c = 2; c < 8; ++c) d.paint(c, 3, 'B', false, false);  // one drag
+    d.endStroke();
+    const StageDraft afterStroke = d;
+    d.paint(10, 10, 'R', true, true);
+    d.endStroke();
+    StageDraftValues v = d.values();
+    v.title = "Undo me";
+    v.numOfBot[1] = 7;
+    d.setValues(v);
+    d.clear();
+    EXPECT_EQ(d.tileAt(10, 10), '.');
+
+    d.undo();  // the clear
+    EXPECT_EQ(d.tileAt(10, 10), 'R');
+    d.undo();  // the values
+    EXPECT_EQ(d.values().title, "");
+    d.undo();  // the block
+    EXPECT_TRUE(d == afterStroke);
+    d.undo();  // the whole drag at once
+    EXPECT_TRUE(d == start);
+    EXPECT_FALSE(d.canUndo());
+    d.undo();  // nothing left: nothing happens
+    EXPECT_TRUE(d == start);
+
+    d.redo();
+    EXPECT_TRUE(d == afterStroke);
+    d.paint(0, 12, 'F', false, false);  // a new change ends the redo
+    d.endStroke();
+    EXPECT_FALSE(d.canRedo());
+
+    d.paint(0, 12, 'F', false, false);  // the same tile again changes nothing, and leaves no step
+    d.endStroke();
+    d.undo();
+    EXPECT_TRUE(d == afterStroke);
+
+    StageDraft other;
+    other.paint(1, 1, 'W', false, false);
+    d.replaceWith(other);  // a paste
+    EXPECT_TRUE(d == other);
+    d.undo();
+    EXPECT_TRUE(d == afterStroke);
+}
+
+TEST(StageDraft, ProblemsOfBrokenMapsAreShownWithTheirTiles) {
+    {
+        StageDraft d;  // nothing placed
+        auto p = d.problems();
+        ASSERT_EQ(p.size(), 7u);
+        EXPECT_NE(p[6].text.find("the base is not placed"), std::string::npos);
+    }
+    {
+        StageDraft d = StageDraft::starter();
+        d.paint(1, 0, 'W', false, false);  // beside enemy spawn 1's mark: in its tank's area
+        std::vector<TilePos> tiles;
+        EXPECT_TRUE(hasProblem(d, "enemy spawn 1 (1,1): its tank's area lies on water", &tiles)) << d.problems()[0].text;
+        EXPECT_TRUE(contains(tiles, {1, 0}));
+    }
+    {
+        StageDraft d = StageDraft::starter();
+        for (int c = 0; c < 4; ++c) d.paint(c, 3, 'R', false, false);  // rock closes spawn 1 in its corner
+        for (int r = 0; r < 3; ++r) d.paint(3, r, 'R', false, false);
+        std::vector<TilePos> tiles;
+        EXPECT_TRUE(hasProblem(d, "enemy spawn 1 (1,1) cannot reach the base", &tiles));
+        EXPECT_TRUE(contains(tiles, {0, 0}) && contains(tiles, {1, 1}));
+        EXPECT_EQ(hasProblem(d, "at line"), false) << "the editor names tiles, not lines of the text";
+    }
+    {
+        StageDraft d = StageDraft::starter();
+        d.paint(11, 22, 'B', false, false);  // in the base's wall area
+        std::vector<TilePos> tiles;
+        EXPECT_TRUE(hasProblem(d, "the base's wall area", &tiles));
+        EXPECT_EQ(tiles, (std::vector<TilePos>{{11, 22}}));
+    }
+    {
+        StageDraft d = StageDraft::starter();
+        StageDraftValues v = d.values();
+        v.numOfBot = {0, 3, 0, 0};
+        v.pickTypes = {true, false, false, false};
+        d.setValues(v);
+        EXPECT_TRUE(hasProblem(d, "type 2 has 3 tanks but is not picked from"));
+        v.numOfBot = {0, 0, 0, 0};
+        d.setValues(v);
+        EXPECT_TRUE(hasProblem(d, "no enemy tanks"));
+    }
+    EXPECT_TRUE(StageDraft::starter().problems().empty()) << StageDraft::starter().problems()[0].text;
+}
+
+TEST(StageDraft, HeaderValuesAndTitlesAreWrittenAsTheLoaderTakesThem) {
+    StageDraft d = StageDraft::starter();
+    StageDraftValues v = d.values();
+    v.title = "  A # title\twith\x01 odd bits that goes on and on past sixty characters of text ";
+    v.numOfBot = {500, 0, 1, 0};
+    v.pickTypes = {true, false, true, true};
+    v.maximumOfBotInMap = 50;
+    v.playerLive = 99;
+    v.rateOfItimeInPercent = 0;
+    v.timeLiveRockWall = 12.5f;
+    d.setValues(v);
+    std::string error;
+    auto stage = d.toStage(error);
+    ASSERT_TRUE(stage) << error;
+    EXPECT_EQ(stage->title, "A  titlewith odd bits that goes on and on past sixty charact");
+    EXPECT_EQ(stage->numOfBot, (std::array<int, 4>{500, 0, 1, 0}));
+    EXPECT_EQ(stage->randomBot, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(stage->maximumOfBotInMap, 50);
+    EXPECT_EQ(stage->playerLive, 99);
+    EXPECT_EQ(stage->rateOfItimeInPercent, 0);
+    EXPECT_FLOAT_EQ(stage->timeLiveRockWall, 12.5f);
+}
+
+class StageLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("brigfort-library-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        StageLibrary::useFolder(dir.string());
+    }
+    void TearDown() override {
+        StageLibrary::useFolder(std::nullopt);
+        StageLibrary::clearMemory();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(StageLibraryTest, FileNamesAreMadeSafelyFromTheTitle) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"My Fort!", "my-fort.txt"}, {"", "stage.txt"}, {"  --  ", "stage.txt"}, {"../../etc/passwd", "etc-passwd.txt"},
+        {"\xc3\x9c" "ber Brick", "ber-brick.txt"}, {"Stage 12: Iron", "stage-12-iron.txt"},
+    };
+    for (auto& [title, name] : cases) EXPECT_EQ(StageLibrary::fileNameFor(title), name) << title;
+    std::string error;
+    ASSERT_TRUE(StageLibrary::write("my-fort.txt", StageDraft::starter().toText(), error)) << error;
+    EXPECT_EQ(StageLibrary::fileNameFor("MY FORT"), "my-fort-2.txt") << "a number is added on a clash";
+    EXPECT_EQ(StageLibrary::fileNameFor("MY FORT", "my-fort.txt"), "my-fort.txt") << "its own name may be kept";
+    for (const char* bad : {"../x.txt", "a/b.txt", "x.TXT", ".txt", "UPPER.txt", "dot.dot.txt"}) EXPECT_FALSE(StageLibrary::isSafeName(bad)) << bad;
+    EXPECT_FALSE(StageLibrary::write("../escape.txt", "x", error));
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
+}
+
+TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
+    std::string error;
+    StageDraft d = StageDraft::starter();
+    StageDraftValues v = d.values();
+    v.title = "Twin Rivers";
+    d.setValues(v);
+    ASSERT_TRUE(StageLibrary::write("twin-rivers.txt", d.toText(), error));
+    std::ofstream(dir / "hand-edited.txt") << "title = Hand\nnumOfBot_1 = 9000\nlayout\n";
+    std::ofstream(dir / "Not Ours.TXT") << "ignored";
+    auto list = StageLibrary::list();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].file, "hand-edited.txt");
+    EXPECT_NE(list[0].error.find(":2:"), std::string::npos) << list[0].error;
+    EXPECT_EQ(list[1].title, "Twin Rivers");
+
+    auto copy = StageLibrary::duplicate("twin-rivers.txt", error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(*copy, "twin-rivers-copy.txt");
+    EXPECT_EQ(readFileText(dir / *copy), d.toText());
+    EXPECT_TRUE(StageLibrary::remove("hand-edited.txt", error));
+    EXPECT_EQ(StageLibrary::list().size(), 2u);
+}
+
+TEST_F(StageLibraryTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    std::string error;
+    ASSERT_TRUE(StageLibrary::write("keep.txt", "old text", error));
+    fs::create_directory(dir / "keep.txt.tmp");  // where the new text would go first: not writable, for root too
+    EXPECT_FALSE(StageLibrary::write("keep.txt", "new text", error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
+    auto text = StageLibrary::read("keep.txt", error);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "old text");
+}

@@ -1,0 +1,220 @@
+// The editor's scenes driven in the engine: painting by pointer and by keys, a test play and back
+// with the edit kept (by the pause menu's home and by the stage's end), a custom stage's play that
+// leaves every saved key as it was, and a paste the loader refuses.
+#include <string>
+
+#include "editor/editor_session.h"
+#include "editor/stage_library.h"
+#include "menus_support.h"
+#include "platform/clipboard.h"
+#include "platform/key_input.h"
+#include "stage/game_manager.h"
+
+using namespace menus_test;
+
+namespace {
+class EditorSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        EditorSession::reset();
+        StageLibrary::clearMemory();
+        Engine::get().ui().screenSize = {1280, 720};
+        Engine::get().onInput = [] { VirtualControls::tick(); };
+    }
+    void TearDown() override {
+        EditorSession::reset();
+        StageLibrary::clearMemory();
+        EngineTest::TearDown();
+    }
+    void open(const std::string& scene) {
+        Engine::get().loadSceneNow(scene);
+        frames(2);
+    }
+    void press(const std::string& name) {
+        ASSERT_TRUE(VirtualControls::press(name)) << name << " in " << Engine::get().sceneName();
+        frames(1);
+    }
+    // The screen point of a tile's centre on the editor's map.
+    Vec2 tilePoint(int col, int row) {
+        UIRect* map = FindByName("MapView")->uiRect();
+        Vec2 mn = map->screenMin(), sz = map->screenSize();
+        float t = sz.x / static_cast<float>(EditorSession::draft().width());
+        return {mn.x + (col + 0.5f) * t, mn.y + sz.y - (row + 0.5f) * t};
+    }
+    void drag(std::vector<std::pair<int, int>> tiles) {
+        UISystem& ui = Engine::get().ui();
+        ui.pointerDown(7, tilePoint(tiles[0].first, tiles[0].second));
+        frames(1);
+        for (auto& [c, r] : tiles) {
+            ui.pointerMove(7, tilePoint(c, r));
+            frames(1);
+        }
+        ui.pointerUp(7, tilePoint(tiles.back().first, tiles.back().second));
+        frames(1);
+    }
+    void key(const std::string& spec) {
+        KeyInput::KeyPress k;
+        ASSERT_TRUE(KeyInput::parse(spec, k));
+        KeyInput::press(k);
+        frames(1);
+    }
+    // Runs until the scene is `name` (at most `seconds` of frames) and two frames more.
+    bool waitFor(const std::string& name, float seconds = 10) {
+        for (int i = 0; i < static_cast<int>(seconds * 30) && Engine::get().sceneName() != name; ++i) frames(1);
+        if (Engine::get().sceneName() != name) return false;
+        frames(2);  // its objects started
+        return true;
+    }
+};
+}  // namespace
+
+TEST_F(EditorSceneTest, PaintsByDragAndByKeysAndUndoesOneStrokeAtATime) {
+    open("Editor");
+    press("Brush brick");
+    drag({{2, 6}, {3, 6}, {4, 6}, {5, 6}});
+    StageDraft& d = EditorSession::draft();
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(d.tileAt(c, 6), 'B') << c;
+    key("M");  // mirror on
+    key("3");  // rock
+    key("B");  // 2x2 block on
+    key("Down");  // shows the cursor at the middle of the map
+    key("Down");
+    key("Space");
+    TilePos o = d.blockOrigin(12, 14);
+    EXPECT_EQ(d.tileAt(o.col, o.row), 'R');
+    EXPECT_EQ(d.tileAt(25 - o.col, o.row + 1), 'R') << "mirrored";
+    key("ctrl+Z");
+    EXPECT_EQ(d.tileAt(o.col, o.row), '.');
+    EXPECT_EQ(d.tileAt(2, 6), 'B') << "the drag is a stroke of its own";
+    press("RedoButton");
+    EXPECT_EQ(d.tileAt(o.col, o.row), 'R');
+    press("UndoButton");
+    press("UndoButton");
+    EXPECT_EQ(d.tileAt(2, 6), '.');
+}
+
+TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
+    open("Editor");
+    press("Brush water");
+    drag({{1, 0}});
+    EXPECT_EQ(textOf("ProblemTitle"), "PROBLEM 1 OF 1");
+    EXPECT_NE(textOf("ProblemText").find("lies on water"), std::string::npos) << textOf("ProblemText");
+    int marked = 0;
+    for (GameObject* o : allObjects())
+        if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
+    EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
+    press("TestButton");
+    frames(2);
+    EXPECT_EQ(Engine::get().sceneName(), "Editor");
+    EXPECT_EQ(textOf("MessageTitle"), "CANNOT TEST YET");
+    press("MessageOkButton");
+    press("SaveButton");
+    EXPECT_EQ(textOf("MessageTitle"), "SAVED") << "a stage with problems can still be saved";
+    ASSERT_EQ(StageLibrary::list().size(), 1u);
+}
+
+TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
+    PlayerPrefs::SetInt("level picked", 7);
+    PlayerPrefs::SetInt("score", 321);
+    const auto ints = Store::ints();
+    const auto strings = Store::strings();
+    open("Editor");
+    press("Brush forest");
+    drag({{6, 8}, {7, 8}});
+    const StageDraft edited = EditorSession::draft();
+
+    press("TestButton");
+    ASSERT_TRUE(waitFor("Test play", 1));
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    frames(10);
+    press("PauseButton");
+    press("HomeButton");
+    ASSERT_TRUE(waitFor("Editor", 2)) << Engine::get().sceneName();
+    EXPECT_TRUE(EditorSession::draft() == edited);
+    EXPECT_EQ(Store::ints(), ints);
+    EXPECT_EQ(Store::strings(), strings);
+    EXPECT_EQ(Engine::get().timeScale, 1) << "the pause ends with the play";
+
+    // The stage's end returns too, without the results screen.
+    press("TestButton");
+    ASSERT_TRUE(waitFor("Test play", 1));
+    FindObjectOfType<GameManager>()->MissionFail();
+    ASSERT_TRUE(waitFor("Editor", 5)) << Engine::get().sceneName();
+    EXPECT_TRUE(EditorSession::draft() == edited);
+    EXPECT_EQ(Store::ints(), ints);
+    EXPECT_EQ(Store::strings(), strings);
+}
+
+TEST_F(EditorSceneTest, ACustomStagesPlayLeavesEverySavedKeyAsItWas) {
+    const std::pair<const char*, int> keys[] = {{"level picked", 7}, {"level unlock", 9}, {"times played", 3}, {"score", 1234},
+                                                {"num of bot 1", 2},  {"num of bot 2", 1}, {"num of bot 3", 0},  {"num of bot 4", 5},
+                                                {"player level", 2},  {"level7", 900},     {"countRun", 4}};
+    for (auto& [k, v] : keys) PlayerPrefs::SetInt(k, v);
+    PlayerPrefs::SetString("isGameSuccess", "FALSE");
+    const auto ints = Store::ints();
+    const auto strings = Store::strings();
+
+    StageDraft d = StageDraft::starter();
+    StageDraftValues v = d.values();
+    v.title = "Quick Win";
+    v.numOfBot = {1, 0, 0, 0};
+    d.setValues(v);
+    std::string error;
+    ASSERT_TRUE(StageLibrary::write("quick-win.txt", d.toText(), error));
+
+    open("My stages");
+    press("Play quick-win.txt");
+    ASSERT_TRUE(waitFor("Custom play", 1));
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    auto* gm = FindObjectOfType<GameManager>();
+    gm->totalBots = 0;
+    gm->playerPoint = 4321;
+    gm->checkGameOver();  // won: writes the outcome, unlocks, and goes to the results
+    ASSERT_TRUE(waitFor("GameOver", 5));
+    EXPECT_EQ(textOf("Score"), "4321");
+    EXPECT_EQ(textOf("Stage"), "Quick Win");
+    frames(90);
+    press("HomeButton");
+    ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(Store::ints(), ints);
+    EXPECT_EQ(Store::strings(), strings);
+
+    // The pause menu's home during a custom play also goes back to the list, keys untouched.
+    press("Play quick-win.txt");
+    ASSERT_TRUE(waitFor("Custom play", 1));
+    press("PauseButton");
+    press("HomeButton");
+    ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(Store::ints(), ints);
+    EXPECT_EQ(Store::strings(), strings);
+}
+
+TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) {
+    open("Editor");
+    const StageDraft before = EditorSession::draft();
+    const std::pair<std::string, std::string> cases[] = {
+        {"title = x\nlayout\n..x.\n", "pasted text:3:3: unknown tile 'x'"},
+        {"numOfBot_1 = 9999\nlayout\n", "pasted text:1:14: numOfBot_1 9999 is out of range 0 to 500"},
+        {std::string(2 << 20, '\x07'), "pasted text:1:1: the file is larger than 1 MiB"},
+        {"", "pasted text:1:1: the file has no 'layout' line"},
+    };
+    for (auto& [text, message] : cases) {
+        Clipboard::set(text);
+        press("PasteButton");
+        EXPECT_EQ(textOf("MessageTitle"), "NOT PASTED");
+        std::string shown = textOf("MessageText");
+        for (char& c : shown) if (c == '\n') c = ' ';
+        EXPECT_NE(shown.find(message), std::string::npos) << shown;
+        EXPECT_TRUE(EditorSession::draft() == before);
+        press("MessageOkButton");
+    }
+    // A good text comes in whole, and undo takes it back.
+    StageDraft other = StageDraft::starter();
+    other.paint(5, 5, 'W', true, true);
+    Clipboard::set(other.toText());
+    press("PasteButton");
+    EXPECT_TRUE(EditorSession::draft() == other);
+    press("UndoButton");
+    EXPECT_TRUE(EditorSession::draft() == before);
+}
