@@ -50,7 +50,7 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
     const std::string folder = fs::temp_directory_path().string();
     const std::string hugeLine = "1 joystick " + std::string(1 << 20, 'X') + "\n";
     const Case cases[] = {
-        {"--headless --scene Bogus", "", "option --scene: \"Bogus\" is not a scene (Menu, LevelPick, GameOver, Map 1 … Map 85)"},
+        {"--headless --scene Bogus", "", "option --scene: \"Bogus\" is not a scene (Menu, LevelPick, GameOver, Editor, My stages, Map 1 … Map 85)"},
         {"--headless --scene 'Map 0'", "", "option --scene: \"Map 0\" is not a scene"},
         {"--headless --scene 'Map 1\xff'", "", "option --scene: \"Map 1\xff\" is not a scene"},
         {"--headless --frames 5 --input '" + folder + "'", "", "option --input: " + folder + " is a folder, not an input file"},
