@@ -14,7 +14,7 @@
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;

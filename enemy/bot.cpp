@@ -5,14 +5,14 @@
 #include <cstdint>
 
 #include "enemy/bot_bullet.h"
+#include "flow/stage_control.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
-#include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 namespace {
 constexpr float kSightDistance = 100;    // world units the target ray reaches
@@ -46,8 +46,8 @@ Bot::Bot() {
     expose("GetShooted", [this] { GetShooted(); });
 }
 
-GameManager* Bot::manager() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+StageControl* Bot::manager() {
+    if (!gameManager) gameManager = FindObjectOfType<StageControl>();
     return gameManager;
 }
 
@@ -81,7 +81,7 @@ void Bot::RespawnPlayer(float time) {
 }
 
 void Bot::Start() {
-    gameManager = FindObjectOfType<GameManager>();
+    gameManager = FindObjectOfType<StageControl>();
     soundManager = FindObjectOfType<SoundManager>();
     finishMove = true;
     direction = "DOWN";
@@ -266,20 +266,15 @@ void Bot::Die() {
     CancelInvoke();
     Vec3 at = transform().position();
     if (DeadEffect) Instantiate(DeadEffect, at, transform().rotation());
-    if (GameManager* gm = manager()) {
+    if (StageControl* gm = manager()) {
         gm->numOfBotInMap -= 1;
         gm->botKilled();
         gm->number -= 1;
     }
     if (sounds()) soundManager->PlayDeadSound();
-    if (GameManager* gm = gameManager) {
-        switch (botType) {
-            case 1: gm->numOfBot_1_killed += 1; break;
-            case 2: gm->numOfBot_2_killed += 1; break;
-            case 3: gm->numOfBot_3_killed += 1; break;
-            case 4: gm->numOfBot_4_killed += 1; break;
-            default: break;  // a type outside 1 … 4 counts as destroyed but adds to no kill count
-        }
+    if (StageControl* gm = gameManager) {
+        // A type outside 1 … 4 counts as destroyed but adds to no kill count.
+        if (int* kills = gm->killed(botType)) *kills += 1;
         gm->AddPoint(pointForKill, {at.x, at.y});
         gm->checkGameOver();
     }

@@ -9,7 +9,7 @@
 
 class Animator;
 class BoxCollider2D;
-class GameManager;
+class StageControl;
 class SoundManager;
 
 class Bot : public Script {
@@ -70,7 +70,7 @@ private:
     void move(const char* name, Vec3 euler, Vec2 unit);
     // The stage controller and the sound cues, looked up again when the start-up has not run yet
     // (a tank killed by the destroy-all item in the frame it was created).
-    GameManager* manager();
+    StageControl* manager();
     SoundManager* sounds();
 
     Animator* anim = nullptr;
@@ -82,7 +82,7 @@ private:
     int stepCounter = 0;
     std::string movingDicition;
     Vec2 oldPosition{}, newPosition{};
-    GameManager* gameManager = nullptr;
+    StageControl* gameManager = nullptr;
     SoundManager* soundManager = nullptr;
     bool isFoundPlayer = false;
     bool isClock = false;

@@ -11,7 +11,7 @@
 
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
-#include "enemy/effect_templates.h"
+#include "flow/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

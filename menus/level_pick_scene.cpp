@@ -6,7 +6,7 @@
 #include "menus/menu_look.h"
 #include "menus/menu_scenes.h"
 #include "menus/swipe.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 void buildLevelPickScene() {
     MenuLook::buildCamera();

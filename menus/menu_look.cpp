@@ -2,7 +2,7 @@
 
 #include "menus/bg_scaler.h"
 #include "platform/sprite.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace MenuLook {
 void buildCamera() {

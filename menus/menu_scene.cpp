@@ -7,7 +7,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/rotation.h"
 #include "platform/sprite.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "services/app_objects.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/physics.h"
 #include "player/player.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 void Bullet::Start() {
     player = FindObjectOfType<Player>();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "enemy/effect_templates.h"
+#include "flow/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -15,7 +15,7 @@
 #include "player/flag_look.h"
 #include "player/joystick.h"
 #include "player/player.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 using namespace PlayerTuning;
 

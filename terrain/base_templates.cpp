@@ -1,5 +1,5 @@
 // The base of a battle scene and the templates of its wall.
-#include "enemy/effect_templates.h"
+#include "flow/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

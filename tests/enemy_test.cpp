@@ -19,7 +19,7 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 #include "terrain/terrain_templates.h"
 #include "test_support.h"
 
