@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "flow/draw_orders.h"
 #include "platform/art.h"
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"

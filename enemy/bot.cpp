@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "enemy/bot_bullet.h"
+#include "flow/heading.h"
 #include "flow/stage_control.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -21,13 +22,6 @@ constexpr float kContactCoolDown = 0.3f;
 constexpr float kCoolDownPerFixedStep = 0.03f;
 constexpr float kShellSpeed = 6;
 
-Vec2 unitOf(const std::string& direction) {
-    if (direction == "UP") return {0, 1};
-    if (direction == "DOWN") return {0, -1};
-    if (direction == "RIGHT") return {1, 0};
-    if (direction == "LEFT") return {-1, 0};
-    return {0, 0};
-}
 
 // The first collider met along the ray from the fire point. The physics ray meets a collider that
 // holds its origin first (a tank pressed against a wall sees the wall) and does not slip through the
@@ -203,7 +197,7 @@ void Bot::killTarget() { isClock = false; }
 
 void Bot::lockingForTarget() {
     Vec3 from = firePoint ? firePoint->transform().position() : transform().position();
-    GameObject* seen = firstMet({from.x, from.y}, unitOf(direction), sightMask, gameObject());
+    GameObject* seen = firstMet({from.x, from.y}, Heading::unit(direction), sightMask, gameObject());
     if (!seen) return;  // nothing met: the last answer stands
     isFoundPlayer = seen->tag == "Player";
     if (seen->tag == "MainHouse" && manager() && !gameManager->isGameOverStatus() && !isClock) fire();
@@ -214,10 +208,7 @@ void Bot::fire() {
     GameObject* from = firePoint ? firePoint : gameObject();
     GameObject* shell = Instantiate(bullet, from->transform().position(), from->transform().rotation());
     if (auto* rb = shell->GetComponent<Rigidbody2D>()) {
-        if (direction == "UP") rb->setVelocity({0, kShellSpeed});
-        else if (direction == "DOWN") rb->setVelocity({0, -kShellSpeed});
-        else if (direction == "RIGHT") rb->setVelocity({kShellSpeed, 0});
-        else if (direction == "LEFT") rb->setVelocity({-kShellSpeed, 0});
+        if (Heading::isHeading(direction)) rb->setVelocity(Heading::unit(direction) * kShellSpeed);
     }
     if (auto* r = shell->GetComponent<SpriteRenderer>()) r->setEnabled(true);
     if (auto* s = shell->GetComponent<BotBullet>()) s->setEnabled(true);

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "flow/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -28,7 +29,7 @@ public:
     float fireTimeDelay = 1;
     bool isSpecialTank = false;
     int tankLevel = 1;
-    float distanceStep = 0.24f;
+    float distanceStep = kTileSize;
     int numOfSteps = 8;
     int pointForKill = 100;
     // What the target ray meets (collision layers); set with the template.

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
 #include "flow/effect_templates.h"

@@ -1,5 +1,6 @@
 #include "flow/effect_templates.h"
 
+#include "flow/draw_orders.h"
 #include "flow/explore_effect.h"
 #include "platform/animation.h"
 #include "platform/sprite.h"

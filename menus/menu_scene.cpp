@@ -1,6 +1,7 @@
 // The scene "Menu": the title, the play button with its spinning star, the store and score
 // buttons, the fort wall, the rating prompt's panel, and a copy of each app-wide object (the copy
 // ends itself when the app already has one).
+#include "flow/draw_orders.h"
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "flow/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "enemy/enemy_templates.h"
 #include "platform/engine.h"
 #include "platform/log.h"

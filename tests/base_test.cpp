@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/collision_layers.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/physics.h"

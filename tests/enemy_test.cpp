@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/collision_layers.h"
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
 #include "enemy/enemy_templates.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/collision_layers.h"
 #include "enemy/bot.h"
 #include "platform/animation.h"
 #include "platform/audio.h"

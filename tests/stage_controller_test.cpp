@@ -3,6 +3,8 @@
 // and the tile kinds.
 #include <cmath>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "flow/progress_keys.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

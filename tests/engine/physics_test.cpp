@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "flow/collision_layers.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 
