@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "flow/tile_kinds.h"
 #include "platform/art.h"
 #include "platform/png.h"
 #include "scenes/game_config.h"
@@ -34,14 +35,9 @@ int runStagePicture(const Options& o) {
     };
     for (int r = 0; r < stage->height; ++r)
         for (int c = 0; c < stage->width; ++c) {
-            blit("ground", c * px, r * px, 0x101010FF);
-            switch (stage->tileAt(c, r)) {
-                case 'B': blit("brick", c * px, r * px, 0xB04020FF); break;
-                case 'R': blit("rock", c * px, r * px, 0xA0A0B0FF); break;
-                case 'F': blit("forest", c * px, r * px, 0x207020FF); break;
-                case 'W': blit("water_1", c * px, r * px, 0x2040C0FF); break;
-                default: break;
-            }
+            blit("ground", c * px, r * px, tileKind('.')->colour);
+            const TileKind* kind = tileKind(stage->tileAt(c, r));
+            if (kind && kind->sprite) blit(kind->sprite, c * px, r * px, kind->colour);
         }
     auto mark = [&](Vec2 corner, std::uint32_t colour, int half) {
         int cx = static_cast<int>(corner.x * px), cy = static_cast<int>(corner.y * px);

@@ -9,12 +9,13 @@
 #include <map>
 #include <string>
 
+#include "flow/draw_orders.h"
 #include "platform/art.h"
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;

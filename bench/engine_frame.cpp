@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "flow/collision_layers.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 

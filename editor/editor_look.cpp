@@ -1,6 +1,6 @@
 #include "editor/editor_look.h"
 
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace EditorLook {
 void TextButton::setEnabled(bool on) const {

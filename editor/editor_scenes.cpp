@@ -9,7 +9,7 @@
 #include "scenes/battle_scene.h"
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 void buildEditorScene() {
     EditorSession::endPlay();

@@ -9,7 +9,7 @@
 #include "platform/engine.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 using EditorLook::textButton;
 

@@ -5,14 +5,15 @@
 #include <cstdint>
 
 #include "enemy/bot_bullet.h"
+#include "flow/heading.h"
+#include "flow/stage_control.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
-#include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 namespace {
 constexpr float kSightDistance = 100;    // world units the target ray reaches
@@ -21,13 +22,6 @@ constexpr float kContactCoolDown = 0.3f;
 constexpr float kCoolDownPerFixedStep = 0.03f;
 constexpr float kShellSpeed = 6;
 
-Vec2 unitOf(const std::string& direction) {
-    if (direction == "UP") return {0, 1};
-    if (direction == "DOWN") return {0, -1};
-    if (direction == "RIGHT") return {1, 0};
-    if (direction == "LEFT") return {-1, 0};
-    return {0, 0};
-}
 
 // The first collider met along the ray from the fire point. The physics ray meets a collider that
 // holds its origin first (a tank pressed against a wall sees the wall) and does not slip through the
@@ -46,8 +40,8 @@ Bot::Bot() {
     expose("GetShooted", [this] { GetShooted(); });
 }
 
-GameManager* Bot::manager() {
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+StageControl* Bot::manager() {
+    if (!gameManager) gameManager = FindObjectOfType<StageControl>();
     return gameManager;
 }
 
@@ -81,7 +75,7 @@ void Bot::RespawnPlayer(float time) {
 }
 
 void Bot::Start() {
-    gameManager = FindObjectOfType<GameManager>();
+    gameManager = FindObjectOfType<StageControl>();
     soundManager = FindObjectOfType<SoundManager>();
     finishMove = true;
     direction = "DOWN";
@@ -203,7 +197,7 @@ void Bot::killTarget() { isClock = false; }
 
 void Bot::lockingForTarget() {
     Vec3 from = firePoint ? firePoint->transform().position() : transform().position();
-    GameObject* seen = firstMet({from.x, from.y}, unitOf(direction), sightMask, gameObject());
+    GameObject* seen = firstMet({from.x, from.y}, Heading::unit(direction), sightMask, gameObject());
     if (!seen) return;  // nothing met: the last answer stands
     isFoundPlayer = seen->tag == "Player";
     if (seen->tag == "MainHouse" && manager() && !gameManager->isGameOverStatus() && !isClock) fire();
@@ -214,10 +208,7 @@ void Bot::fire() {
     GameObject* from = firePoint ? firePoint : gameObject();
     GameObject* shell = Instantiate(bullet, from->transform().position(), from->transform().rotation());
     if (auto* rb = shell->GetComponent<Rigidbody2D>()) {
-        if (direction == "UP") rb->setVelocity({0, kShellSpeed});
-        else if (direction == "DOWN") rb->setVelocity({0, -kShellSpeed});
-        else if (direction == "RIGHT") rb->setVelocity({kShellSpeed, 0});
-        else if (direction == "LEFT") rb->setVelocity({-kShellSpeed, 0});
+        if (Heading::isHeading(direction)) rb->setVelocity(Heading::unit(direction) * kShellSpeed);
     }
     if (auto* r = shell->GetComponent<SpriteRenderer>()) r->setEnabled(true);
     if (auto* s = shell->GetComponent<BotBullet>()) s->setEnabled(true);
@@ -266,20 +257,15 @@ void Bot::Die() {
     CancelInvoke();
     Vec3 at = transform().position();
     if (DeadEffect) Instantiate(DeadEffect, at, transform().rotation());
-    if (GameManager* gm = manager()) {
+    if (StageControl* gm = manager()) {
         gm->numOfBotInMap -= 1;
         gm->botKilled();
         gm->number -= 1;
     }
     if (sounds()) soundManager->PlayDeadSound();
-    if (GameManager* gm = gameManager) {
-        switch (botType) {
-            case 1: gm->numOfBot_1_killed += 1; break;
-            case 2: gm->numOfBot_2_killed += 1; break;
-            case 3: gm->numOfBot_3_killed += 1; break;
-            case 4: gm->numOfBot_4_killed += 1; break;
-            default: break;  // a type outside 1 … 4 counts as destroyed but adds to no kill count
-        }
+    if (StageControl* gm = gameManager) {
+        // A type outside 1 … 4 counts as destroyed but adds to no kill count.
+        if (int* kills = gm->killed(botType)) *kills += 1;
         gm->AddPoint(pointForKill, {at.x, at.y});
         gm->checkGameOver();
     }

@@ -4,12 +4,13 @@
 #pragma once
 #include <string>
 
+#include "flow/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
 class Animator;
 class BoxCollider2D;
-class GameManager;
+class StageControl;
 class SoundManager;
 
 class Bot : public Script {
@@ -28,7 +29,7 @@ public:
     float fireTimeDelay = 1;
     bool isSpecialTank = false;
     int tankLevel = 1;
-    float distanceStep = 0.24f;
+    float distanceStep = kTileSize;
     int numOfSteps = 8;
     int pointForKill = 100;
     // What the target ray meets (collision layers); set with the template.
@@ -70,7 +71,7 @@ private:
     void move(const char* name, Vec3 euler, Vec2 unit);
     // The stage controller and the sound cues, looked up again when the start-up has not run yet
     // (a tank killed by the destroy-all item in the frame it was created).
-    GameManager* manager();
+    StageControl* manager();
     SoundManager* sounds();
 
     Animator* anim = nullptr;
@@ -82,7 +83,7 @@ private:
     int stepCounter = 0;
     std::string movingDicition;
     Vec2 oldPosition{}, newPosition{};
-    GameManager* gameManager = nullptr;
+    StageControl* gameManager = nullptr;
     SoundManager* soundManager = nullptr;
     bool isFoundPlayer = false;
     bool isClock = false;

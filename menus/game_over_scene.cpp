@@ -8,8 +8,8 @@
 #include "menus/menu_scenes.h"
 #include "menus/report_score.h"
 #include "platform/audio.h"
-#include "scenes/ui_kit.h"
-#include "stage/sound_manager.h"
+#include "platform/ui_kit.h"
+#include "flow/sound_manager.h"
 
 namespace {
 Text* leftLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, float size, Color c) {

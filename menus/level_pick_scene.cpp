@@ -9,7 +9,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/swipe.h"
 #include "platform/engine.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 void buildLevelPickScene() {
     MenuLook::buildCamera();

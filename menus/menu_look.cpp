@@ -1,8 +1,9 @@
 #include "menus/menu_look.h"
 
+#include "flow/draw_orders.h"
 #include "menus/bg_scaler.h"
 #include "platform/sprite.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace MenuLook {
 void buildCamera() {

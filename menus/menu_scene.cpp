@@ -1,13 +1,14 @@
 // The scene "Menu": the title, the play button with its spinning star, the store and score
 // buttons, the fort wall, the rating prompt's panel, and a copy of each app-wide object (the copy
 // ends itself when the app already has one).
+#include "flow/draw_orders.h"
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"
 #include "menus/menu_scenes.h"
 #include "menus/rotation.h"
 #include "platform/sprite.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "services/app_objects.h"
 
 namespace {

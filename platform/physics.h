@@ -14,24 +14,12 @@
 
 #include "platform/scene.h"
 
-// Collision layers. A pair of colliders meets when each one's category is in the other's mask.
-namespace Layer {
-enum : std::uint16_t {
-    Wall = 1 << 0,         // brick and rock: stop tanks, shells and sight
-    Water = 1 << 1,        // stops tanks only
-    PlayerTank = 1 << 2,
-    EnemyTank = 1 << 3,
-    EnemyTrigger = 1 << 4, // the enemy tanks' meeting area
-    PlayerShell = 1 << 5,
-    EnemyShell = 1 << 6,
-    Blast = 1 << 7,
-    Base = 1 << 8,
-    Item = 1 << 9,
-    Forest = 1 << 10,      // meets nothing
-    Ui = 1 << 11,
-    All = 0xFFFF,
-};
-}
+// A collider's category is one bit of 16 and its mask the bits it meets; a pair of colliders meets
+// when each one's category is in the other's mask. The game names the bits.
+namespace Physics2D {
+constexpr std::uint16_t kFirstLayer = 1 << 0;
+constexpr std::uint16_t kEveryLayer = 0xFFFF;
+}  // namespace Physics2D
 
 class Rigidbody2D : public Component {
 public:
@@ -54,8 +42,8 @@ public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
     bool isTrigger = false;
-    std::uint16_t category = Layer::Wall;
-    std::uint16_t mask = Layer::All;
+    std::uint16_t category = Physics2D::kFirstLayer;
+    std::uint16_t mask = Physics2D::kEveryLayer;
 
     // World-space box, axis aligned (the game's rotations are quarter turns and mirrors).
     Vec2 worldCenter() const;
@@ -81,10 +69,10 @@ public:
     void step(float dt);
     // Trigger-enter calls for the contacts that began in the last step.
     void dispatchTriggers();
-    RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Layer::All,
+    RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Physics2D::kEveryLayer,
                        bool hitTriggers = true);
     // Every collider that overlaps a box (tests and tools).
-    std::vector<BoxCollider2D*> overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask = Layer::All);
+    std::vector<BoxCollider2D*> overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask = Physics2D::kEveryLayer);
 
     void objectGone(GameObject* obj);
     void noteObject(GameObject* obj);  // an object gained a body or a collider
@@ -99,5 +87,5 @@ private:
 };
 
 namespace Physics2D {
-RaycastHit Raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Layer::All);
+RaycastHit Raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Physics2D::kEveryLayer);
 }

@@ -5,16 +5,17 @@
 #include "platform/scene.h"
 
 // Drawing order of the world, low first.
-namespace DrawOrder {
-enum : int { Ground = 0, Water = 5, Terrain = 10, Item = 15, Tank = 20, Shell = 25, Forest = 30, Effect = 40, Label = 50 };
-}
+// Pictures are drawn by ascending order; the game names its orders. Those below kFirstMovingOrder
+// belong to things that never move and are drawn once into a kept layer.
+constexpr int kDefaultDrawOrder = 10;
+constexpr int kFirstMovingOrder = 15;
 
 class SpriteRenderer : public Component {
 public:
     std::string sprite;          // name in the sprite atlas
     Vec2 size{0.48f, 0.48f};     // world size of the picture at scale 1
     Color color{1, 1, 1, 1};
-    int order = DrawOrder::Terrain;
+    int order = kDefaultDrawOrder;
     // World-space bounds: centre and size, after the object's scale and rotation.
     Vec2 boundsCenter() const;
     Vec2 boundsSize() const;

@@ -1,8 +1,10 @@
 #include "player/bullet.h"
 
+#include "flow/heading.h"
+
 #include "platform/physics.h"
 #include "player/player.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 void Bullet::Start() {
     player = FindObjectOfType<Player>();
@@ -10,10 +12,7 @@ void Bullet::Start() {
     // the shell along its new heading.
     if (player) {
         const std::string& d = player->direction;
-        if (d == "UP") velocity = {0, speed};
-        else if (d == "DOWN") velocity = {0, -speed};
-        else if (d == "RIGHT") velocity = {speed, 0};
-        else if (d == "LEFT") velocity = {-speed, 0};
+        if (Heading::isHeading(d)) velocity = Heading::unit(d) * speed;
     }
     if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->setVelocity(velocity);
     DestroyAfterTime(kLifeTime);

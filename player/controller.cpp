@@ -5,7 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "player/player.h"
-#include "stage/game_manager.h"
+#include "flow/stage_control.h"
 
 Controller* Controller::instance = nullptr;
 
@@ -20,7 +20,7 @@ void Controller::Awake() { instance = this; }
 
 void Controller::Start() {
     player = FindObjectOfType<Player>();
-    gameManager = FindObjectOfType<GameManager>();
+    gameManager = FindObjectOfType<StageControl>();
 }
 
 // A controller that goes leaves no dangling instance behind for the next scene's joystick.

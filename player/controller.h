@@ -4,7 +4,7 @@
 #include "platform/scene.h"
 
 class Player;
-class GameManager;
+class StageControl;
 
 class Controller : public Script {
 public:
@@ -32,5 +32,5 @@ public:
     void OnControlButtonRelease() {}
 
 private:
-    GameManager* gameManager = nullptr;
+    StageControl* gameManager = nullptr;
 };

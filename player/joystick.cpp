@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/heading.h"
 #include "platform/time.h"
 #include "player/controller.h"
 #include "player/player.h"
@@ -43,8 +44,7 @@ void VirtureJoyStick::pointerPressed(Vec2 screenPoint) { pointerDragged(screenPo
 std::string VirtureJoyStick::directionFor(Vec2 local, Vec2 size) {
     float u = size.x != 0 ? local.x / size.x : 0;
     float v = size.y != 0 ? local.y / size.y : 0;
-    if (std::fabs(u) > std::fabs(v)) return u > 0 ? "RIGHT" : "LEFT";
-    return v > 0 ? "UP" : "DOWN";
+    return Heading::nameOf({u, v});
 }
 
 int VirtureJoyStick::arrowIndex(const std::string& d) {

@@ -5,8 +5,8 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
-#include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/stage_control.h"
+#include "flow/sound_manager.h"
 
 namespace {
 // Orientations of the four headings: angles about x, y and z; an x angle of 180 mirrors.
@@ -47,7 +47,7 @@ void Player::Start() {
     // Inert until the stage controller's first Respawn has run its course.
     setBodyOn(false);
     soundManager = FindObjectOfType<SoundManager>();
-    gameManager = FindObjectOfType<GameManager>();
+    gameManager = FindObjectOfType<StageControl>();
     reset();
     Debug::Log("Player Level: ===================================================" + std::to_string(tankLevel));
 }

@@ -7,7 +7,7 @@
 #include "platform/scene.h"
 
 class Animator;
-class GameManager;
+class StageControl;
 class SoundManager;
 
 class Player : public Script {
@@ -84,7 +84,7 @@ private:
     bool isRender = false;
     float timeFlip = 0.2f;
     float timeFlipCounter = 0;
-    GameManager* gameManager = nullptr;
+    StageControl* gameManager = nullptr;
 };
 
 // The visible shield effect, a child of the tank.

@@ -4,8 +4,8 @@
 #include "platform/sprite.h"
 #include "platform/time.h"
 #include "player/player.h"
-#include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/stage_control.h"
+#include "flow/sound_manager.h"
 
 void Player::GetShooted() {
     if (isShieldOn) return;

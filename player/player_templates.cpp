@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "enemy/effect_templates.h"
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
+#include "flow/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -15,7 +17,7 @@
 #include "player/flag_look.h"
 #include "player/joystick.h"
 #include "player/player.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 using namespace PlayerTuning;
 

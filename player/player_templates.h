@@ -1,6 +1,7 @@
 // The player's side of a battle scene: the tank, its shell, blast and effects, the on-screen
 // controls and the follow camera.
 #pragma once
+#include "flow/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -8,7 +9,7 @@ class Controller;
 
 // The template values of the player's side. docs/player.md tells why each is what it is.
 namespace PlayerTuning {
-constexpr float kDistanceStep = 0.24f;      // one map tile a step: the tank stays on tile corners
+constexpr float kDistanceStep = kTileSize;      // one map tile a step: the tank stays on tile corners
 constexpr int kNumOfSteps = 6;              // frames of motion a step at level 1 (4 from level 2)
 constexpr float kFireTimeDelay = 0.6f;      // seconds between shells at level 1 (0.15 at level 4)
 constexpr float kShellSpeed = 4.8f;         // world units a second: 12 units in a shell's life

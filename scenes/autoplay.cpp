@@ -7,7 +7,9 @@
 #include <limits>
 #include <queue>
 
+#include "flow/collision_layers.h"
 #include "enemy/bot.h"
+#include "flow/heading.h"
 #include "flow/progress_keys.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -27,7 +29,7 @@ namespace {
 // and half a shell (0.03) over the tile's 0.24.
 constexpr float kHitAcross = 1.05f;
 // An enemy shell flies 6 units a second: 25 tiles.
-constexpr float kEnemyShellTilesPerSecond = 6.0f / 0.24f;
+constexpr float kEnemyShellTilesPerSecond = 6.0f / kTileSize;
 
 bool drawn(GameObject* o) {
     auto* r = o->GetComponent<SpriteRenderer>();
@@ -46,11 +48,12 @@ const char* sideOf(Vec2 d) {
     if (std::fabs(d.x) > std::fabs(d.y)) return d.x > 0 ? "RIGHT" : "LEFT";
     return d.y > 0 ? "DOWN" : "UP";  // corner rows grow downwards
 }
+// A side as a step in corner rows, which grow downwards: the heading's y turned over; any other
+// name is a step right.
 Vec2 unitOf(const std::string& side) {
-    if (side == "UP") return {0, -1};
-    if (side == "DOWN") return {0, 1};
-    if (side == "LEFT") return {-1, 0};
-    return {1, 0};
+    if (!Heading::isHeading(side)) return {1, 0};
+    Vec2 u = Heading::unit(side);
+    return {u.x, -u.y};
 }
 bool same(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f; }
 // Along and across an axis-aligned direction.

@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "flow/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
 class Autoplay : public Script {
 public:
     int width = 26, height = 26;  // the map in tiles, centred on the origin
-    float tile = 0.24f;
+    float tile = kTileSize;
     // The outcome is logged when the stage ends, or as not won once this much game time has
     // passed: the difficulty table plays each stage for three minutes at most.
     float reportAfter = 180;

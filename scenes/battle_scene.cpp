@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "enemy/enemy_templates.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -18,8 +20,8 @@
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
 #include "stage/game_manager.h"
-#include "stage/map_game.h"
-#include "stage/sound_manager.h"
+#include "flow/map_game.h"
+#include "flow/sound_manager.h"
 #include "stage/stage_file.h"
 #include "stage/stage_templates.h"
 #include "terrain/terrain_templates.h"

@@ -3,7 +3,7 @@
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/sprite.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 namespace {
 void camera() {

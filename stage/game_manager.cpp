@@ -13,8 +13,8 @@
 #include "player/player.h"
 #include "stage/hud.h"
 #include "stage/itiem.h"
-#include "stage/map_game.h"
-#include "stage/sound_manager.h"
+#include "flow/map_game.h"
+#include "flow/sound_manager.h"
 #include "terrain/main_house.h"
 
 namespace {
@@ -38,23 +38,17 @@ const TemplateRef& GameManager::botTemplate(int type) const {
     }
 }
 
-int& GameManager::numOfBot(int type) {
+int* GameManager::numOfBot(int type) {
     switch (type) {
-        case 1: return numOfBot_1;
-        case 2: return numOfBot_2;
-        case 3: return numOfBot_3;
-        default: return numOfBot_4;
+        case 1: return &numOfBot_1;
+        case 2: return &numOfBot_2;
+        case 3: return &numOfBot_3;
+        case 4: return &numOfBot_4;
+        default: return nullptr;
     }
 }
 
-int& GameManager::killed(int type) {
-    switch (type) {
-        case 1: return numOfBot_1_killed;
-        case 2: return numOfBot_2_killed;
-        case 3: return numOfBot_3_killed;
-        default: return numOfBot_4_killed;
-    }
-}
+int GameManager::botsToSend() const { return numOfBot_1 + numOfBot_2 + numOfBot_3 + numOfBot_4; }
 
 void GameManager::Start() {
     liveManager = FindObjectOfType<LiveManager>();
@@ -67,7 +61,7 @@ void GameManager::Start() {
         StartPoint_4 = map->botSpwanPoint_4;
         StartPoint_5 = map->botSpwanPoint_5;
     }
-    totalBotsInMap = numOfBot_1 + numOfBot_2 + numOfBot_3 + numOfBot_4;
+    totalBotsInMap = botsToSend();
     if (Numbot) Numbot->text = std::to_string(totalBotsInMap);
     player = FindObjectOfType<Player>();
     mainHouse = FindObjectOfType<MainHouse>();
@@ -81,8 +75,8 @@ void GameManager::Start() {
     else if (PlayerPrefs::GetInt(Keys::LevelPicked) < 40) GenTankBot(0.3f, 2.0f);
     else if (PlayerPrefs::GetInt(Keys::LevelPicked) <= 85) GenTankBot(0.2f, 1.7f);
     itiem_ = Instantiate(itiem, {-1000, -1000, 0}, transform().rotation());
-    totalBots = numOfBot_1 + numOfBot_2 + numOfBot_3 + numOfBot_4;
-    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), killed(t));
+    totalBots = botsToSend();
+    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), *killed(t));
     PlayerPrefs::SetInt(Keys::Score, playerPoint);
 }
 
@@ -125,7 +119,7 @@ void GameManager::MissionFail() {
 void GameManager::GameOver() {
     Debug::Log("GAME OVER!");
     isGameOver = true;
-    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), killed(t));
+    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), *killed(t));
     PlayerPrefs::SetInt(Keys::Score, playerPoint);
     PlayerPrefs::SetInt(Keys::PlayerLevel, player ? player->tankLevel : 1);
     ChangeToGameOverScreen(2);
@@ -200,13 +194,14 @@ void GameManager::GenTankBot(float min, float max) {
             } else {
                 k = rand_type;
             }
-            if (k >= 1 && k <= 4 && numOfBot(k) > 0) {
-                numOfBot(k) -= 1;
+            int* toSend = numOfBot(k);
+            if (toSend && *toSend > 0) {
+                *toSend -= 1;
                 numOfBotInMap += 1;
                 GameObject* tank = Instantiate(botTemplate(k), {startPoint.x, startPoint.y, 0}, transform().rotation());
                 if (auto* bot = tank->GetComponent<Bot>()) bot->Respawn();
                 number += 1;
-                if (numOfBot(k) == 0) {
+                if (*toSend == 0) {
                     // Takes the type that ran out from the list (types stand distinct and ascending).
                     int len = static_cast<int>(randomBot.size());
                     int idx = -1;

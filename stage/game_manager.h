@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "flow/stage_control.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 
@@ -13,7 +14,7 @@ class MainHouse;
 class LiveManager;
 class Text;
 
-class GameManager : public Script {
+class GameManager : public StageControl {
 public:
     GameManager();
 
@@ -28,8 +29,7 @@ public:
     Text* Numbot = nullptr;
     TemplateRef gameOverLable;
     TemplateRef gamePauseLable;
-    int playerLive = 3;
-    int rateOfItimeInPercent = 25;
+    // playerLive, rateOfItimeInPercent and the counters the tanks change are StageControl's.
 
     // Run-time state.
     Player* player = nullptr;
@@ -48,32 +48,29 @@ public:
     ObjectRef statusLable;
     int totalBotsInMap = 0;
     int totalBots = 0;
-    int numOfBotInMap = 0;
-    int number = 0;
     int numberBotAll = 0;
-    int numOfBot_1_killed = 0, numOfBot_2_killed = 0, numOfBot_3_killed = 0, numOfBot_4_killed = 0;
     int playerPoint = 0;
     bool isGameOver = false;
 
     void Start() override;
 
-    void AddPoint(int pointPlus, Vec2 pos);
-    void botKilled();
-    void checkGameOver();
+    void AddPoint(int pointPlus, Vec2 pos) override;
+    void botKilled() override;
+    void checkGameOver() override;
     void MissionSuccess();
-    void MissionFail();
-    void PauseGame();
-    void UnPauseGame();
-    void ShowPlayerLive();
+    void MissionFail() override;
+    void PauseGame() override;
+    void UnPauseGame() override;
+    void ShowPlayerLive() override;
     void AddPlayerLive();
-    void UpgatePlayer();
-    void TurnPlayerShieldOn();
-    void BuildMainHouse();
-    void DestroyAllBot();
-    void ClockAllBot();
-    void GenGameItiem();
+    void UpgatePlayer() override;
+    void TurnPlayerShieldOn() override;
+    void BuildMainHouse() override;
+    void DestroyAllBot() override;
+    void ClockAllBot() override;
+    void GenGameItiem() override;
     void randomStartPoint();
-    bool isGameOverStatus() const { return isGameOver; }
+    bool isGameOverStatus() const override { return isGameOver; }
 
     // Timed routines.
     void GenTankBot(float min, float max);
@@ -81,8 +78,10 @@ public:
 
     // The template of an enemy type 1 … 4, or none.
     const TemplateRef& botTemplate(int type) const;
-    int& numOfBot(int type);  // counts of the types, 1 … 4
-    int& killed(int type);    // kill counts of the types, 1 … 4
+    // The count still to send of an enemy type 1 … 4; none for any other number.
+    int* numOfBot(int type);
+    // The tanks of every type still to send: numOfBot_1 + … + numOfBot_4.
+    int botsToSend() const;
 
 private:
     void GameOver();

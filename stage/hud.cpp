@@ -8,7 +8,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "stage/game_manager.h"
-#include "stage/map_game.h"
+#include "flow/map_game.h"
 
 // ---------------------------------------------------------------- lives label
 
@@ -127,7 +127,7 @@ void BotShowNew::InvisibaleAIcon(int index) {
 // number still to come.
 int EnemyReserveIcons::stillToCome() const {
     if (!gameManager) return 0;
-    return gameManager->numOfBot_1 + gameManager->numOfBot_2 + gameManager->numOfBot_3 + gameManager->numOfBot_4;
+    return gameManager->botsToSend();
 }
 
 void EnemyReserveIcons::Start() {

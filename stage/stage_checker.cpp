@@ -16,14 +16,8 @@ std::string num(float v) {
 std::string cornerText(Vec2 c) { return "(" + num(c.x) + "," + num(c.y) + ")"; }
 
 std::string tileName(char t) {
-    switch (t) {
-        case '.': return "open ground";
-        case 'B': return "brick";
-        case 'R': return "rock";
-        case 'F': return "forest";
-        case 'W': return "water";
-        default: return "off the map";
-    }
+    const TileKind* kind = tileKind(t);
+    return kind ? kind->name : "off the map";
 }
 
 bool isWhole(float v) { return std::isfinite(v) && std::floor(v) == v && std::fabs(v) <= 1e6f; }
@@ -89,7 +83,7 @@ private:
             }
             for (int c = 0; c < s_.width; ++c) {
                 char t = s_.tiles[r][c];
-                if (t != '.' && t != 'B' && t != 'R' && t != 'F' && t != 'W') {
+                if (!tileKind(t)) {
                     report(tileText(c, r) + " holds an unknown tile");
                     return false;
                 }

@@ -3,6 +3,8 @@
 // throws, so a broken file is a message and never a crash.
 #include "stage/stage_file.h"
 
+#include "flow/tile_kinds.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -148,7 +150,7 @@ std::vector<Token> splitList(std::string_view line, std::size_t from, std::size_
     return out;
 }
 
-bool isTileChar(char c) { return c == '.' || c == 'B' || c == 'R' || c == 'F' || c == 'W'; }
+bool isTileChar(char c) { return tileKind(c) != nullptr; }
 
 // Marks in the layout: the player's spawn, the five enemy spawns and the base.
 constexpr int kMarkCount = 7;

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "flow/tile_kinds.h"
 #include "platform/math.h"
 
 struct StageData {
-    static constexpr float kTileSize = 0.24f;
+    static constexpr float kTileSize = ::kTileSize;
     // The standard field: 26 by 26 tiles. A larger map scrolls with the follow camera.
     static constexpr int kViewTiles = 26;
     static constexpr int kMaxSide = 256;  // most columns or rows a stage file may have

@@ -13,11 +13,13 @@
 #include <cmath>
 #include <string>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "stage/game_manager.h"
 #include "stage/hud.h"
 #include "stage/itiem.h"
@@ -131,7 +133,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
     // The label shows its own number at start; the scene sets it to the stage's lives.
     lives->gameObject()->AddComponent<LiveManager>()->liveNum = gameManager.playerLive;
 
-    int total = gameManager.numOfBot_1 + gameManager.numOfBot_2 + gameManager.numOfBot_3 + gameManager.numOfBot_4;
+    int total = gameManager.botsToSend();
     gameManager.Numbot = iconAndNumber(canvas, "Enemies", "icon_enemy", {kRightColumn, -190}, std::to_string(total));
 
     // Up to 40 tanks the icons keep their size in rows of 4 to 8; a larger count shrinks the whole

@@ -1,5 +1,8 @@
 // The base of a battle scene and the templates of its wall.
-#include "enemy/effect_templates.h"
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
+#include "flow/effect_templates.h"
+#include "flow/tile_kinds.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -8,7 +11,7 @@
 #include "terrain/tiles.h"
 
 namespace {
-constexpr float kTile = 0.24f;  // the standard map tile; the wall itself lays pieces at the map's width
+constexpr float kTile = kTileSize;  // the standard map tile; the wall itself lays pieces at the map's width
 
 // A wall piece of w x h tiles: terrain like the map's own brick and rock tiles, so blasts and tanks
 // treat it by its tag.

@@ -3,9 +3,9 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/time.h"
-#include "stage/game_manager.h"
-#include "stage/map_game.h"
-#include "stage/sound_manager.h"
+#include "flow/stage_control.h"
+#include "flow/map_game.h"
+#include "flow/sound_manager.h"
 
 namespace {
 // One wall piece: which of the wall's four templates, and its place in tiles from the centre.
@@ -44,7 +44,7 @@ MainHouse::MainHouse() { expose("Explore", [this] { Explore(); }); }
 
 void MainHouse::Start() {
     soundManager = FindObjectOfType<SoundManager>();
-    gameManager = FindObjectOfType<GameManager>();
+    gameManager = FindObjectOfType<StageControl>();
     anim = gameObject()->GetComponent<Animator>();
     if (anim) anim->SetBool("isShooted", false);
     // A rock item taken before this start has already made the wall.
@@ -83,7 +83,7 @@ void MainHouse::Explore() {
     isExplore = true;
     // A blast may come before this object's start in the frame it was made.
     if (!anim) anim = gameObject()->GetComponent<Animator>();
-    if (!gameManager) gameManager = FindObjectOfType<GameManager>();
+    if (!gameManager) gameManager = FindObjectOfType<StageControl>();
     if (!soundManager) soundManager = FindObjectOfType<SoundManager>();
     if (anim) anim->SetBool("isShooted", true);
     Instantiate(explore_effect, transform().position(), transform().rotation());

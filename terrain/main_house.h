@@ -4,7 +4,7 @@
 #include "platform/scene.h"
 
 class Animator;
-class GameManager;
+class StageControl;
 class SoundManager;
 class MapGame;
 class MainHouseWall;
@@ -28,7 +28,7 @@ public:
     bool rockStanding() const { return isRockBuilded; }
 
 private:
-    GameManager* gameManager = nullptr;
+    StageControl* gameManager = nullptr;
     SoundManager* soundManager = nullptr;
     Animator* anim = nullptr;
     MainHouseWall* wall_ = nullptr;

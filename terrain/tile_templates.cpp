@@ -1,11 +1,14 @@
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "terrain/terrain_templates.h"
 #include "terrain/tiles.h"
+#include "flow/tile_kinds.h"
 
 namespace {
-constexpr float kTile = 0.24f;
+constexpr float kTile = kTileSize;
 
 void solid(GameObject& o, std::uint16_t category, std::uint16_t mask) {
     auto* c = o.AddComponent<BoxCollider2D>();

@@ -10,10 +10,10 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "player/controller.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "stage/game_manager.h"
 #include "stage/hud.h"
-#include "stage/map_game.h"
+#include "flow/map_game.h"
 #include "stage/stage_templates.h"
 #include "test_support.h"
 

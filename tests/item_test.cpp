@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/collision_layers.h"
 #include "enemy/bot.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -15,12 +16,12 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "player/player.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "stage/game_manager.h"
 #include "stage/hud.h"
 #include "stage/itiem.h"
-#include "stage/map_game.h"
-#include "stage/sound_manager.h"
+#include "flow/map_game.h"
+#include "flow/sound_manager.h"
 #include "stage/stage_templates.h"
 #include "terrain/main_house.h"
 #include "terrain/terrain_templates.h"

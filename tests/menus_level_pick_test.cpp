@@ -8,7 +8,7 @@
 #include "platform/animation.h"
 #include "platform/social_sdk.h"
 #include "platform/store.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "services/app_objects.h"
 
 using namespace menus_test;

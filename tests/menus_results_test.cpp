@@ -9,7 +9,7 @@
 #include "platform/audio.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 using namespace menus_test;
 

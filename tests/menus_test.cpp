@@ -16,7 +16,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/url.h"
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 #include "services/ads_manager.h"
 #include "services/fb_lock_manager.h"
 

@@ -3,14 +3,17 @@
 // and the tile kinds.
 #include <cmath>
 
+#include "flow/collision_layers.h"
+#include "flow/draw_orders.h"
 #include "flow/progress_keys.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "enemy/bot.h"
 #include "stage/game_manager.h"
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 #include "terrain/main_house.h"
 #include "terrain/terrain_templates.h"
 #include "test_support.h"
@@ -221,6 +224,35 @@ TEST_F(StageController, PointsAddUpAndAPopupShowsThemOnTheScreenLayer) {
     EXPECT_NEAR(popup->transform().position().y, want.y, 0.5f);
     ASSERT_NE(popup->transform().parent(), nullptr);
     EXPECT_NE(popup->transform().parent()->gameObject()->uiRect(), nullptr) << "hung under the controls' screen layer";
+}
+
+TEST_F(StageController, EachEnemyTypeHasItsOwnCountsAndAnyOtherNumberHasNone) {
+    start(1, {3, 2, 0, 1}, {1, 2, 4});
+    for (int type = 1; type <= 4; ++type) {
+        ASSERT_NE(gm->numOfBot(type), nullptr) << type;
+        ASSERT_NE(gm->killed(type), nullptr) << type;
+    }
+    EXPECT_EQ(gm->numOfBot(1), &gm->numOfBot_1);
+    EXPECT_EQ(gm->numOfBot(4), &gm->numOfBot_4);
+    EXPECT_EQ(gm->killed(2), &gm->numOfBot_2_killed);
+    EXPECT_EQ(gm->killed(4), &gm->numOfBot_4_killed);
+    for (int type : {0, 5, -1, 40}) {
+        EXPECT_EQ(gm->numOfBot(type), nullptr) << type;
+        EXPECT_EQ(gm->killed(type), nullptr) << type;
+    }
+    EXPECT_EQ(gm->botsToSend(), 6);
+
+    // A tank of a type outside 1 ... 4 counts as destroyed and adds to no type's kills.
+    GameObject* tank = Instantiate(gm->bot_4, {0.48f, 0.48f, 0}, {});
+    Bot* bot = tank->GetComponent<Bot>();
+    ASSERT_NE(bot, nullptr);
+    bot->botType = 5;
+    gm->numOfBotInMap += 1;
+    gm->number += 1;
+    int before = gm->totalBots;
+    bot->Die();
+    EXPECT_EQ(gm->totalBots, before - 1);
+    EXPECT_EQ(gm->numOfBot_1_killed + gm->numOfBot_2_killed + gm->numOfBot_3_killed + gm->numOfBot_4_killed, 0);
 }
 
 TEST_F(StageController, TheSoundCueObjectPlaysTheResultTuneByOutcomeAndParity) {

@@ -79,8 +79,8 @@ TEST_F(Waves, TheTypeThatRunsOutIsTakenOutOfTheListByTheRemovalRule) {
         counts[static_cast<std::size_t>(c.k - 1)] = 1;
         GameManager* gm = start(60, waveStage(counts, c.list, c.randType, 4));
         ASSERT_NE(gm, nullptr);
-        for (int f = 0; f < 30 * 60 && gm->numOfBot(c.k) > 0; ++f) frames(1);
-        ASSERT_EQ(gm->numOfBot(c.k), 0) << "the tank never entered";
+        for (int f = 0; f < 30 * 60 && *gm->numOfBot(c.k) > 0; ++f) frames(1);
+        ASSERT_EQ(*gm->numOfBot(c.k), 0) << "the tank never entered";
         EXPECT_EQ(inMapOfType(c.k), 1);
         EXPECT_EQ(gm->randomBot, c.after);
         // Later attempts pick the types left, which have nothing to send.

@@ -76,7 +76,7 @@ void ScenePainter::paintWorld(const PixelRect& area) {
         if (!cache_->draw(batch_.renderer(), stillLayer_, area, cam->background)) stillLayer_.flush();
     };
     for (const Drawn& d : drawn_) {
-        if (still && d.order >= DrawOrder::Item) endStillLayer();
+        if (still && d.order >= kFirstMovingOrder) endStillLayer();
         out_ = still ? &stillLayer_ : &batch_;
         const SpriteRenderer& sr = *d.renderer;
         const Transform& t = sr.gameObject()->transform();

@@ -7,6 +7,19 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 
+// The engine names no layers; these tests name their own bits.
+namespace Layer {
+enum : std::uint16_t {
+    Wall = 1 << 0,
+    Water = 1 << 1,
+    PlayerTank = 1 << 2,
+    EnemyTank = 1 << 3,
+    EnemyTrigger = 1 << 4,
+    PlayerShell = 1 << 5,
+    Item = 1 << 9,
+};
+}  // namespace Layer
+
 namespace {
 std::vector<std::string> g_contacts;
 

@@ -1,4 +1,4 @@
-#include "stage/sound_manager.h"
+#include "flow/sound_manager.h"
 
 #include "flow/progress_keys.h"
 #include "platform/store.h"

@@ -1,4 +1,4 @@
-#include "scenes/ui_kit.h"
+#include "platform/ui_kit.h"
 
 GameObject* makeCanvas(const std::string& name, int sortOrder, float referenceHeight) {
     GameObject* o = CreateObject(name);

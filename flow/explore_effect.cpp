@@ -1,4 +1,4 @@
-#include "enemy/explore_effect.h"
+#include "flow/explore_effect.h"
 
 #include "platform/animation.h"
 

@@ -1,6 +1,7 @@
-#include "enemy/effect_templates.h"
+#include "flow/effect_templates.h"
 
-#include "enemy/explore_effect.h"
+#include "flow/draw_orders.h"
+#include "flow/explore_effect.h"
 #include "platform/animation.h"
 #include "platform/sprite.h"
 

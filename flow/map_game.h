@@ -1,11 +1,12 @@
 // The map definition of a battle scene; its own position is the map's reference point.
 #pragma once
+#include "flow/tile_kinds.h"
 #include "platform/scene.h"
 
 class MapGame : public Script {
 public:
-    float titleWidth = 0.24f;   // width of one map tile, world units
-    float titleHeight = 0.24f;  // read by nothing
+    float titleWidth = kTileSize;   // width of one map tile, world units
+    float titleHeight = kTileSize;  // read by nothing
     GameObject* playerSpawnPoint = nullptr;
     GameObject* botSpwanPoint_1 = nullptr;
     GameObject* botSpwanPoint_2 = nullptr;
