@@ -502,6 +502,9 @@ void Engine::frame(float realSeconds) {
 
     runStarts();
     runUpdates();
+    // No fixed step runs while time stands still, yet steps that count frames go on: walls stop
+    // them by a position correction that lets no time pass.
+    if (timeScale == 0) physics_->settle();
     runTimers();
     removeDestroyed();
     if (hasPendingScene_) {
