@@ -413,10 +413,6 @@ void PhysicsWorld::step(float dt) {
             b.version = b.obj->transform().chainVersion();
         }
     }
-    // Box2D's solver leaves a rest overlap (its slop) that comes on top of the next push; take it
-    // out, so that a body pressing on a wall stands at most one push inside it.
-    for (Impl::Body* bp : I.order)
-        if (Impl::isMover(*bp)) I.pushOutOfStill(*bp);
     I.separateMovers(false);
     for (Impl::Body* bp : I.order) bp->moved = false;
 

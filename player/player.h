@@ -65,7 +65,7 @@ public:
     // A move whose control has been held this long or less only turns the tank.
     static constexpr float kTurnOnlyTime = 0.07f;
     // A tank nearer than this to a line of the step grid stands on it: one pressed on a wall
-    // stands 0.01 short of the line, by the spare of its collider.
+    // stands 0.01 off a line, by the spare of its collider.
     static constexpr float kOnGrid = 0.02f;
 
 private:

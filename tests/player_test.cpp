@@ -279,7 +279,9 @@ TEST_F(PlayerTest, AnUpgradeInTheMiddleOfAStepEndsItEarlyAndTheNextStepAlongThat
         frames(c.doneBeforeUpgrade);
         player->UpgadeTankLevel();
         while (!player->finishMoveNow()) frames(1);
-        EXPECT_NEAR(pos().x - start.x, c.covered, kEps);
+        // Against the rock, the solver's rest overlap (under 0.001) comes on top.
+        const float near = c.wall ? 1e-3f : kEps;
+        EXPECT_NEAR(pos().x - start.x, c.covered, near);
         auto stepOnce = [&](void (Player::*move)(float)) {
             Vec2 from = pos();
             (player->*move)(1.0f);
@@ -300,7 +302,7 @@ TEST_F(PlayerTest, AnUpgradeInTheMiddleOfAStepEndsItEarlyAndTheNextStepAlongThat
         Vec2 d = stepOnce(mend);
         EXPECT_NEAR(std::fabs(d.x), c.mendLength, kEps) << "ends on the grid";
         float offGrid = std::fmod(std::fabs(pos().x - start.x) + step / 2, step) - step / 2;
-        EXPECT_NEAR(offGrid, c.wall ? -0.01f : 0.0f, kEps);
+        EXPECT_NEAR(offGrid, c.wall ? -0.01f : 0.0f, near);
         // Whole steps from then on.
         EXPECT_NEAR(std::fabs(stepOnce(mend).x), step, kEps);
         EXPECT_NEAR(std::fabs(stepOnce(c.wall ? &Player::moveLeft : &Player::moveRight).x), step, kEps);

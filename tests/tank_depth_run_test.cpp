@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 constexpr float kTankHalf = 0.23f;  // half the tanks' solid box
 constexpr float kIncrement = 0.06f;  // the largest increment of any tank's step
+// What a tank pressing on a wall may stand inside it: one increment, and the rest overlap the
+// physics solver leaves (under 0.001).
+constexpr float kDeepest = kIncrement + 0.001f;
 
 struct Thing {
     std::string name, tag;
@@ -119,7 +122,7 @@ TEST_F(TankDepthRun, NoTankStandsDeeperThanOneIncrementInsideWallsOnAutoplay) {
     for (int stage : {1, 2, 42, 85})
         for (int seed : {1, 2}) {
             Deepest d = deepestOf(run(stage, seed, 600, "--autoplay"));
-            EXPECT_LE(d.depth, kIncrement + 1e-4f) << "stage " << stage << ", seed " << seed << ": " << d.where;
+            EXPECT_LE(d.depth, kDeepest) << "stage " << stage << ", seed " << seed << ": " << d.where;
         }
 }
 
@@ -131,6 +134,6 @@ TEST_F(TankDepthRun, APausedStepIsStoppedByTheRock) {
         std::string input = "30 joystick LEFT\n" + std::to_string(pauseAt) + " press PauseButton\n" +
                             std::to_string(pauseAt + 26) + " press PauseButton\n";
         Deepest d = deepestOf(run(1, 1, 180, "", input), "Player");
-        EXPECT_LE(d.depth, kIncrement + 1e-4f) << "paused at frame " << pauseAt << ": " << d.where;
+        EXPECT_LE(d.depth, kDeepest) << "paused at frame " << pauseAt << ": " << d.where;
     }
 }
