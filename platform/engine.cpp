@@ -510,6 +510,9 @@ void Engine::frame(float realSeconds) {
     // 3. and 4. Starts of objects made since, then the frame calls.
     runStarts();
     runUpdates();
+    // No fixed step runs while time stands still, yet steps that count frames go on: walls stop
+    // them by a position correction that lets no time pass.
+    if (timeScale == 0) physics_->settle();
 
     // 5. and 6. Routines and invokes; objects destroyed in the frame are removed.
     runTimers();

@@ -59,8 +59,19 @@ struct PhysicsWorld::Impl {
         bool hasTrigger = false;
         bool projectile = false;  // a moving body of trigger areas only
         bool gone = false;
+        bool moved = false;  // set by a script since the last step or settle
     };
 
+    // Box2D solves the overlaps of moving bodies with still ones; two moving solid bodies are
+    // parted by this layer (separateMovers), which never pushes either into a still body.
+    struct MoverFilter : b2ContactFilter {
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+            if (!a->IsSensor() && !b->IsSensor() && a->GetBody()->GetType() == b2_dynamicBody &&
+                b->GetBody()->GetType() == b2_dynamicBody)
+                return false;
+            return b2ContactFilter::ShouldCollide(a, b);
+        }
+    } moverFilter;  // outlives the world, which keeps a pointer to it
     b2World world{b2Vec2(0, 0)};
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by object id
     std::vector<Body*> order;                                         // in the order they were seen
@@ -176,6 +187,184 @@ struct PhysicsWorld::Impl {
 
     Box boxOf(const Fix& f, Vec2 bodyPos) const { return Box{{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half}; }
 
+    // Brings every body to its object (scripts set positions directly) and notes those that moved.
+    void syncBodies() {
+        for (Body* bp : order) {
+            Body& b = *bp;
+            std::uint64_t v = b.obj->transform().chainVersion();
+            if (v != b.version) {
+                b.version = v;
+                syncFixtures(b);
+                if (b.body) {
+                    Vec3 p = b.obj->transform().position();
+                    if (!(p == b.synced)) {
+                        b.body->SetTransform(toB2({p.x, p.y}), 0);
+                        b.synced = p;
+                        b.moved = true;
+                    }
+                    bool anyFixture = std::any_of(b.fixes.begin(), b.fixes.end(), [](const Fix& f) { return f.fixture; });
+                    if (b.body->IsEnabled() != anyFixture) b.body->SetEnabled(anyFixture);
+                }
+            }
+            if (!b.body) continue;
+            if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+            b.stepStart = {b.synced.x, b.synced.y};
+        }
+    }
+
+    Vec2 bodyPos(const Body& b) const { return fromB2(b.body->GetPosition()); }
+
+    // Moves a body and its object together.
+    void place(Body& b, Vec2 p) {
+        b.body->SetTransform(toB2(p), 0);
+        b.obj->transform().setPosition({p.x, p.y, b.obj->transform().position().z});
+        b.synced = b.obj->transform().position();
+        b.version = b.obj->transform().chainVersion();
+    }
+
+    // A dynamic body with solid boxes in play: a tank.
+    static bool isMover(const Body& b) {
+        if (!b.body || !b.body->IsEnabled() || b.body->GetType() != b2_dynamicBody) return false;
+        return std::any_of(b.fixes.begin(), b.fixes.end(), [](const Fix& f) { return f.fixture && !f.col->isTrigger; });
+    }
+
+    // Calls fn(box) for every solid box of a still body that the solid box f meets and whose
+    // box overlaps the area a.
+    template <class Fn>
+    void forStillSolids(const Fix& f, const Box& a, Fn fn) {
+        struct Query : b2QueryCallback {
+            Impl* I; const Fix* self; Fn* fn;
+            bool ReportFixture(b2Fixture* fx) override {
+                if (fx->IsSensor() || fx->GetBody()->GetType() != b2_staticBody) return true;
+                auto it = I->bySerial.find(fx->GetUserData().pointer);
+                if (it == I->bySerial.end() || !meets(self->col, it->second)) return true;
+                const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
+                (*fn)(Box{fromB2(bb.GetCenter()), fromB2(bb.GetExtents())});
+                return true;
+            }
+        } q;
+        q.I = this; q.self = &f; q.fn = &fn;
+        b2AABB aabb;
+        aabb.lowerBound = toB2({a.c.x - a.h.x, a.c.y - a.h.y});
+        aabb.upperBound = toB2({a.c.x + a.h.x, a.c.y + a.h.y});
+        world.QueryAABB(&q, aabb);
+    }
+
+    // How far, up to `want`, a body at p may move along axis k (0 x, 1 y) in direction s (+1 or
+    // -1) before one of its solid boxes touches a still solid box it meets. A box beside the way
+    // that the body only grazes (as a body resting against a wall does) is not in the way.
+    float room(Body& b, Vec2 p, int k, float s, float want) {
+        constexpr float kGraze = 0.005f;
+        float free = want;
+        for (const Fix& f : b.fixes) {
+            if (!f.fixture || f.col->isTrigger) continue;
+            Box a = boxOf(f, p);
+            Box ahead = a;
+            float* c = k == 0 ? &ahead.c.x : &ahead.c.y;
+            float* h = k == 0 ? &ahead.h.x : &ahead.h.y;
+            *c += s * want / 2;
+            *h += want / 2;
+            forStillSolids(f, ahead, [&](const Box& o) {
+                float lateral = k == 0 ? a.h.y + o.h.y - std::fabs(a.c.y - o.c.y) : a.h.x + o.h.x - std::fabs(a.c.x - o.c.x);
+                if (lateral <= kGraze) return;
+                float ac = k == 0 ? a.c.x : a.c.y, ah = k == 0 ? a.h.x : a.h.y;
+                float oc = k == 0 ? o.c.x : o.c.y, oh = k == 0 ? o.h.x : o.h.y;
+                if (s * (oc - ac) <= 0) return;  // behind: moving takes the body away from it
+                float gap = s * (oc - ac) - ah - oh;
+                free = std::min(free, std::max(gap, 0.0f));
+            });
+        }
+        return free;
+    }
+
+    // Pushes a body out of the still solid boxes it overlaps, each time along the axis of least
+    // overlap, as a physics step would.
+    void pushOutOfStill(Body& b) {
+        for (int pass = 0; pass < 4; ++pass) {
+            bool pushed = false;
+            for (const Fix& f : b.fixes) {
+                if (!f.fixture || f.col->isTrigger) continue;
+                Vec2 p = bodyPos(b);
+                Vec2 shift{};
+                forStillSolids(f, boxOf(f, p), [&](const Box& o) {
+                    Box a = boxOf(f, p + shift);
+                    float ox = a.h.x + o.h.x - std::fabs(a.c.x - o.c.x), oy = a.h.y + o.h.y - std::fabs(a.c.y - o.c.y);
+                    if (ox <= kTouch || oy <= kTouch) return;
+                    if (ox < oy) shift.x += a.c.x < o.c.x ? -ox : ox;
+                    else shift.y += a.c.y < o.c.y ? -oy : oy;
+                });
+                if (shift.x != 0 || shift.y != 0) {
+                    place(b, p + shift);
+                    pushed = true;
+                }
+            }
+            if (!pushed) return;
+        }
+    }
+
+    // Parts overlapping pairs of moving solid bodies (of which at least one is marked moved, when
+    // onlyMoved). Of the two axes it takes the one that parts them with the least travel, each body
+    // going its share by mass (the heavier less) but never further than the room before it, the
+    // other taking up what one cannot; when neither axis parts them fully, the one that parts them
+    // most. So a pair never ends deeper inside a wall, the map's edge or water than it was.
+    void separateMovers(bool onlyMoved) {
+        std::vector<Body*> movers;
+        for (Body* bp : order)
+            if (isMover(*bp)) movers.push_back(bp);
+        for (int pass = 0; pass < 8; ++pass) {
+            bool any = false;
+            for (std::size_t i = 0; i < movers.size(); ++i)
+                for (std::size_t j = i + 1; j < movers.size(); ++j) {
+                    Body& A = *movers[i];
+                    Body& B = *movers[j];
+                    if (onlyMoved && !A.moved && !B.moved) continue;
+                    if (partPair(A, B)) {
+                        A.moved = B.moved = true;
+                        any = true;
+                    }
+                }
+            if (!any) return;
+        }
+    }
+
+    bool partPair(Body& A, Body& B) {
+        for (const Fix& fa : A.fixes) {
+            if (!fa.fixture || fa.col->isTrigger) continue;
+            for (const Fix& fb : B.fixes) {
+                if (!fb.fixture || fb.col->isTrigger || !meets(fa.col, fb.col)) continue;
+                Vec2 pa = bodyPos(A), pb = bodyPos(B);
+                Box a = boxOf(fa, pa), b = boxOf(fb, pb);
+                float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};
+                if (over[0] <= kTouch || over[1] <= kTouch) continue;
+                float ma = A.rb && A.rb->mass > 0 ? A.rb->mass : 1, mb = B.rb && B.rb->mass > 0 ? B.rb->mass : 1;
+                float shareA = mb / (ma + mb);
+                struct Move { int k; float s, da, db; bool full; float need; } best{-1, 0, 0, 0, false, 0};
+                const float d[2] = {b.c.x - a.c.x, b.c.y - a.c.y};
+                for (int k = 0; k < 2; ++k) {
+                    float need = over[k];
+                    for (float s : {1.0f, -1.0f}) {
+                        // B goes along s and A against it; coinciding centres may part either way.
+                        if (std::fabs(d[k]) > 1e-6f && s * d[k] < 0) continue;
+                        float roomA = room(A, pa, k, -s, need), roomB = room(B, pb, k, s, need);
+                        float da = std::min(need * shareA, roomA);
+                        float db = std::min(need - da, roomB);
+                        da = std::min(need - db, roomA);
+                        bool full = da + db >= need - kTouch;
+                        bool better = best.k < 0 || (full && (!best.full || need < best.need)) ||
+                                      (!full && !best.full && da + db > best.da + best.db);
+                        if (better) best = {k, s, da, db, full, need};
+                    }
+                }
+                if (best.k < 0 || best.da + best.db <= 1e-6f) continue;
+                Vec2 axis = best.k == 0 ? Vec2{best.s, 0} : Vec2{0, best.s};
+                place(A, pa - axis * best.da);
+                place(B, pb + axis * best.db);
+                return true;
+            }
+        }
+        return false;
+    }
+
     static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
         return (a->category & b->mask) && (b->category & a->mask);
     }
@@ -183,13 +372,13 @@ struct PhysicsWorld::Impl {
 
 // Tanks move by position and triggers are swept by this layer, so Box2D's own continuous
 // collision would only cost time.
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->world.SetContinuousPhysics(false); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { clear(); }
 PhysicsWorld::~PhysicsWorld() = default;
-
 
 void PhysicsWorld::clear() {
     impl_ = std::make_unique<Impl>();
     impl_->world.SetContinuousPhysics(false);
+    impl_->world.SetContactFilter(&impl_->moverFilter);
 }
 
 void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.emplace_back(obj, obj->id()); }
@@ -210,27 +399,7 @@ void PhysicsWorld::step(float dt) {
     Impl& I = *impl_;
     I.compact();
     I.discover();
-    // Bring every body to its object: scripts set positions directly.
-    for (Impl::Body* bp : I.order) {
-        Impl::Body& b = *bp;
-        std::uint64_t v = b.obj->transform().chainVersion();
-        if (v != b.version) {
-            b.version = v;
-            I.syncFixtures(b);
-            if (b.body) {
-                Vec3 p = b.obj->transform().position();
-                if (!(p == b.synced)) {
-                    b.body->SetTransform(toB2({p.x, p.y}), 0);
-                    b.synced = p;
-                }
-                bool anyFixture = std::any_of(b.fixes.begin(), b.fixes.end(), [](const Impl::Fix& f) { return f.fixture; });
-                if (b.body->IsEnabled() != anyFixture) b.body->SetEnabled(anyFixture);
-            }
-        }
-        if (!b.body) continue;
-        if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
-        b.stepStart = {b.synced.x, b.synced.y};
-    }
+    I.syncBodies();
     I.world.Step(dt, velocityIterations, positionIterations);
     for (Impl::Body* bp : I.order) {
         Impl::Body& b = *bp;
@@ -244,6 +413,8 @@ void PhysicsWorld::step(float dt) {
             b.version = b.obj->transform().chainVersion();
         }
     }
+    I.separateMovers(false);
+    for (Impl::Body* bp : I.order) bp->moved = false;
 
     // Trigger contacts: each trigger is swept over the path it moved in this step.
     std::set<std::pair<std::uint64_t, std::uint64_t>> now;
@@ -308,6 +479,17 @@ void PhysicsWorld::step(float dt) {
     for (auto& p : now)
         if (!I.touching.count(p)) I.began.insert(p);
     I.touching = std::move(now);
+}
+
+void PhysicsWorld::settle() {
+    Impl& I = *impl_;
+    I.compact();
+    I.discover();
+    I.syncBodies();
+    for (Impl::Body* bp : I.order)
+        if (bp->moved && Impl::isMover(*bp)) I.pushOutOfStill(*bp);
+    I.separateMovers(true);
+    for (Impl::Body* bp : I.order) bp->moved = false;
 }
 
 void PhysicsWorld::dispatchTriggers() {

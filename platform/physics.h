@@ -67,6 +67,10 @@ public:
     // One fixed step: bring bodies to their objects, step, write moved bodies back, find the
     // trigger contacts that began.
     void step(float dt);
+    // Undoes the solid overlaps of bodies that scripts moved since the last step, as the step
+    // would, but with no time passing: nothing moves by velocity and no contact begins. The
+    // engine calls it while time stands still, so that walls stop a step that runs on in a pause.
+    void settle();
     // Trigger-enter calls for the contacts that began in the last step.
     void dispatchTriggers();
     RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Physics2D::kEveryLayer,

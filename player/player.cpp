@@ -1,5 +1,7 @@
 #include "player/player.h"
 
+#include <cmath>
+
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -64,6 +66,23 @@ void Player::reset() {
     stepCounter = 0;
     numOfSteps_ = numOfSteps;
     velocityValue = incrementFor(numOfSteps);
+    offGrid[0] = offGrid[1] = false;
+}
+
+// A whole step, but after an upgrade ended a step along this axis early (the step grid's lines
+// then lie a part of a step away), the way to the next line ahead: the tank is back on the grid,
+// and fits the lanes it fitted before. Lines are counted from the spawn point, a tile corner.
+float Player::lengthOfStep(Vec2 unit) {
+    int axis = unit.x != 0 ? 0 : 1;
+    if (!offGrid[axis] || distanceStep <= 0) return distanceStep;
+    offGrid[axis] = false;
+    float dir = axis == 0 ? unit.x : unit.y;
+    Vec3 p = transform().position();
+    float along = axis == 0 ? p.x - reSpawnPoint.x : p.y - reSpawnPoint.y;
+    float ahead = std::fmod(dir * along, distanceStep);
+    if (ahead < 0) ahead += distanceStep;
+    float length = distanceStep - ahead;
+    return length < kOnGrid || length > distanceStep - kOnGrid ? distanceStep : length;
 }
 
 void Player::moveUp(float time) { move("UP", kUp, {0, 1}, "Direction = UP!", time); }
@@ -83,7 +102,9 @@ void Player::move(const char* name, Vec3 euler, Vec2 unit, const char* logLine, 
         velocityTank = {0, 0};
         return;
     }
-    velocityTank = unit * velocityValue;
+    float length = lengthOfStep(unit);
+    velocityTank = unit * (length < distanceStep ? velocityValue * (length / distanceStep) : velocityValue);
+    incrementsPlanned = numOfSteps_;
     Debug::Log(logLine);
     stepCounter = 0;
 }
@@ -101,6 +122,9 @@ void Player::Update() {
             transform().setPosition({p.x + velocityTank.x, p.y + velocityTank.y, 0});
             stepCounter += 1;
         } else {
+            // An upgrade took increments off the step in progress.
+            if (stepCounter < incrementsPlanned && !(velocityTank == Vec2{0, 0})) offGrid[velocityTank.x != 0 ? 0 : 1] = true;
+            incrementsPlanned = 0;
             finishMove = true;
             stepCounter = 0;
             if (anim) anim->SetBool("isMoving", false);

@@ -64,6 +64,9 @@ public:
     static constexpr int kStepsDropAtLevel2 = 2;
     // A move whose control has been held this long or less only turns the tank.
     static constexpr float kTurnOnlyTime = 0.07f;
+    // A tank nearer than this to a line of the step grid stands on it: one pressed on a wall
+    // stands 0.01 off a line, by the spare of its collider.
+    static constexpr float kOnGrid = 0.02f;
 
 private:
     void reset();
@@ -71,12 +74,18 @@ private:
     void setBodyOn(bool on);  // per-frame step, drawing and collider together
     void setDrawn(bool on);
     float incrementFor(int steps) const;
+    float lengthOfStep(Vec2 unit);
+
 
     bool finishMove = true;
     int numOfSteps_ = 0;
     float velocityValue = 0;
     int stepCounter = 0;
     Vec2 velocityTank{};
+    // Increments the step in progress was started with, and the axes (x, y) along which an
+    // upgrade ended a step early, off the step grid, until the next step along them.
+    int incrementsPlanned = 0;
+    bool offGrid[2] = {false, false};
     Animator* anim = nullptr;
     float fireTimeDelay_ = 0;
     float fireTimeDelayCounter = 0;

@@ -245,32 +245,67 @@ TEST_F(PlayerTest, FireClockFiresAtOnceAfterAnIdleSpellThenEveryDelayRoundedUpTo
     EXPECT_EQ(f, shotFrames.back() + 17);
 }
 
-TEST_F(PlayerTest, AnUpgradeInTheMiddleOfAStepEndsItTwoIncrementsEarlyAtTheOldIncrement) {
+// The upgrade ends the step early, off the tile grid; the next step along that axis, either way,
+// ends on the grid again (a shorter step), and every step after it is whole. A step along the other
+// axis in between is whole and leaves the mend to the later one.
+TEST_F(PlayerTest, AnUpgradeInTheMiddleOfAStepEndsItEarlyAndTheNextStepAlongThatAxisEndsOnTheGrid) {
     const float inc = PlayerTuning::kDistanceStep / PlayerTuning::kNumOfSteps;
+    const float step = PlayerTuning::kDistanceStep;
     const int fast = PlayerTuning::kNumOfSteps - Player::kStepsDropAtLevel2;
-    struct Case { int doneBeforeUpgrade; float stepCovered; };
+    struct Case {
+        int doneBeforeUpgrade;
+        // Rock right against the tank: the step stops after the collider's spare 0.01, that close to
+        // the grid, and so the step back is whole.
+        bool wall;
+        bool across;  // one step up first
+        bool back;    // then the mending step goes left
+        float covered, mendLength;
+    };
     // After 2 increments, 2 more (of the old size) end it; after 5, the next frame ends it.
-    const Case cases[] = {{2, fast * inc}, {5, 5 * inc}};
+    const float two = fast * inc, five = 5 * inc;
+    const Case cases[] = {{2, false, false, false, two, step - two}, {5, false, false, false, five, step - five},
+                          {2, false, false, true, two, two},         {2, false, true, false, two, step - two},
+                          {5, false, true, true, five, five},        {2, true, false, true, 0.01f, step}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.doneBeforeUpgrade);
-        load(quietStage(openField(16, 16), {4, 8}));
+        SCOPED_TRACE(testing::Message() << c.doneBeforeUpgrade << (c.wall ? " wall" : "") << (c.across ? " across" : "")
+                                        << (c.back ? " back" : ""));
+        std::vector<std::string> rows = openField(16, 16);
+        if (c.wall)
+            for (int r = 5; r < 11; ++r) rows[r][5] = 'R';
+        load(quietStage(rows, {4, 8}));
         spawn();
         Vec2 start = pos();
         player->moveRight(1.0f);
         frames(c.doneBeforeUpgrade);
         player->UpgadeTankLevel();
         while (!player->finishMoveNow()) frames(1);
-        EXPECT_NEAR(pos().x - start.x, c.stepCovered, kEps);
-        // The next step is whole again, in fewer frames.
-        Vec2 mid = pos();
-        player->moveRight(1.0f);
-        int framesTaken = 0;
-        while (!player->finishMoveNow()) {
-            frames(1);
-            ++framesTaken;
+        // Against the rock, the solver's rest overlap (under 0.001) comes on top.
+        const float near = c.wall ? 1e-3f : kEps;
+        EXPECT_NEAR(pos().x - start.x, c.covered, near);
+        auto stepOnce = [&](void (Player::*move)(float)) {
+            Vec2 from = pos();
+            (player->*move)(1.0f);
+            int framesTaken = 0;
+            while (!player->finishMoveNow()) {
+                frames(1);
+                ++framesTaken;
+            }
+            EXPECT_EQ(framesTaken, fast + 1);
+            return pos() - from;
+        };
+        if (c.across) {
+            Vec2 d = stepOnce(&Player::moveUp);
+            EXPECT_NEAR(d.y, step, kEps);
+            EXPECT_NEAR(d.x, 0, kEps);
         }
-        EXPECT_EQ(framesTaken, fast + 1);
-        EXPECT_NEAR(pos().x - mid.x, PlayerTuning::kDistanceStep, kEps);
+        void (Player::*mend)(float) = c.back ? &Player::moveLeft : &Player::moveRight;
+        Vec2 d = stepOnce(mend);
+        EXPECT_NEAR(std::fabs(d.x), c.mendLength, kEps) << "ends on the grid";
+        float offGrid = std::fmod(std::fabs(pos().x - start.x) + step / 2, step) - step / 2;
+        EXPECT_NEAR(offGrid, c.wall ? -0.01f : 0.0f, near);
+        // Whole steps from then on.
+        EXPECT_NEAR(std::fabs(stepOnce(mend).x), step, kEps);
+        EXPECT_NEAR(std::fabs(stepOnce(c.wall ? &Player::moveLeft : &Player::moveRight).x), step, kEps);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/time.h"
 
 // The engine names no layers; these tests name their own bits.
 namespace Layer {
@@ -220,4 +221,137 @@ TEST_F(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
     for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
     EXPECT_LE(b->transform().position().y - 0.03f, 0.88f - 0.23f + 0.01f);
     EXPECT_LE(a->transform().position().y, 0.88f - 0.23f + 0.01f);
+}
+
+namespace {
+GameObject* solidTank(const std::string& name, Vec2 at, float mass = 1, std::uint16_t category = Layer::EnemyTank) {
+    GameObject* t = CreateObject(name);
+    t->transform().setPosition({at.x, at.y, 0});
+    t->AddComponent<Rigidbody2D>()->mass = mass;
+    auto* solid = t->AddComponent<BoxCollider2D>();
+    solid->size = {0.46f, 0.46f};
+    solid->category = category;
+    Engine::get().awaken(t);
+    return t;
+}
+
+// How deep a tank's solid box lies inside a box of walls (0 when clear of it).
+float depthIn(GameObject* tank, Vec2 c, Vec2 size) {
+    Vec3 p = tank->transform().position();
+    float ox = size.x / 2 + 0.23f - std::fabs(p.x - c.x), oy = size.y / 2 + 0.23f - std::fabs(p.y - c.y);
+    return ox > 0 && oy > 0 ? std::min(ox, oy) : 0.0f;
+}
+}  // namespace
+
+// Two tanks that turn solid on top of each other (one sent onto a spawn point the other still
+// holds) are parted without either being pushed into the walls around them.
+TEST_F(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls) {
+    struct Wall { Vec2 c, size; std::uint16_t category = Layer::Wall; };
+    struct Case {
+        const char* name;
+        Vec2 a, b;
+        float massA, massB;
+        Vec2 pushA;  // a frame's increment a keeps pressing with
+        std::vector<Wall> walls;
+        bool roomToPart;
+    };
+    const Wall rightEdge{{3.62f, 0}, {1.0f, 8.0f}};  // inner face at x = 3.12
+    const Wall topEdge{{0, 3.62f}, {8.0f, 1.0f}};    // inner face at y = 3.12
+    const Case cases[] = {
+        {"beside the map's edge", {2.8902f, 0.48f}, {2.88f, 0.48f}, 1, 1, {}, {rightEdge}, true},
+        {"in the map's corner", {2.88f, 2.8902f}, {2.8902f, 2.88f}, 1, 1, {}, {rightEdge, topEdge}, true},
+        // A pocket one tank wide between brick and the edge, open above and below; the tank
+        // already there presses on the brick.
+        {"between brick and the edge", {2.87f, 0.48f}, {2.88f, 0.48f}, 1, 1, {-0.0225f, 0},
+         {rightEdge, {{2.16f, 0.48f}, {0.96f, 0.48f}}}, true},
+        // A brick row right above, water right below: the lane is exactly one tank high.
+        {"in a lane of brick and water", {0.01f, 0}, {0, 0.005f}, 1, 1, {},
+         {{{0, 0.36f}, {4.0f, 0.24f}}, {{0, -0.36f}, {4.0f, 0.24f}, Layer::Water}}, true},
+        {"the heavy tank against the edge", {2.88f, 0.48f}, {2.87f, 0.48f}, 8, 1, {}, {rightEdge}, true},
+        // A pocket one tank wide: nowhere to go, and neither is pushed into the walls.
+        {"boxed in", {0.005f, 0}, {0, 0.003f}, 1, 1, {},
+         {{{0, 0.36f}, {1.2f, 0.24f}}, {{0, -0.36f}, {1.2f, 0.24f}}, {{0.36f, 0}, {0.24f, 0.48f}}, {{-0.36f, 0}, {0.24f, 0.48f}}},
+         false},
+    };
+    // Both turning solid at once, or the second while the first already stands there.
+    for (bool together : {true, false})
+    for (const Case& k : cases) {
+        Engine::get().reset();
+        for (const Wall& w : k.walls) wall("wall", w.c, w.size, w.category);
+        GameObject* a = solidTank("a", k.a, k.massA);
+        a->AddComponent<Pusher>()->step = k.pushA;
+        GameObject* b = solidTank("b", k.b, k.massB);
+        auto* bSolid = b->GetComponent<BoxCollider2D>();
+        bSolid->setEnabled(together);
+        float worst = 0;
+        for (int f = 0; f < 30; ++f) {
+            if (f == 3) bSolid->setEnabled(true);
+            Engine::get().frame(1.0f / 30);
+            for (const Wall& w : k.walls) worst = std::max({worst, depthIn(a, w.c, w.size), depthIn(b, w.c, w.size)});
+        }
+        EXPECT_LE(worst, std::fabs(k.pushA.x) + 0.01f) << k.name << (together ? ", together" : ", one after the other");
+        Vec3 pa = a->transform().position(), pb = b->transform().position();
+        bool parted = std::fabs(pa.x - pb.x) > 0.45f || std::fabs(pa.y - pb.y) > 0.45f;
+        EXPECT_EQ(parted, k.roomToPart) << k.name << ": a at " << pa.x << ", " << pa.y << "; b at " << pb.x << ", " << pb.y;
+    }
+}
+
+// One tank pressing another against a wall: the one in front stays out of the wall and the one
+// behind is stopped; in the open the heavier tank is pushed less.
+TEST_F(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* front = solidTank("front", {0.88f - 0.23f - 0.02f, 0});
+    GameObject* back = solidTank("back", {0.88f - 0.23f - 0.5f, 0}, 8, Layer::PlayerTank);
+    back->AddComponent<Pusher>()->step = {0.06f, 0};
+    float worst = 0;
+    for (int f = 0; f < 40; ++f) {
+        Engine::get().frame(1.0f / 30);
+        worst = std::max(worst, depthIn(front, {1.0f, 0}, {0.24f, 2.0f}));
+    }
+    EXPECT_LE(worst, 0.01f);
+    EXPECT_LE(back->transform().position().x, front->transform().position().x - 0.46f + 0.06f + 0.01f);
+
+    Engine::get().reset();
+    GameObject* light = solidTank("light", {0.4f, 0});
+    GameObject* heavy = solidTank("heavy", {0, 0}, 8, Layer::PlayerTank);
+    heavy->AddComponent<Pusher>()->step = {0.04f, 0};
+    for (int f = 0; f < 10; ++f) Engine::get().frame(1.0f / 30);
+    heavy->GetComponent<Pusher>()->step = {0, 0};
+    Engine::get().frame(1.0f / 30);
+    float pa = heavy->transform().position().x, pb = light->transform().position().x;
+    EXPECT_NEAR(pb - pa, 0.46f, 0.01f);
+    EXPECT_GT(pa, 0.25f) << "the heavy tank drove on, pushing the light one";
+}
+
+// A step that runs on while the game is paused is stopped by walls as any other, and no time
+// passes for it: no trigger contact begins.
+TEST_F(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    wall("water", {0, 1.0f}, {2.0f, 0.24f}, Layer::Water);  // lower face at y = 0.88
+    GameObject* area = wall("area", {0.6f, -0.6f}, {0.3f, 0.3f}, Layer::Item);
+    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    area->AddComponent<ContactLog>();
+    Engine::get().awaken(area);
+    GameObject* box = solidTank("box", {0.4f, 0.2f}, 8, Layer::PlayerTank);
+    box->AddComponent<ContactLog>();
+    auto* push = box->AddComponent<Pusher>();
+    Engine::get().frame(1.0f / 30);
+    Time::setTimeScale(0);
+    float worst = 0;
+    for (Vec2 step : {Vec2{0.06f, 0}, Vec2{0, 0.06f}, Vec2{0, -0.06f}}) {
+        push->step = step;
+        for (int f = 0; f < 20; ++f) {
+            Engine::get().frame(1.0f / 30);
+            worst = std::max({worst, depthIn(box, {1.0f, 0}, {0.24f, 2.0f}), depthIn(box, {0, 1.0f}, {2.0f, 0.24f})});
+        }
+    }
+    EXPECT_LE(worst, 0.001f);
+    EXPECT_TRUE(g_contacts.empty()) << "no contact begins while time stands still";
+    EXPECT_NEAR(box->transform().position().x, 0.88f - 0.23f, 0.002f);
+    // Back in time, the box still on the near side of the wall.
+    push->step = {0.06f, 0};
+    Time::setTimeScale(1);
+    for (int f = 0; f < 20; ++f) Engine::get().frame(1.0f / 30);
+    EXPECT_LT(box->transform().position().x, 0.88f - 0.23f + 0.07f);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>box", "box>area"}));
 }
