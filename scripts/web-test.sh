@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/web.sh --build-only
+# The page as players get it, with an ads server of the tests' own (the .test domain is never a
+# real one; the tests answer its requests themselves).
+BRIGFORT_ADS_HOST=${BRIGFORT_ADS_HOST:-ads.brigfort.test} bash scripts/web.sh --build-only
 
 . scripts/apt.sh
 command -v chromium >/dev/null || [ -n "${BRIGFORT_CHROMIUM:-}" ] || install_missing chromium
