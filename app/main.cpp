@@ -78,7 +78,19 @@ int main(int argc, char** argv) {
     cfg.stagesDir = opt.stagesDir.empty() ? cfg.dataDir + "/stages" : opt.stagesDir;
     cfg.autoplay = opt.autoplay;
     if (!opt.stagesDir.empty() && !fs::is_directory(opt.stagesDir)) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");
-    if (!Art::load(cfg.dataDir + "/art", &error)) Debug::Log(error);
+    auto loadArt = [] {
+        std::string why;
+        if (!Art::load(gameConfig().dataDir + "/art", &why)) Debug::Log(why);
+        return true;
+    };
+#ifdef __EMSCRIPTEN__
+    // In the page, the art, the first scene and the window come in start steps of the browser's
+    // loop (below), each a short task of its own, so that the page answers while the game starts.
+    const bool webStart = !opt.headless && opt.stagePicture <= 0;
+#else
+    const bool webStart = false;
+#endif
+    if (!webStart) loadArt();
     if (opt.stagePicture > 0) return runStagePicture(opt);
 
     std::optional<ScriptInput> input;
@@ -113,8 +125,13 @@ int main(int argc, char** argv) {
         PixelRect area = GameArea::fit(opt.windowWidth, opt.windowHeight);
         engine.ui().screenSize = {static_cast<float>(area.w), static_cast<float>(area.h)};
     }
-    createAppObjects();
-    engine.loadSceneNow(opt.scene);
+    static const std::string firstScene = opt.scene;
+    auto startScene = [] {
+        createAppObjects();
+        Engine::get().loadSceneNow(firstScene);
+        return true;
+    };
+    if (!webStart) startScene();
 
     int status = 0;
     if (opt.headless) {
@@ -151,19 +168,28 @@ int main(int argc, char** argv) {
         // game frame. What the frames use lives past main, which the browser's loop unwinds.
         static Frontend webFrontend;
         static WebSound webSound;
-        FrontendOptions webOptions;
-        double cssW = 0, cssH = 0;
-        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-        webOptions.width = cssW > 0 ? static_cast<int>(cssW) : opt.windowWidth;
-        webOptions.height = cssH > 0 ? static_cast<int>(cssH) : opt.windowHeight;
-        webOptions.sound = false;  // the web sound opens at the first touch
-        if (!webFrontend.open(webOptions, &error)) { Store::close(); return fail(error); }
-        WebUrl::install();
         static const Options webOpt = opt;
         static MenuDemo webDemo(opt.autoplay);
         static long webFrames = 0;
+        // The window and its drawing opens in a start step of its own, after main's work.
+        auto openFrontend = [] {
+            FrontendOptions webOptions;
+            double cssW = 0, cssH = 0;
+            emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+            webOptions.width = cssW > 0 ? static_cast<int>(cssW) : webOpt.windowWidth;
+            webOptions.height = cssH > 0 ? static_cast<int>(cssH) : webOpt.windowHeight;
+            webOptions.sound = false;  // the web sound opens at the first touch
+            std::string why;
+            if (!webFrontend.open(webOptions, &why)) {
+                Store::close();
+                fail(why);
+                return false;
+            }
+            WebUrl::install();
+            return true;
+        };
         engine.onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
-        WebLoop::run([](float dt) {
+        WebLoop::run({loadArt, startScene, openFrontend}, [](float dt) {
             Engine& engine = Engine::get();
             webFrontend.pumpEvents();
             webSound.tick();

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # The web game's weight and start, beside the desktop build's: the size of every served file,
-# plain and with gzip and brotli (the goal for the web game: 2 MiB or less compressed), and the
-# time from navigation to the first drawn frame in chromium on localhost, next to the desktop
-# program's time from start to its first frame under a virtual display.
+# plain and with gzip and brotli (the goal for the web game: 2 MiB or less compressed), the time
+# from navigation to the first drawn frame in chromium on localhost, next to the desktop
+# program's time from start to its first frame under a virtual display, and Lighthouse's scores
+# of the page in its phone profile beside their goals (performance 90 or more, best practices
+# 100, total blocking time 300 ms or less).
 #
-#   bash bench/web_size.sh [RUNS]     RUNS visits and starts each (default 5)
+#   bash bench/web_size.sh [RUNS]     RUNS visits, starts and audits each (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "web_size.sh: RUNS must be a positive number, not $runs" >&2; exit 2; }
 
 bash scripts/web.sh --build-only >/dev/null
+. scripts/apt.sh
+command -v chromium >/dev/null || [ -n "${BRIGFORT_CHROMIUM:-}" ] || install_missing chromium
+command -v npm >/dev/null || install_missing npm
 (cd web && [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error)
+(cd web/bench && [ -d node_modules/lighthouse ] || npm ci --no-audit --no-fund --loglevel=error)
 site=build-web/game/site
 
 # The desktop game as it would ship: optimised and stripped.
@@ -26,6 +32,7 @@ echo "Web game ($site), as served:"
 node web/bench/measure.mjs sizes "$site"/brigfort.wasm "$site"/brigfort.js "$site"/brigfort.data "$site"/index.html \
   "$site"/page.js "$site"/sw.js "$site"/manifest.webmanifest "$site"/icon-192.png "$site"/icon-512.png
 node web/bench/measure.mjs first-frame "$runs"
+node web/bench/lighthouse.mjs "$runs"
 
 echo
 echo "Desktop game ($desk), stripped, and its data folder (as one tar):"

@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when they are missing.
+# Installs the Debian packages the game needs, when they are missing.
+#
+#   bash scripts/deps.sh          building and playing, the tests and the benchmarks
+#   bash scripts/deps.sh play     building and playing only
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-          libsdl2-dev libbox2d-dev nlohmann-json3-dev libcpp-httplib-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+cd "$(dirname "$0")/.."
+. scripts/apt.sh
+play=(build-essential cmake ninja-build pkg-config libsdl2-dev libbox2d-dev nlohmann-json3-dev libcpp-httplib-dev)
+tests=(clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth)
+case "${1:-all}" in
+  play) install_missing "${play[@]}" ;;
+  all) install_missing "${play[@]}" "${tests[@]}" ;;
+  *) echo "deps.sh: unknown set $1 (play, or nothing for all)" >&2; exit 2 ;;
+esac

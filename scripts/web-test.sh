@@ -5,16 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/web.sh --build-only
+# The page as players get it, with an ads server of the tests' own (the .test domain is never a
+# real one; the tests answer its requests themselves).
+BRIGFORT_ADS_HOST=${BRIGFORT_ADS_HOST:-ads.brigfort.test} bash scripts/web.sh --build-only
 
-if ! command -v chromium >/dev/null && [ -z "${BRIGFORT_CHROMIUM:-}" ]; then
-  echo "web-test.sh: installing Debian's chromium"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq chromium
-fi
-command -v npm >/dev/null || { echo "web-test.sh: npm is needed for playwright-core (Debian: apt-get install npm)" >&2; exit 1; }
+. scripts/apt.sh
+command -v chromium >/dev/null || [ -n "${BRIGFORT_CHROMIUM:-}" ] || install_missing chromium
+# Debian's node comes without npm, which is a package of its own there.
+command -v npm >/dev/null || install_missing npm
 
 # playwright-core only: it brings no browser of its own and downloads none.
 (cd web && npm ci --no-audit --no-fund --loglevel=error)

@@ -34,19 +34,11 @@ out=${BRIGFORT_WEB_BUILD:-$root/build-web}
 deps=$out/deps
 mkdir -p "$out"
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+. scripts/apt.sh
 
 # ---------------------------------------------------------------- tools
-need=()
-have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev; do have "$p" || need+=("$p"); done
-command -v node >/dev/null || need+=(nodejs)
-if ((${#need[@]})); then
-  echo "web.sh: installing ${need[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${need[@]}"
-fi
+install_missing emscripten dpkg-dev cmake ninja-build nlohmann-json3-dev
+command -v node >/dev/null || install_missing nodejs
 # emscripten's optimizer loads acorn from Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
@@ -136,11 +128,15 @@ fi
 
 # ---------------------------------------------------------------- the game
 echo "web.sh: building the web game"
+# The page players get: no test address; the ads configuration comes from BRIGFORT_ADS_HOST, and
+# without one the page asks nothing. BRIGFORT_ADS_TESTING=ON asks the local test address instead.
+ads_testing=${BRIGFORT_ADS_TESTING:-OFF}
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz" \
   -DSDL2_DIR="$deps/lib/cmake/SDL2" -Dbox2d_DIR="$deps/lib/cmake/box2d" \
   -Dnlohmann_json_DIR="$deps/share/cmake/nlohmann_json" \
+  -DBRIGFORT_ADS_TESTING="$ads_testing" -DBRIGFORT_ADS_HOST="${BRIGFORT_ADS_HOST:-}" \
   -DBRIGFORT_TESTS=OFF -DBRIGFORT_BENCH=OFF > "$out/game-configure.log" 2>&1 ||
   { tail -n 30 "$out/game-configure.log"; echo "web.sh: configuring the web game failed (log: $out/game-configure.log)" >&2; exit 1; }
 cmake --build "$out/game"

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "services/build_settings.h"
 
 AdsManager* AdsManager::_instance = nullptr;
 int AdsManager::testPort = 8080;
@@ -19,7 +20,11 @@ std::function<AdsManager::WallClock::time_point()> AdsManager::runClock() {
     };
 }
 
-std::string AdsManager::defaultServerUrl() { return "http://" BRIGFORT_ADS_HOST ":8080/adsserver-v3/game_config"; }
+std::string AdsManager::defaultServerUrl() {
+    std::string host = BuildSettings::adsHost();
+    if (host.empty()) return {};  // a build without an ads server
+    return "http://" + host + ":8080/adsserver-v3/game_config";
+}
 
 // ---------------------------------------------------------------- life
 
@@ -58,11 +63,18 @@ void AdsManager::OnDestroy() {
 
 std::string AdsManager::configAddress() const {
     if (isTesting) return "http://127.0.0.1:" + std::to_string(testPort) + "/game_config?id=com.abc";
+    if (serverUrl.empty()) return {};
     return serverUrl + "?id=" + idPackage + "&os=" + os;
 }
 
 void AdsManager::getConfigFromServer() {
-    fetch_ = HttpGet::start(configAddress(), fetchLimits);
+    std::string address = configAddress();
+    if (address.empty()) {
+        // No server to ask: the run goes on without ads, as after a failed request.
+        fetchEnded_ = true;
+        return;
+    }
+    fetch_ = HttpGet::start(address, fetchLimits);
     if (repeatableRuns) fetch_.wait(fetchLimits.connectTimeout + fetchLimits.totalTimeout + std::chrono::seconds(1));
     waitForReply();
 }

@@ -65,11 +65,13 @@ public:
     // True once the fetch has ended, with a configuration or without one.
     bool configFetchEnded() const { return fetchEnded_; }
 
-    // The address the fetch asks: the test address in test mode, else serverUrl with id and os.
+    // The address the fetch asks: the test address in test mode, else serverUrl with id and os;
+    // empty, and nothing is asked, when serverUrl is.
     std::string configAddress() const;
 
     // ---- class-wide settings
-    // "http://<ads host>:8080/adsserver-v3/game_config", the host being a setting of the build.
+    // "http://<ads host>:8080/adsserver-v3/game_config", the host being a setting of the build;
+    // empty for a build without one.
     static std::string defaultServerUrl();
     // Port of the local test address; tests point it at a server of their own.
     static int testPort;

@@ -2,6 +2,14 @@
 #pragma once
 #include <string>
 
-// Lines "ads server: …", "package: …", "ads testing: on|off", "store web host: …", each ending in
-// a newline.
+namespace BuildSettings {
+// A test build: the ads configuration is fetched from the local test address.
+bool adsTesting();
+// Host of the ads configuration server of a release build; empty when it has none, and then
+// nothing is fetched.
+std::string adsHost();
+}  // namespace BuildSettings
+
+// Lines "ads server: …" ("none" without one), "package: …", "ads testing: on|off",
+// "store web host: …", each ending in a newline.
 std::string buildSettingsText();

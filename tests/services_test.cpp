@@ -71,9 +71,24 @@ TEST_F(ServicesTest, TestModeIgnoresServerUrlAndDefaultsAreTheBuildSettings) {
     EXPECT_TRUE(plain.isTesting);
     EXPECT_EQ(plain.os, "android");
     EXPECT_EQ(plain.timeBetweenShowAds, 240);
-    EXPECT_EQ(plain.serverUrl, "http://" BRIGFORT_ADS_HOST ":8080/adsserver-v3/game_config");
+    EXPECT_EQ(plain.serverUrl, std::string(BRIGFORT_ADS_HOST).empty() ? std::string()
+                                   : "http://" BRIGFORT_ADS_HOST ":8080/adsserver-v3/game_config");
     AdsManager::testPort = 8080;
     EXPECT_EQ(plain.configAddress(), "http://127.0.0.1:8080/game_config?id=com.abc");
+}
+
+TEST_F(ServicesTest, ReleaseBuildWithoutAServerAsksNothingAndStaysWithoutAds) {
+    LocalConfigServer server(kFullReply);
+    AdsManager* m = fetchFrom(server.port(), [](AdsManager& a) {
+        a.isTesting = false;
+        a.serverUrl.clear();
+    });
+    EXPECT_EQ(m->configAddress(), "");
+    EXPECT_EQ(server.requests(), 0) << "not even the test address is asked";
+    EXPECT_FALSE(m->config.has_value());
+    EXPECT_EQ(m->interstitial, nullptr);
+    EXPECT_EQ(m->interstitialFb, nullptr);
+    EXPECT_EQ(takeLog(), "") << "silent, as a failed fetch";
 }
 
 TEST_F(ServicesTest, OnlyPercentAndDelayGiveAnAdMobRequestWithAnEmptyId) {

@@ -49,3 +49,22 @@ foreach(f ${WEB_PAGE_FILES})
   list(APPEND WEB_PAGE_OUT ${BRIGFORT_SITE}/${f})
 endforeach()
 add_custom_target(brigfort_site ALL DEPENDS ${WEB_ICONS} ${WEB_PAGE_OUT} brigfort)
+
+# Exceptions are caught on the web only in the functions CMakeLists.txt lists: a catch in any
+# other file would not catch here, so the build stops until the list names it.
+set(WEB_CATCHING_FILES platform/ads_sdk.cpp platform/store.cpp services/ad_config.cpp)
+file(GLOB_RECURSE WEB_BUILT_SOURCES RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/flow/*.cpp ${CMAKE_SOURCE_DIR}/stage/*.cpp
+  ${CMAKE_SOURCE_DIR}/player/*.cpp ${CMAKE_SOURCE_DIR}/enemy/*.cpp ${CMAKE_SOURCE_DIR}/terrain/*.cpp
+  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
+  ${CMAKE_SOURCE_DIR}/editor/*.cpp ${CMAKE_SOURCE_DIR}/app/*.cpp)
+foreach(f ${WEB_BUILT_SOURCES})
+  if(f STREQUAL "platform/http.cpp" OR f IN_LIST WEB_CATCHING_FILES)
+    continue()  # the desktop's HTTP client is not in the web build
+  endif()
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${f} catches REGEX "catch[ ]*\\((const|\\.\\.\\.)")
+  if(catches)
+    message(FATAL_ERROR "${f} catches an exception; the web build catches only in the functions "
+      "BRIGFORT_WEB_CATCHING lists in CMakeLists.txt: add the function's mangled name there and the file here")
+  endif()
+endforeach()

@@ -15,11 +15,17 @@ EM_JS(void, brigfort_first_frame_drawn, (), {
 });
 
 namespace {
+std::vector<std::function<bool()>> g_start;
+std::size_t g_started = 0;
 std::function<bool(float)> g_frame;
 bool g_drewOne = false;
 FramePacer g_pacer;
 
 void animationFrame() {
+    if (g_started < g_start.size()) {
+        if (!g_start[g_started++]()) emscripten_cancel_main_loop();
+        return;
+    }
     float seconds = 0;
     if (!g_pacer.due(emscripten_get_now(), Engine::get().targetFrameRate, seconds)) return;
     if (!g_frame(seconds)) {
@@ -34,7 +40,8 @@ void animationFrame() {
 }  // namespace
 
 namespace WebLoop {
-void run(std::function<bool(float)> frame) {
+void run(std::vector<std::function<bool()>> start, std::function<bool(float)> frame) {
+    g_start = std::move(start);
     g_frame = std::move(frame);
     // 0 frames a second: the browser's requestAnimationFrame; the pacer picks the frames to run.
     emscripten_set_main_loop(animationFrame, 0, 1);

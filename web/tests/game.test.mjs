@@ -269,10 +269,11 @@ describe("the browser keeps the game", () => {
 });
 
 describe("the network", () => {
-  test("the ads configuration arrives through the browser's Fetch API", async () => {
+  test("the ads configuration arrives through the browser's Fetch API, from the build's server", async () => {
     const context = await browser.newContext(PHONE);
     try {
-      // The game asks its configuration server (in test mode, a local address) once at start.
+      // The game asks the configuration server the build names once at start (scripts/web-test.sh
+      // builds the page with a server host of its own, answered here).
       const reply = JSON.stringify({ idFullAdmobAndroid: "web-test-unit", percentFb: 0, delay: 45 });
       const asked = [];
       await context.route(/\/game_config\?/, (route) => {
@@ -285,7 +286,8 @@ describe("the network", () => {
       await page.goto(site.url);
       await waitForLine(log, reply);
       assert.equal(asked.length, 1);
-      assert.match(asked[0], /^http:\/\/127\.0\.0\.1:\d+\/game_config\?id=/);
+      assert.match(asked[0], /^http:\/\/[^/:]+:8080\/adsserver-v3\/game_config\?id=[^&]+&os=android$/);
+      assert.doesNotMatch(asked[0], /127\.0\.0\.1|localhost/, "a page for players never asks the local test address");
     } finally {
       await context.close();
     }
