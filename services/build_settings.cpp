@@ -2,6 +2,15 @@
 
 #include "services/ads_manager.h"
 
+namespace BuildSettings {
+const char* version() { return BRIGFORT_VERSION; }
+const char* adsHost() { return BRIGFORT_ADS_HOST; }
+const char* packageId() { return BRIGFORT_PACKAGE_ID; }
+bool adsTesting() { return BRIGFORT_ADS_TESTING != 0; }
+const char* storeWebHost() { return BRIGFORT_STORE_WEB_HOST; }
+const char* dataDir() { return BRIGFORT_DATA_DIR; }
+}  // namespace BuildSettings
+
 std::string buildSettingsText() {
     std::string s;
     s += "ads server: " + AdsManager::defaultServerUrl() + "\n";

@@ -1,6 +1,16 @@
-// The settings of the build the game was made with, as `brigfort --version` prints them.
+// The settings of the build the game was made with, as `brigfort --version` prints them. The
+// build's values are read here only; the rest of the game asks these.
 #pragma once
 #include <string>
+
+namespace BuildSettings {
+const char* version();       // the game's version, as "0.1.0"
+const char* adsHost();       // host of the ads configuration server
+const char* packageId();     // the app's package identifier
+bool adsTesting();           // the ads configuration comes from the local test address
+const char* storeWebHost();  // web host of the app store
+const char* dataDir();       // the data folder of the source tree (art and stages)
+}  // namespace BuildSettings
 
 // Lines "ads server: …", "package: …", "ads testing: on|off", "store web host: …", each ending in
 // a newline.
