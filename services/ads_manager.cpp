@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "services/build_settings.h"
 
 AdsManager* AdsManager::_instance = nullptr;
 int AdsManager::testPort = 8080;
@@ -19,7 +20,7 @@ std::function<AdsManager::WallClock::time_point()> AdsManager::runClock() {
     };
 }
 
-std::string AdsManager::defaultServerUrl() { return "http://" BRIGFORT_ADS_HOST ":8080/adsserver-v3/game_config"; }
+std::string AdsManager::defaultServerUrl() { return std::string("http://") + BuildSettings::adsHost() + ":8080/adsserver-v3/game_config"; }
 
 // ---------------------------------------------------------------- life
 

@@ -2,13 +2,14 @@
 
 #include "platform/ads_sdk.h"
 #include "services/ads_manager.h"
+#include "services/build_settings.h"
 #include "services/fb_lock_manager.h"
 
 TemplateRef adsManagerTemplate() {
     static const TemplateRef tmpl = makeTemplate("AdsManager", [](GameObject& o) {
         auto* ads = o.AddComponent<AdsManager>();
-        ads->idPackage = BRIGFORT_PACKAGE_ID;
-        ads->isTesting = BRIGFORT_ADS_TESTING != 0;
+        ads->idPackage = BuildSettings::packageId();
+        ads->isTesting = BuildSettings::adsTesting();
         ads->serverUrl = AdsManager::defaultServerUrl();
     });
     return tmpl;

@@ -14,8 +14,8 @@ const char* dataDir() { return BRIGFORT_DATA_DIR; }
 std::string buildSettingsText() {
     std::string s;
     s += "ads server: " + AdsManager::defaultServerUrl() + "\n";
-    s += "package: " BRIGFORT_PACKAGE_ID "\n";
-    s += std::string("ads testing: ") + (BRIGFORT_ADS_TESTING ? "on" : "off") + "\n";
-    s += "store web host: " BRIGFORT_STORE_WEB_HOST "\n";
+    s += std::string("package: ") + BuildSettings::packageId() + "\n";
+    s += std::string("ads testing: ") + (BuildSettings::adsTesting() ? "on" : "off") + "\n";
+    s += std::string("store web host: ") + BuildSettings::storeWebHost() + "\n";
     return s;
 }

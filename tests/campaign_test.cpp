@@ -13,6 +13,7 @@
 #include "platform/store.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_config.h"
+#include "services/build_settings.h"
 #include "stage/game_manager.h"
 #include "stage/stage_file.h"
 #include "test_support.h"
@@ -23,7 +24,7 @@ std::vector<StageData> loadCampaign() {
     std::vector<StageData> stages;
     for (int n = 1; n <= 85; ++n) {
         std::string error;
-        auto s = loadStageFile(stageFilePath(BRIGFORT_DATA_DIR "/stages", n), error);
+        auto s = loadStageFile(stageFilePath(std::string(BuildSettings::dataDir()) + "/stages", n), error);
         EXPECT_TRUE(s.has_value()) << error;
         if (s) stages.push_back(*s);
     }

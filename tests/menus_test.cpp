@@ -18,6 +18,7 @@
 #include "platform/url.h"
 #include "scenes/ui_kit.h"
 #include "services/ads_manager.h"
+#include "services/build_settings.h"
 #include "services/fb_lock_manager.h"
 
 using namespace menus_test;
@@ -121,7 +122,7 @@ TEST_F(MainMenuTest, RatingPromptCountsAsksAndFlushesWhereItShould) {
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(onDisk(dir, "countRun"), -10);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], std::string("market://details?id=") + BRIGFORT_PACKAGE_ID);
+    EXPECT_EQ(opened[0], std::string("market://details?id=") + BuildSettings::packageId());
 
     load("Menu");  // never again
     EXPECT_FALSE(panelShown());
@@ -142,7 +143,7 @@ TEST_F(MainMenuTest, MenuButtons) {
     EXPECT_EQ(takeLog(), "");
     ASSERT_TRUE(press("MoreGamesButton"));
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], std::string("https://") + BRIGFORT_STORE_WEB_HOST + "/store/search?q=pub:lavisto&c=apps");
+    EXPECT_EQ(opened[0], std::string("https://") + BuildSettings::storeWebHost() + "/store/search?q=pub:lavisto&c=apps");
     EXPECT_EQ(Engine::get().sceneName(), "Menu");
 
     ASSERT_TRUE(press("PlayButton"));

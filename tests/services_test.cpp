@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/time.h"
+#include "services/build_settings.h"
 #include "services/fb_lock_manager.h"
 #include "tests/services_support.h"
 
@@ -71,7 +72,7 @@ TEST_F(ServicesTest, TestModeIgnoresServerUrlAndDefaultsAreTheBuildSettings) {
     EXPECT_TRUE(plain.isTesting);
     EXPECT_EQ(plain.os, "android");
     EXPECT_EQ(plain.timeBetweenShowAds, 240);
-    EXPECT_EQ(plain.serverUrl, "http://" BRIGFORT_ADS_HOST ":8080/adsserver-v3/game_config");
+    EXPECT_EQ(plain.serverUrl, std::string("http://") + BuildSettings::adsHost() + ":8080/adsserver-v3/game_config");
     AdsManager::testPort = 8080;
     EXPECT_EQ(plain.configAddress(), "http://127.0.0.1:8080/game_config?id=com.abc");
 }
@@ -309,8 +310,8 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(fb, nullptr);
     EXPECT_EQ(ads->gameObject()->name, "AdsManager");
-    EXPECT_EQ(ads->idPackage, BRIGFORT_PACKAGE_ID);
-    EXPECT_EQ(ads->isTesting, BRIGFORT_ADS_TESTING != 0);
+    EXPECT_EQ(ads->idPackage, BuildSettings::packageId());
+    EXPECT_EQ(ads->isTesting, BuildSettings::adsTesting());
     EXPECT_EQ(Time::targetFrameRate(), 40);
 
     e.loadSceneNow("Test Menu");
