@@ -3,7 +3,6 @@
 // menu, and the home button.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
