@@ -25,6 +25,7 @@
 #include "scenes/menu_demo.h"
 #include "services/ads_manager.h"
 #include "services/app_objects.h"
+#include "services/build_settings.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -43,11 +44,11 @@ std::string findDataDir(const char* argv0) {
     fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
     for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
         if (fs::exists(p / "stages", ec)) return p.string();
-    return BRIGFORT_DATA_DIR;
+    return BuildSettings::dataDir();
 }
 
 void printVersion() {
-    std::printf("brigfort %s\n%s", BRIGFORT_VERSION, buildSettingsText().c_str());
+    std::printf("brigfort %s\n%s", BuildSettings::version(), buildSettingsText().c_str());
 }
 
 int fail(const std::string& message) {

@@ -16,6 +16,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
+#include "services/build_settings.h"
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
         if (std::string(argv[i]) == "--picture") picture = argv[i + 1];
     std::string error;
-    if (!Art::load(std::string(BRIGFORT_DATA_DIR) + "/art", &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
+    if (!Art::load(std::string(BuildSettings::dataDir()) + "/art", &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     Engine& engine = Engine::get();
     engine.registerScene("Crowded battle", buildCrowdedBattle);
     engine.loadSceneNow("Crowded battle");

@@ -8,9 +8,10 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/url.h"
+#include "services/build_settings.h"
 
 std::string MainMenu::moreGamesAddress() {
-    return std::string("https://") + BRIGFORT_STORE_WEB_HOST + "/store/search?q=pub:lavisto&c=apps";
+    return std::string("https://") + BuildSettings::storeWebHost() + "/store/search?q=pub:lavisto&c=apps";
 }
 
 void MainMenu::Start() {

@@ -5,8 +5,9 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "platform/url.h"
+#include "services/build_settings.h"
 
-std::string MenuRate::rateAddress() { return std::string("market://details?id=") + BRIGFORT_PACKAGE_ID; }
+std::string MenuRate::rateAddress() { return std::string("market://details?id=") + BuildSettings::packageId(); }
 
 void MenuRate::showPanel(bool on) {
     if (panelRate) panelRate->SetActive(on);

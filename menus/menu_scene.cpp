@@ -10,6 +10,7 @@
 #include "platform/sprite.h"
 #include "platform/ui_kit.h"
 #include "services/app_objects.h"
+#include "services/build_settings.h"
 
 namespace {
 void tank(const std::string& sprite, Vec2 at, float heading) {
@@ -54,7 +55,7 @@ void buildMenuScene() {
                                             [menu] { menu->OnShop(); });
     Button* rank = MenuLook::makeTextButton(canvas, "RankButton", "RANK", {0.5f, 0}, {240, 70}, {210, 56}, MenuLook::kBlue,
                                             [menu] { menu->BtnRank(); });
-    makeLabel(canvas, "Version", std::string("V") + BRIGFORT_VERSION, {1, 0}, {-50, 16}, 7, MenuLook::kGrey);
+    makeLabel(canvas, "Version", std::string("V") + BuildSettings::version(), {1, 0}, {-50, 16}, 7, MenuLook::kGrey);
 
     // The rating panel over everything, with a shade that keeps the menu out of reach.
     GameObject* panel = makeCanvas("RatePanel", 5);

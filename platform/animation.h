@@ -19,6 +19,7 @@ public:
     };
 
     void addState(State s) { states_.push_back(std::move(s)); }
+    const std::vector<State>& states() const { return states_; }
     void SetBool(const std::string& name, bool v) { bools_[name] = v; }
     void SetInteger(const std::string& name, int v) { ints_[name] = v; }
     bool GetBool(const std::string& name) const {

@@ -5,9 +5,10 @@
 #include "platform/engine.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_config.h"
+#include "services/build_settings.h"
 
 GameConfig& gameConfig() {
-    static GameConfig config{BRIGFORT_DATA_DIR "/stages", BRIGFORT_DATA_DIR, false};
+    static GameConfig config{std::string(BuildSettings::dataDir()) + "/stages", BuildSettings::dataDir(), false};
     return config;
 }
 

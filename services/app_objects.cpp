@@ -8,7 +8,7 @@
 TemplateRef adsManagerTemplate() {
     static const TemplateRef tmpl = makeTemplate("AdsManager", [](GameObject& o) {
         auto* ads = o.AddComponent<AdsManager>();
-        ads->idPackage = BRIGFORT_PACKAGE_ID;
+        ads->idPackage = BuildSettings::packageId();
         ads->isTesting = BuildSettings::adsTesting();
         ads->serverUrl = AdsManager::defaultServerUrl();
     });

@@ -4,15 +4,21 @@
 
 // Only this file is compiled with the ads settings, so that a build with other settings compiles
 // this file again and links, and nothing more.
-bool BuildSettings::adsTesting() { return BRIGFORT_ADS_TESTING != 0; }
-std::string BuildSettings::adsHost() { return BRIGFORT_ADS_HOST; }
+namespace BuildSettings {
+const char* version() { return BRIGFORT_VERSION; }
+const char* adsHost() { return BRIGFORT_ADS_HOST; }
+const char* packageId() { return BRIGFORT_PACKAGE_ID; }
+bool adsTesting() { return BRIGFORT_ADS_TESTING != 0; }
+const char* storeWebHost() { return BRIGFORT_STORE_WEB_HOST; }
+const char* dataDir() { return BRIGFORT_DATA_DIR; }
+}  // namespace BuildSettings
 
 std::string buildSettingsText() {
     std::string server = AdsManager::defaultServerUrl();
     std::string s;
     s += "ads server: " + (server.empty() ? std::string("none") : server) + "\n";
-    s += "package: " BRIGFORT_PACKAGE_ID "\n";
+    s += std::string("package: ") + BuildSettings::packageId() + "\n";
     s += std::string("ads testing: ") + (BuildSettings::adsTesting() ? "on" : "off") + "\n";
-    s += "store web host: " BRIGFORT_STORE_WEB_HOST "\n";
+    s += std::string("store web host: ") + BuildSettings::storeWebHost() + "\n";
     return s;
 }

@@ -7,18 +7,13 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/services_support.h"
+#include "tests/test_support.h"
 
 namespace {
 const std::string kAdMobReply =
     R"({"idFullAdmobAndroid":"admob","idFullFbAndroid":"fb","idRewardAndroid":"reward","percentFb":0,"delay":240})";
 const std::string kAudienceReply =
     R"({"idFullAdmobAndroid":"admob","idFullFbAndroid":"fb","idRewardAndroid":"reward","percentFb":100,"delay":240})";
-
-int count(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // Counts the game time that passes, as any game script would.
 class GameClock : public Script {
@@ -107,7 +102,7 @@ TEST_F(AdsDisplayTest, AudienceNetworkCycle) {
     AdsManager* m = configured(kAudienceReply);
     ASSERT_NE(m->interstitialFb, nullptr);
     ASSERT_TRUE(runUntil([m] { return m->isFbAdsLoaded; }));
-    EXPECT_EQ(count(takeLog(), "Interstitial ad loaded.\n"), 1);
+    EXPECT_EQ(countOf(takeLog(), "Interstitial ad loaded.\n"), 1);
 
     advance(241);
     m->showFullAds();
@@ -115,7 +110,7 @@ TEST_F(AdsDisplayTest, AudienceNetworkCycle) {
     EXPECT_FALSE(m->isFbAdsLoaded);
     EXPECT_EQ(m->lastTimeShowAds, clockNow);
     closeAd();
-    EXPECT_EQ(count(takeLog(), "Interstitial ad close.\n"), 1);
+    EXPECT_EQ(countOf(takeLog(), "Interstitial ad close.\n"), 1);
 
     // A did-close starts no load: no new object, nothing loads.
     const AudienceNetwork::InterstitialAd* first = m->interstitialFb.get();

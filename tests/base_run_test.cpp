@@ -15,17 +15,9 @@
 #include <string>
 
 #include "program_run.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-int countOf(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
-}
-
-}  // namespace
 
 TEST(BaseRun, PlayerShootsItsOwnBaseAndTheStageIsLost) {
     fs::path dir = fs::temp_directory_path() / ("brigfort-base-run-" + std::to_string(::getpid()));

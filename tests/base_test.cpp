@@ -68,12 +68,6 @@ int countNamed(const std::string& name) {
     return n;
 }
 
-int countOf(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
-}
-
 Vec2 offsetFrom(GameObject* piece, Vec2 centre) { return piece->transform().position().xy() - centre; }
 
 // The pieces' boxes, in tiles around the centre, must close the ring: inside the outer bounds of

@@ -619,9 +619,7 @@ TEST_F(EnemyTanks, ASpecialTankPlacesTheItemAtItsFirstHitOnly) {
     for (int f = 0; f < 10; ++f, frames(1)) EXPECT_EQ(look->sprite.rfind("enemy4_red_", 0), std::string::npos) << look->sprite;
     plain->GetShooted();  // its first hit destroys it, and places the item all the same
     std::string log = takeLog();
-    std::size_t n = 0;
-    for (std::size_t at = log.find("Gen new Itiem!"); at != std::string::npos; at = log.find("Gen new Itiem!", at + 1)) ++n;
-    EXPECT_EQ(n, 2u) << log;
+    EXPECT_EQ(countOf(log, "Gen new Itiem!"), 2) << log;
 }
 
 // A tank is special when the draw in [0, 100) is at most the rate: the draw itself still counts.

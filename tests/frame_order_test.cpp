@@ -32,12 +32,6 @@ std::string textOf(const std::string& name) {
     return t ? t->text : "";
 }
 
-int countOf(const std::string& text, const std::string& piece) {
-    int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-    return n;
-}
-
 Vec2 placeOf(const std::string& name) {
     GameObject* o = FindByName(name);
     return o ? o->transform().position().xy() : Vec2{-99999, -99999};

@@ -39,12 +39,6 @@ std::vector<GameObject*> named(const std::string& name) {
     return out;
 }
 
-int countOf(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
-}
-
 int visibleIcons() {
     GameObject* grid = FindByName("EnemyIcons");
     if (!grid) return -1;

@@ -90,12 +90,6 @@ void placeOn(Itiem* item, GameObject* on, int code) {
     item->transform().setPosition(on->transform().position());
 }
 
-int countOf(const std::string& text, const std::string& line) {
-    int n = 0;
-    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-    return n;
-}
-
 std::vector<GameObject*> named(const std::string& name) {
     std::vector<GameObject*> out;
     for (GameObject* o : allObjects())

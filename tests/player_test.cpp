@@ -168,10 +168,7 @@ TEST_F(PlayerTest, AHeldDirectionStepsOneDistanceStepAfterAnother) {
         EXPECT_NEAR(pos().x, start.x + step * PlayerTuning::kDistanceStep, kEps);
         EXPECT_NEAR(pos().y, start.y, kEps);
     }
-    std::string log = takeLog();
-    int lines = 0;
-    for (std::size_t at = log.find("Direction = RIGHT!"); at != std::string::npos; at = log.find("Direction = RIGHT!", at + 1)) ++lines;
-    EXPECT_EQ(lines, 3);
+    EXPECT_EQ(countOf(takeLog(), "Direction = RIGHT!"), 3);
     EXPECT_EQ(player->transform().localEulerAngles(), (Vec3{0, 0, -90}));
 }
 
@@ -312,10 +309,9 @@ TEST_F(PlayerTest, AnUpgradeInTheMiddleOfAStepEndsItEarlyAndTheNextStepAlongThat
 TEST_F(PlayerTest, TankLevelsLowerTheFireDelayAndTheStepCountAsTheTableSays) {
     load(quietStage(openField(16, 16), {8, 8}));
     spawn();
-    const float d = PlayerTuning::kFireTimeDelay;
-    const int n = PlayerTuning::kNumOfSteps;
+    // The tank's template values: a 0.6 s fire delay and 6 frames a step at level 1.
     struct Row { int level; float delay; int steps; };
-    const Row rows[] = {{1, d, n}, {2, d - 0.15f, n - 2}, {3, d - 0.30f, n - 2}, {4, d - 0.45f, n - 2}, {5, d - 0.45f, n - 2}, {6, d - 0.45f, n - 2}};
+    const Row rows[] = {{1, 0.60f, 6}, {2, 0.45f, 4}, {3, 0.30f, 4}, {4, 0.15f, 4}, {5, 0.15f, 4}, {6, 0.15f, 4}};
     Animator* anim = player->gameObject()->GetComponent<Animator>();
     for (const Row& r : rows) {
         SCOPED_TRACE(r.level);

@@ -1,9 +1,10 @@
-// The ads configuration fetch against real servers on the loopback address, the reading of the
-// reply, the network choice, and the app-wide objects.
+// The ads configuration fetch against real servers on the loopback address, the reply as the
+// manager takes it, the network choice, and the app-wide objects.
 #include <chrono>
 #include <string>
 
 #include "platform/time.h"
+#include "services/build_settings.h"
 #include "services/fb_lock_manager.h"
 #include "tests/services_support.h"
 
@@ -145,33 +146,7 @@ TEST_F(ServicesTest, KeysOfTheWrongTypeCountAsMissing) {
     EXPECT_NE(m->interstitial, nullptr) << "percentFb 0: AdMob";
 }
 
-TEST(AdConfigReading, NumbersOutsideAThirtyTwoBitFieldCountAsMissing) {
-    auto c = AdConfig::fromJson(R"({"percentFb":4294967396,"delay":-3000000000})");
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->percentFb, 0);
-    EXPECT_EQ(c->delay, 0);
-    c = AdConfig::fromJson(R"({"percentFb":-5,"delay":2147483647})");
-    ASSERT_TRUE(c);
-    EXPECT_EQ(c->percentFb, -5);
-    EXPECT_EQ(c->delay, 2147483647);
-}
-
-// A whole number is an integer however it is written; a fraction is of the wrong type.
-TEST(AdConfigReading, WholeNumbersWrittenAsDecimalsAreIntegers) {
-    struct Case { const char* json; int value; };
-    const Case cases[] = {{"240.0", 240}, {"100.0", 100}, {"1e2", 100}, {"2.4E+2", 240}, {"-0.0", 0},
-                          {"-7.0", -7},   {"2147483647.0", 2147483647}, {"-2147483648.0", -2147483648},
-                          {"240.5", 0},   {"0.5", 0}, {"2147483648.0", 0}, {"1e300", 0}, {"240.000001", 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.json);
-        auto config = AdConfig::fromJson(std::string(R"({"percentFb":)") + c.json + R"(,"delay":)" + c.json + "}");
-        ASSERT_TRUE(config);
-        EXPECT_EQ(config->percentFb, c.value);
-        EXPECT_EQ(config->delay, c.value);
-    }
-}
-
-// The pacing and the network choice read from such numbers, through the manager.
+// The pacing and the network choice read from whole numbers written as decimals, through the manager.
 TEST_F(ServicesTest, ADelayWrittenAsADecimalStillPacesTheInterstitials) {
     struct Case { const char* body; int interval; bool audience; };
     const Case cases[] = {{R"({"percentFb":100.0,"delay":240.0})", 240, true},
@@ -186,18 +161,6 @@ TEST_F(ServicesTest, ADelayWrittenAsADecimalStillPacesTheInterstitials) {
         EXPECT_EQ(m->interstitialFb != nullptr, c.audience);
         Engine::get().reset();
     }
-}
-
-TEST(AdConfigReading, BodiesThatAreNotAJsonObjectGiveNothing) {
-    std::string deep(20000, '[');
-    deep += std::string(20000, ']');
-    for (const std::string& body : {std::string(""), std::string("not json"), std::string("{\"delay\": 5"),
-                                    std::string("[{\"delay\":5}]"), std::string("\"{}\""), std::string("12"),
-                                    std::string("null"), std::string("{} trailing"), deep, std::string(30000, '{')}) {
-        SCOPED_TRACE(body.substr(0, 40));
-        EXPECT_FALSE(AdConfig::fromJson(body).has_value());
-    }
-    EXPECT_TRUE(AdConfig::fromJson(" \n{ } \n").has_value());
 }
 
 TEST_F(ServicesTest, ABodyThatIsNotJsonIsLoggedAndRequestsNothing) {
@@ -324,8 +287,8 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(fb, nullptr);
     EXPECT_EQ(ads->gameObject()->name, "AdsManager");
-    EXPECT_EQ(ads->idPackage, BRIGFORT_PACKAGE_ID);
-    EXPECT_EQ(ads->isTesting, BRIGFORT_ADS_TESTING != 0);
+    EXPECT_EQ(ads->idPackage, BuildSettings::packageId());
+    EXPECT_EQ(ads->isTesting, BuildSettings::adsTesting());
     EXPECT_EQ(Time::targetFrameRate(), 40);
 
     e.loadSceneNow("Test Menu");

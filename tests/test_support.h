@@ -66,5 +66,12 @@ inline void loadBattle(const StageData& stage) {
     Engine::get().loadSceneNow("Test Battle");
 }
 
+// How many times `piece` stands in `text` (overlaps counted): log lines, mostly.
+inline int countOf(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+}
+
 // Rows of an empty w x h field.
 inline std::vector<std::string> openField(int w, int h) { return std::vector<std::string>(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.')); }
