@@ -5,9 +5,11 @@
 // pointer events and the focus moves of menus.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,8 +28,11 @@
 #include "platform/sdl/held_directions.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/pixel_scale.h"
+#include "platform/sdl/quad_batch.h"
 #include "platform/sprite.h"
+#include "platform/store.h"
 #include "platform/ui.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -418,6 +423,96 @@ TEST_F(PictureTest, TextsAreDrawnInThePixelFontWithAShadow) {
     EXPECT_GT(count(dark, darkMin, darkMax), 0);
     EXPECT_EQ(darkMin, minX + 2);  // one font pixel right of the letter
     EXPECT_EQ(darkMax, maxX + 2);
+}
+
+// ------------------------------------------------------------------ cutting to the view
+
+TEST(QuadBatch, NothingHandedOnReachesOutsideTheView) {
+    const SDL_Rect view{10, 20, 300, 200};
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return std::array<SDL_FPoint, 4>{SDL_FPoint{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    // A diamond: a square turned an eighth, across the view's top-left corner.
+    const std::array<SDL_FPoint, 4> diamond{SDL_FPoint{10, -40}, {70, 20}, {10, 80}, {-50, 20}};
+    struct Case {
+        const char* what;
+        std::array<SDL_FPoint, 4> corners;
+        bool drawn;
+    } cases[] = {
+        {"inside", box(50, 50, 90, 90), true},
+        {"across the left side", box(-30, 50, 40, 90), true},
+        {"across the right side", box(290, 50, 400, 90), true},
+        {"across the top", box(50, 0, 90, 60), true},
+        {"across the bottom", box(50, 200, 90, 260), true},
+        {"a shade far larger than any screen", box(-9840, -9880, 10160, 10120), true},
+        {"mirrored, across two sides", {{{400, -5}, {200, -5}, {200, 100}, {400, 100}}}, true},
+        {"turned, across a corner", diamond, true},
+        {"wholly left of it", box(-50, 50, 10, 90), false},
+        {"wholly below it", box(50, 220, 90, 300), false},
+    };
+    const AtlasEntry white{0, 0, 1, 1, true};
+    for (const Case& c : cases) {
+        QuadBatch batch;
+        batch.begin(nullptr, nullptr, view);
+        batch.quad(c.corners.data(), white, {1, 1, 1, 0.5f});
+        EXPECT_EQ(!batch.empty(), c.drawn) << c.what;
+        if (batch.empty()) continue;
+        SDL_Rect r = batch.bounds();
+        EXPECT_GE(r.x, view.x) << c.what;
+        EXPECT_GE(r.y, view.y) << c.what;
+        EXPECT_LE(r.x + r.w, view.x + view.w) << c.what;
+        EXPECT_LE(r.y + r.h, view.y + view.h) << c.what;
+    }
+}
+
+TEST_F(PictureTest, PicturesCutAtTheEdgeKeepThePartInView) {
+    scene([] {
+        camera();
+        // 4000 pixels across, centred: its four quarters meet at window pixel (160, 90).
+        sprite("probe", {0, 0}, {40, 40}, DrawOrder::Ground);
+        // Half past the left edge: only its right column (green over white) shows, pixels 0 … 19.
+        sprite("probe", {-1.6f, 0.5f}, {0.4f, 0.4f}, DrawOrder::Tank);
+        // A quarter turn clockwise and half past the right edge: its left column (blue over white) shows.
+        sprite("probe", {1.6f, -0.5f}, {0.4f, 0.4f}, DrawOrder::Tank, {1, 1, 1, 1}, {0, 0, -90});
+    });
+    draw(320, 180);
+    EXPECT_EQ(at(150, 80), kRed);
+    EXPECT_EQ(at(170, 80), kGreen);
+    EXPECT_EQ(at(150, 100), kBlue);
+    EXPECT_EQ(at(170, 100), kWhite);
+    EXPECT_EQ(at(0, 25), kGreen);
+    EXPECT_EQ(at(19, 25), kGreen);
+    EXPECT_EQ(at(0, 55), kWhite);
+    EXPECT_EQ(at(20, 25), kRed) << "the big picture's quarter shows past the cut one";
+    EXPECT_EQ(at(319, 125), kBlue);
+    EXPECT_EQ(at(300, 155), kWhite);
+}
+
+// The main menu with the rating prompt up, whose shade is far larger than the screen.
+class MenuPictureTest : public EngineTest {};
+
+TEST_F(MenuPictureTest, TheRatingPromptIsDrawnInLittleMemory) {
+    std::string error;
+    ASSERT_TRUE(Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art", &error)) << error;
+    PlayerPrefs::SetInt("countRun", 5);
+    Engine::get().loadSceneNow("Menu");
+    Frontend frontend;
+    FrontendOptions o;
+    o.hidden = true;
+    o.software = true;
+    o.sound = false;
+    ASSERT_TRUE(frontend.open(o, &error)) << error;
+    Engine::get().frame(1.0f / 30);
+    GameObject* shade = FindByName("RateShade");
+    ASSERT_TRUE(shade && shade->activeInHierarchy());
+    for (int i = 0; i < 3; ++i) frontend.draw();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(frontend.capture(rgba, w, h, &error)) << error;
+    frontend.close();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KiB";
 }
 
 // ------------------------------------------------------------------ input

@@ -106,7 +106,13 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
     if (!options.software) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        // The software renderer's picture goes to the window as it is: without this SDL would hand
+        // it to OpenGL as a texture each frame, which on a machine without a graphics card starts
+        // a software OpenGL with a dozen threads and spends most of the frame there.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!m.renderer) {
         if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -267,7 +273,7 @@ void Frontend::Impl::render() {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
     SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &clip);
-    batch.begin(renderer, atlas.texture());
+    batch.begin(renderer, atlas.texture(), clip);
     painter.paint(area, input.focusShown() && !FindByName("Joystick"));  // the outline is for menus
     batch.flush();
     SDL_RenderSetClipRect(renderer, nullptr);

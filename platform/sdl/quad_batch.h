@@ -1,5 +1,7 @@
 // Textured quads from the one sprite texture, gathered in drawing order and handed to
-// SDL_RenderGeometry in as few calls as the blending allows.
+// SDL_RenderGeometry in as few calls as the blending allows. Every quad is cut to the view first:
+// SDL's software renderer stretches a picture into a scratch surface of its whole size when it
+// crosses the window's edge, so a shade far larger than the screen would cost gigabytes a frame.
 #pragma once
 #include <SDL.h>
 
@@ -12,7 +14,8 @@
 
 class QuadBatch {
 public:
-    void begin(SDL_Renderer* renderer, SDL_Texture* texture);
+    // `view`: the window pixels drawn into; nothing handed to SDL reaches outside it.
+    void begin(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& view);
     // With a stretch cache, upright whole-pixel quads are copied from pictures already stretched.
     void setStretchCache(StretchCache* cache) { stretch_ = cache; }
     // A picture over four window-pixel corners: top left, top right, bottom right, bottom left of the
@@ -29,6 +32,7 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Texture* texture() const { return texture_; }
     StretchCache* stretchCache() const { return stretch_; }
+    const SDL_Rect& view() const { return view_; }
     // A digest of the pending quads: equal digests draw equal pictures.
     std::uint64_t fingerprint() const;
     // The window pixels the pending quads touch.
@@ -38,14 +42,15 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     StretchCache* stretch_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Rect view_{0, 0, 0, 0};
     // Pictures that cover what lies under them are copied without blending, which the software
     // renderer does several times faster; a run is a stretch of quads of one blending, or one quad
-    // copied from a stretched picture.
+    // copied from a stretched picture (`to` its whole rectangle, `shown` the part in view).
     struct Run {
         SDL_BlendMode blend;
         int firstIndex, indexCount;
         const AtlasEntry* stretched;
-        SDL_Rect to;
+        SDL_Rect to, shown;
         SDL_Color tint;
     };
     std::vector<Run> runs_;

@@ -65,7 +65,7 @@ void ScenePainter::paintWorld(const PixelRect& area) {
     const float left = float(area.x), right = float(area.x + area.w), top = float(area.y), bottom = float(area.y + area.h);
     bool still = cache_ != nullptr;
     if (still) {
-        stillLayer_.begin(batch_.renderer(), batch_.texture());
+        stillLayer_.begin(batch_.renderer(), batch_.texture(), batch_.view());
         stillLayer_.setStretchCache(batch_.stretchCache());
     }
     auto endStillLayer = [&] {

@@ -29,8 +29,9 @@ SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int
     return t;
 }
 
-bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint) {
+bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint) {
     if (!atlas_ || atlas_->pixels().empty() || to.w <= 0 || to.h <= 0 || to.w > 2048 || to.h > 2048) return false;
+    if (shown.w <= 0 || shown.h <= 0) return true;
     Key key{&e, to.w, to.h};
     auto it = kept_.find(key);
     if (it == kept_.end()) {
@@ -45,5 +46,7 @@ bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_R
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
     SDL_SetTextureBlendMode(t, e.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return SDL_RenderCopy(renderer, t, nullptr, &to) == 0;
+    // The part in view is a plain copy of the same pixels: cut, the picture stays exact.
+    const SDL_Rect from{shown.x - to.x, shown.y - to.y, shown.w, shown.h};
+    return SDL_RenderCopy(renderer, t, &from, &shown) == 0;
 }

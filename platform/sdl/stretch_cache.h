@@ -13,9 +13,9 @@ class StretchCache {
 public:
     ~StretchCache() { clear(); }
     void setAtlas(const SpriteAtlas* atlas) { clear(); atlas_ = atlas; }
-    // Draws the atlas picture `e` over the whole-pixel rectangle `to`, tinted; false when it cannot
-    // (the caller then draws it as a quad).
-    bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint);
+    // Draws the part `shown` (inside `to`) of the atlas picture `e` stretched over the whole-pixel
+    // rectangle `to`, tinted; false when it cannot (the caller then draws it as a quad).
+    bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint);
     void clear();
 
     static constexpr long long kMostPixels = 4'000'000;  // beyond it the kept pictures are dropped
