@@ -152,12 +152,7 @@ TEST(PixelFont, RasterizesLinesAtAScale) {
 
 // ------------------------------------------------------------------ mixer
 
-AudioClipRef clipOf(std::vector<float> samples, int rate) {
-    auto c = std::make_shared<AudioClip>();
-    c->samples = std::move(samples);
-    c->sampleRate = rate;
-    return c;
-}
+AudioClipRef clipOf(std::vector<float> samples, int rate) { return std::make_shared<AudioClip>("test", rate, std::move(samples)); }
 
 TEST(AudioMixer, SumsClipsAtTheirVolumesAndClampsTheSum) {
     AudioMixer m(100);
