@@ -483,6 +483,80 @@ TEST_F(PictureTest, PicturesCutAtTheEdgeKeepThePartInView) {
     EXPECT_EQ(at(300, 155), kWhite);
 }
 
+// The software renderer keeps its last picture and draws only where the frame changed: after each
+// change the kept picture must be the one a fresh window draws whole.
+TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
+    std::vector<SpriteRenderer*> tiles;
+    SpriteRenderer* tank = nullptr;
+    SpriteRenderer* shell = nullptr;
+    Text* label = nullptr;
+    Image* turned = nullptr;
+    scene([&] {
+        camera({0.2f, 0.3f, 0.4f, 1});
+        // Wider than any picture kept stretched: drawn in one piece whenever any of it is drawn.
+        sprite("probe", {0.37f, 0.21f}, {31.3f, 23.1f}, DrawOrder::Ground, {1, 1, 1, 0.6f});
+        for (int i = 0; i < 12; ++i)
+            tiles.push_back(sprite("probe", {-1.5f + 0.25f * i, -0.3f + 0.1f * (i % 3)}, {0.25f, 0.25f}, DrawOrder::Terrain));
+        tank = sprite("probe", {0, 0}, {0.4f, 0.4f}, DrawOrder::Tank);
+        shell = sprite("", {0.5f, 0.5f}, {0.05f, 0.05f}, DrawOrder::Shell, {1, 1, 0, 1});
+        sprite("probe", {0.3f, -0.2f}, {0.3f, 0.3f}, DrawOrder::Forest, {1, 1, 1, 0.5f});
+        GameObject* c = canvas();
+        label = uiRect(c, {100, 120}, {80, 30})->AddComponent<Text>();
+        label->text = "SCORE 10";
+        label->fontSize = 7;
+        turned = uiRect(c, {250, 40}, {30, 20})->AddComponent<Image>();
+        turned->sprite = "probe";
+        turned->gameObject()->uiRect()->rotation = 30;  // not a quarter turn: drawn as triangles
+    });
+    draw(320, 180);
+    const struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the tank moves a few pixels", [&] { tank->gameObject()->transform().setPosition({0.03f, 0.02f, 0}); }},
+        {"the tank turns and passes under the forest", [&] {
+             tank->gameObject()->transform().setPosition({0.25f, -0.15f, 0});
+             tank->gameObject()->transform().setLocalEulerAngles({0, 0, -90});
+         }},
+        {"a tile breaks", [&] { tiles[4]->setEnabled(false); }},
+        {"two tiles far apart dim", [&] { tiles[0]->color = {0.5f, 0.5f, 0.5f, 1}; tiles[11]->color = {0.5f, 0.5f, 0.5f, 1}; }},
+        {"a broken tile comes back and the shell goes", [&] { tiles[4]->setEnabled(true); shell->gameObject()->SetActive(false); }},
+        {"the label changes", [&] { label->text = "SCORE 1200"; }},
+        {"the turned image turns on", [&] { turned->gameObject()->uiRect()->rotation = 50; }},
+        {"the shell comes back under a corner of the turned image", [&] {
+             shell->gameObject()->SetActive(true);
+             shell->size = {0.12f, 0.12f};
+             shell->gameObject()->transform().setPosition({1.0f, -0.3f, 0});
+         }},
+        {"the tank goes above the forest", [&] { tank->order = DrawOrder::Effect; }},
+        {"the background changes", [&] { Camera::main()->background = {0.6f, 0.1f, 0.1f, 1}; }},
+    };
+    std::string error;
+    for (const Change& c : changes) {
+        c.make();
+        Engine::get().frame(1.0f / 30);
+        frontend.draw();
+        ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
+        Frontend fresh;
+        FrontendOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.hidden = true;
+        o.software = true;
+        o.sound = false;
+        ASSERT_TRUE(fresh.open(o, &error)) << error;
+        std::vector<std::uint8_t> whole;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fresh.capture(whole, w, h, &error)) << error;
+        fresh.close();
+        ASSERT_EQ(whole.size(), rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != rgba[i];
+        EXPECT_EQ(differ, 0u) << c.what;
+    }
+}
+
 // The main menu with the rating prompt up, whose shade is far larger than the screen.
 class MenuPictureTest : public EngineTest {};
 

@@ -5,6 +5,20 @@
 #include <cstring>
 
 namespace {
+// FNV-1a, eight bytes a step.
+std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 struct Corner {
     float x, y, u, v;
 };
@@ -87,30 +101,41 @@ void QuadBatch::quad(const SDL_FPoint corners[4], const AtlasEntry& e, Color tin
     bool upright = q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x && q[0].x < q[1].x && q[0].y < q[3].y;
     bool whole = std::floor(q[0].x) == q[0].x && std::floor(q[0].y) == q[0].y && std::floor(q[2].x) == q[2].x && std::floor(q[2].y) == q[2].y;
     int first = static_cast<int>(indices_.size());
+    auto startRun = [&](const AtlasEntry* stretched, SDL_Rect to, SDL_Rect shown) {
+        Run r{blend, first, 0, stretched, to, shown, c, 1469598103934665603ull, poly[0].x, poly[0].y, poly[0].x, poly[0].y};
+        const std::uintptr_t fields[3] = {static_cast<std::uintptr_t>(blend), reinterpret_cast<std::uintptr_t>(stretched),
+                                          static_cast<std::uintptr_t>(to.w) << 32 | static_cast<std::uint32_t>(to.h)};
+        r.hash = mix(r.hash, fields, sizeof fields);
+        runs_.push_back(r);
+    };
     if (stretch_ && upright && whole) {
         // A run of its own, copied from the stretched picture when the batch is flushed.
         SDL_Rect to{static_cast<int>(q[0].x), static_cast<int>(q[0].y), static_cast<int>(q[2].x - q[0].x), static_cast<int>(q[2].y - q[0].y)};
         SDL_Rect shown{};
         SDL_IntersectRect(&to, &view_, &shown);
-        runs_.push_back({blend, first, 0, &e, to, shown, c});
+        startRun(&e, to, shown);
     } else if (runs_.empty() || runs_.back().blend != blend || runs_.back().stretched) {
-        runs_.push_back({blend, first, 0, nullptr, {}, {}, {}});
+        startRun(nullptr, {}, {});
     }
     if (vertices_.empty()) {
         minX_ = maxX_ = poly[0].x;
         minY_ = maxY_ = poly[0].y;
     }
+    Run& run = runs_.back();
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {
         vertices_.push_back(SDL_Vertex{{poly[i].x, poly[i].y}, c, {poly[i].u, poly[i].v}});
         minX_ = std::min(minX_, poly[i].x); maxX_ = std::max(maxX_, poly[i].x);
         minY_ = std::min(minY_, poly[i].y); maxY_ = std::max(maxY_, poly[i].y);
+        run.x0 = std::min(run.x0, poly[i].x); run.x1 = std::max(run.x1, poly[i].x);
+        run.y0 = std::min(run.y0, poly[i].y); run.y1 = std::max(run.y1, poly[i].y);
     }
+    run.hash = mix(run.hash, &vertices_[static_cast<std::size_t>(base)], sizeof(SDL_Vertex) * static_cast<std::size_t>(n));
     // Triangles fanning from the first corner: for a quad, two sharing the diagonal from it, which
     // the software renderer turns back into a rectangle copy when it is upright.
     for (int i = 1; i + 1 < n; ++i)
         for (int k : {0, i, i + 1}) indices_.push_back(base + k);
-    runs_.back().indexCount += 3 * (n - 2);
+    run.indexCount += 3 * (n - 2);
 }
 
 void QuadBatch::fill(Color color) {
@@ -124,37 +149,40 @@ void QuadBatch::fill(Color color) {
     SDL_RenderFillRect(renderer_, SDL_RenderIsClipEnabled(renderer_) ? &clip : nullptr);
 }
 
+void QuadBatch::drawRun(const Run& r) {
+    if (r.stretched && stretch_->copy(renderer_, *r.stretched, r.to, r.shown, r.tint)) return;
+    SDL_SetTextureBlendMode(texture_, r.blend);
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + r.firstIndex, r.indexCount);
+}
+
 void QuadBatch::flush() {
     if (renderer_ && !vertices_.empty())
-        for (const Run& r : runs_) {
-            if (r.stretched && stretch_->copy(renderer_, *r.stretched, r.to, r.shown, r.tint)) continue;
-            SDL_SetTextureBlendMode(texture_, r.blend);
-            SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + r.firstIndex,
-                               r.indexCount);
-        }
+        for (const Run& r : runs_) drawRun(r);
     discard();
 }
 
-std::uint64_t QuadBatch::fingerprint() const {
-    // FNV-1a, eight bytes a step, over the vertices and where the blending changes.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 1099511628211ull;
-            h ^= h >> 29;
-        }
-        for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    if (!vertices_.empty()) mix(vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+namespace {
+SDL_Rect pixelsOf(float x0, float y0, float x1, float y1) {
+    int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+    return {left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+}
+}  // namespace
+
+std::vector<QuadBatch::Piece> QuadBatch::pieces() const {
+    std::vector<Piece> out;
+    out.reserve(runs_.size());
+    for (const Run& r : runs_)
+        out.push_back({r.hash, pixelsOf(r.x0, r.y0, r.x1, r.y1), r.stretched != nullptr && StretchCache::fits(r.to)});
+    return out;
+}
+
+void QuadBatch::drawWithin(const SDL_Rect& rect) {
+    if (!renderer_ || vertices_.empty()) return;
+    SDL_RenderSetClipRect(renderer_, &rect);
     for (const Run& r : runs_) {
-        const int fields[4] = {static_cast<int>(r.blend), r.firstIndex, r.indexCount, r.stretched != nullptr};
-        mix(fields, sizeof fields);
+        SDL_Rect box = pixelsOf(r.x0, r.y0, r.x1, r.y1);
+        if (SDL_HasIntersection(&box, &rect)) drawRun(r);
     }
-    return h;
 }
 
 SDL_Rect QuadBatch::bounds() const {

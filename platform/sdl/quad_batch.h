@@ -25,6 +25,20 @@ public:
     void fill(Color c);
     // The pending quads on screen (or into the renderer's current target).
     void flush();
+    // What a run of the pending quads draws, to tell two frames apart: equal hashes draw equal
+    // pixels in `bounds`. `cutsExactly`: drawn clipped to a part of it, it gives the same pixels
+    // there as drawn whole (a stretched picture's plain copy); others must be drawn whole.
+    struct Piece {
+        std::uint64_t hash;
+        SDL_Rect bounds;
+        bool cutsExactly;
+        bool operator==(const Piece& o) const {
+            return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w && bounds.h == o.bounds.h;
+        }
+    };
+    std::vector<Piece> pieces() const;
+    // The runs of pending quads that meet `r`, drawn with the renderer's clip at `r`; they stay pending.
+    void drawWithin(const SDL_Rect& r);
 
     // Drops the pending quads unseen.
     void discard();
@@ -33,8 +47,6 @@ public:
     SDL_Texture* texture() const { return texture_; }
     StretchCache* stretchCache() const { return stretch_; }
     const SDL_Rect& view() const { return view_; }
-    // A digest of the pending quads: equal digests draw equal pictures.
-    std::uint64_t fingerprint() const;
     // The window pixels the pending quads touch.
     SDL_Rect bounds() const;
 
@@ -52,7 +64,10 @@ private:
         const AtlasEntry* stretched;
         SDL_Rect to, shown;
         SDL_Color tint;
+        std::uint64_t hash;
+        float x0, y0, x1, y1;  // the window pixels it touches
     };
+    void drawRun(const Run& r);
     std::vector<Run> runs_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

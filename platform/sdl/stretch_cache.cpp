@@ -30,7 +30,7 @@ SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int
 }
 
 bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint) {
-    if (!atlas_ || atlas_->pixels().empty() || to.w <= 0 || to.h <= 0 || to.w > 2048 || to.h > 2048) return false;
+    if (!atlas_ || atlas_->pixels().empty() || !fits(to)) return false;
     if (shown.w <= 0 || shown.h <= 0) return true;
     Key key{&e, to.w, to.h};
     auto it = kept_.find(key);
