@@ -501,6 +501,8 @@ TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
         shell = sprite("", {0.5f, 0.5f}, {0.05f, 0.05f}, DrawOrder::Shell, {1, 1, 0, 1});
         sprite("probe", {0.3f, -0.2f}, {0.3f, 0.3f}, DrawOrder::Forest, {1, 1, 1, 0.5f});
         GameObject* c = canvas();
+        // A plain shade far larger than the screen over the world: drawn in part where things change.
+        uiRect(c, {-10000, -10000}, {20000, 20000})->AddComponent<Image>()->color = {0, 0, 0, 0.3f};
         label = uiRect(c, {100, 120}, {80, 30})->AddComponent<Text>();
         label->text = "SCORE 10";
         label->fontSize = 7;

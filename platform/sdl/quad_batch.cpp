@@ -102,7 +102,7 @@ void QuadBatch::quad(const SDL_FPoint corners[4], const AtlasEntry& e, Color tin
     bool whole = std::floor(q[0].x) == q[0].x && std::floor(q[0].y) == q[0].y && std::floor(q[2].x) == q[2].x && std::floor(q[2].y) == q[2].y;
     int first = static_cast<int>(indices_.size());
     auto startRun = [&](const AtlasEntry* stretched, SDL_Rect to, SDL_Rect shown) {
-        Run r{blend, first, 0, stretched, to, shown, c, 1469598103934665603ull, poly[0].x, poly[0].y, poly[0].x, poly[0].y};
+        Run r{blend, first, 0, stretched, to, shown, c, 1469598103934665603ull, poly[0].x, poly[0].y, poly[0].x, poly[0].y, true};
         const std::uintptr_t fields[3] = {static_cast<std::uintptr_t>(blend), reinterpret_cast<std::uintptr_t>(stretched),
                                           static_cast<std::uintptr_t>(to.w) << 32 | static_cast<std::uint32_t>(to.h)};
         r.hash = mix(r.hash, fields, sizeof fields);
@@ -122,6 +122,7 @@ void QuadBatch::quad(const SDL_FPoint corners[4], const AtlasEntry& e, Color tin
         minY_ = maxY_ = poly[0].y;
     }
     Run& run = runs_.back();
+    run.uniform = run.uniform && e.uniform;
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < n; ++i) {
         vertices_.push_back(SDL_Vertex{{poly[i].x, poly[i].y}, c, {poly[i].u, poly[i].v}});
@@ -172,7 +173,7 @@ std::vector<QuadBatch::Piece> QuadBatch::pieces() const {
     std::vector<Piece> out;
     out.reserve(runs_.size());
     for (const Run& r : runs_)
-        out.push_back({r.hash, pixelsOf(r.x0, r.y0, r.x1, r.y1), r.stretched != nullptr && StretchCache::fits(r.to)});
+        out.push_back({r.hash, pixelsOf(r.x0, r.y0, r.x1, r.y1), r.uniform || (r.stretched != nullptr && StretchCache::fits(r.to))});
     return out;
 }
 

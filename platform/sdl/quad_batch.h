@@ -66,6 +66,7 @@ private:
         SDL_Color tint;
         std::uint64_t hash;
         float x0, y0, x1, y1;  // the window pixels it touches
+        bool uniform;          // of pictures of one colour only
     };
     void drawRun(const Run& r);
     std::vector<Run> runs_;
