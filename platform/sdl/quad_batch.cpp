@@ -5,18 +5,31 @@
 #include <cstring>
 
 namespace {
-// FNV-1a, eight bytes a step.
+// FNV-1a-like, eight bytes a step in two interleaved lanes (so that the multiplications overlap),
+// the lanes folded together at the end.
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
+    constexpr std::uint64_t kPrime = 1099511628211ull;
     const auto* p = static_cast<const unsigned char*>(data);
+    std::uint64_t other = h ^ 0x9E3779B97F4A7C15ull;
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
+    for (; i + 16 <= n; i += 16) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, p + i + 8, 8);
+        h = (h ^ a) * kPrime;
+        other = (other ^ b) * kPrime;
         h ^= h >> 29;
+        other ^= other >> 29;
     }
-    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    return h;
+    if (i + 8 <= n) {
+        std::uint64_t a;
+        std::memcpy(&a, p + i, 8);
+        h = (h ^ a) * kPrime;
+        i += 8;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
+    h = (h ^ other) * kPrime;
+    return h ^ (h >> 29);
 }
 
 struct Corner {
@@ -64,6 +77,7 @@ int clipPolygon(Corner* poly, int n, float x0, float y0, float x1, float y1) {
 }  // namespace
 
 SDL_Color toSdlColor(Color c) {
+    if (c.r == 1 && c.g == 1 && c.b == 1 && c.a == 1) return {255, 255, 255, 255};  // most pictures are drawn as they are
     auto byte = [](float v) { return static_cast<Uint8>(std::lround(clampf(v, 0, 1) * 255)); };
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }

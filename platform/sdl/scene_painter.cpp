@@ -18,7 +18,12 @@ Color shaded(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 const AtlasPicture& ScenePainter::pictureOf(const std::string& sprite, Color& tint) const {
     if (sprite.empty()) return atlas_.white();
-    if (const AtlasPicture* e = atlas_.sprite(sprite)) return *e;
+    if (lastPicture_ && sprite == lastSprite_) return *lastPicture_;
+    if (const AtlasPicture* e = atlas_.sprite(sprite)) {
+        lastSprite_ = sprite;
+        lastPicture_ = e;
+        return *e;
+    }
     tint = {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, tint.a};
     return atlas_.white();
 }
@@ -35,6 +40,7 @@ void ScenePainter::place(const SDL_FPoint q[4], const AtlasPicture& pic, int ori
 }
 
 void ScenePainter::paint(const PixelRect& area, bool focus) {
+    lastPicture_ = nullptr;  // the atlas may have been built again since
     paintWorld(area);
     paintUi(area, focus);
 }

@@ -2,6 +2,7 @@
 // sprite renderer in drawing order, the overlay lines, then the UI (images, buttons, texts and the
 // focus outline) in the UI's own order.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/sdl/game_area.h"
@@ -54,4 +55,7 @@ private:
         const SpriteRenderer* renderer;
     };
     std::vector<Drawn> drawn_;
+    // The last sprite looked up: a map draws the same few pictures many times in a row.
+    mutable std::string lastSprite_;
+    mutable const AtlasPicture* lastPicture_ = nullptr;
 };
