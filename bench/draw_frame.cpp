@@ -1,7 +1,10 @@
 // Milliseconds to draw one crowded battle frame at 1280 x 720 with SDL's software renderer into a
 // hidden window: the 26 x 26 map, 20 tanks, 40 shells, the controls and labels; once as most
-// frames are (the map as in the frame before) and once with a tile changed in every frame. Beside
-// them, in the same run, a bare frame that only clears and presents, and the ratios.
+// frames are (nothing moved since the frame before), once with a tile changed in every frame and
+// once with every tank moved. Beside them, in the same run, a bare frame that only clears and
+// presents, and the ratios (goal: at most 4, the tile-changing frame included). Then a frame of
+// the real main menu, game and picture, with the rating prompt up (its shade far larger than the
+// screen) beside one without it (goal: at most twice its time).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,8 +17,10 @@
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"
+#include "platform/store.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
+#include "scenes/game_config.h"
 #include "services/build_settings.h"
 
 namespace {
@@ -76,6 +81,7 @@ void buildCrowdedBattle(const std::string&) {
 }
 
 Frontend* g_frontend = nullptr;
+Engine& engine() { return Engine::get(); }
 
 // The usual frame: the map's tiles are as they were in the frame before.
 void CrowdedBattleFrame(benchmark::State& state) {
@@ -94,6 +100,40 @@ void CrowdedBattleFrameMapChanged(benchmark::State& state) {
         g_frontend->draw();
     }
 }
+
+// Every tank moves a pixel, there and back.
+void CrowdedBattleFrameTanksMoving(benchmark::State& state) {
+    engine().loadSceneNow("Crowded battle");
+    engine().frame(1.0f / 30);
+    std::vector<Transform*> tanks;
+    for (GameObject* o : allObjects())
+        if (o->name == "Tank") tanks.push_back(&o->transform());
+    float step = 0.08f;
+    for (auto _ : state) {
+        step = -step;
+        for (Transform* t : tanks) t->setPosition(t->position() + Vec3{step, 0, 0});
+        g_frontend->draw();
+    }
+}
+
+// A frame of the main menu, its game and its picture; `prompt`: with the rating prompt up.
+void menuFrames(benchmark::State& state, bool prompt) {
+    Store::clearMemory();
+    PlayerPrefs::SetInt("countRun", prompt ? 5 : 1);
+    engine().loadSceneNow("Menu");
+    engine().frame(1.0f / 30);  // the prompt decides in its first frame
+    GameObject* shade = FindByName("RateShade");  // found only while it shows
+    if ((shade && shade->activeInHierarchy()) != prompt) {
+        state.SkipWithError("the rating prompt is not as asked");
+        return;
+    }
+    for (auto _ : state) {
+        engine().frame(1.0f / 30);
+        g_frontend->draw();
+    }
+}
+void MenuFrame(benchmark::State& state) { menuFrames(state, false); }
+void MenuFrameRatingPrompt(benchmark::State& state) { menuFrames(state, true); }
 
 void BareClearAndPresent(benchmark::State& state) {
     SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
@@ -133,6 +173,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!Art::load(std::string(BuildSettings::dataDir()) + "/art", &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     Engine& engine = Engine::get();
+    Store::open("");  // in memory: the menu's start count never touches a saved game
+    registerGameScenes();
     engine.registerScene("Crowded battle", buildCrowdedBattle);
     engine.loadSceneNow("Crowded battle");
     Frontend frontend;
@@ -151,17 +193,28 @@ int main(int argc, char** argv) {
     if (!picture.empty() && !frontend.screenshot(picture, &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     benchmark::RegisterBenchmark("CrowdedBattleFrame", CrowdedBattleFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CrowdedBattleFrameMapChanged", CrowdedBattleFrameMapChanged)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CrowdedBattleFrameTanksMoving", CrowdedBattleFrameTanksMoving)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BareClearAndPresent", BareClearAndPresent)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MenuFrame", MenuFrame)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MenuFrameRatingPrompt", MenuFrameRatingPrompt)->Unit(benchmark::kMillisecond);
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     auto& ms = summary.msPerFrame;
-    if (ms.count("CrowdedBattleFrame") && ms.count("BareClearAndPresent") && ms["BareClearAndPresent"] > 0) {
-        std::printf("crowded battle frame %.3f ms a frame (goal: under 2 ms), bare clear-and-present frame %.3f ms, ratio %.1f\n",
-                    ms["CrowdedBattleFrame"], ms["BareClearAndPresent"], ms["CrowdedBattleFrame"] / ms["BareClearAndPresent"]);
-        if (ms.count("CrowdedBattleFrameMapChanged"))
-            std::printf("crowded battle frame with the map changed %.3f ms a frame, ratio %.1f\n", ms["CrowdedBattleFrameMapChanged"],
-                        ms["CrowdedBattleFrameMapChanged"] / ms["BareClearAndPresent"]);
+    auto has = [&ms](const char* name) { return ms.count(name) && ms[name] > 0; };
+    if (has("CrowdedBattleFrame") && has("BareClearAndPresent")) {
+        double bare = ms["BareClearAndPresent"];
+        std::printf("bare clear-and-present frame %.3f ms\n", bare);
+        std::printf("crowded battle frame %.3f ms, ratio %.1f (goal: at most 4)\n", ms["CrowdedBattleFrame"], ms["CrowdedBattleFrame"] / bare);
+        if (has("CrowdedBattleFrameMapChanged"))
+            std::printf("crowded battle frame with a tile changed %.3f ms, ratio %.1f (goal: at most 4)\n", ms["CrowdedBattleFrameMapChanged"],
+                        ms["CrowdedBattleFrameMapChanged"] / bare);
+        if (has("CrowdedBattleFrameTanksMoving"))
+            std::printf("crowded battle frame with every tank moved %.3f ms, ratio %.1f\n", ms["CrowdedBattleFrameTanksMoving"],
+                        ms["CrowdedBattleFrameTanksMoving"] / bare);
     }
+    if (has("MenuFrame") && has("MenuFrameRatingPrompt"))
+        std::printf("menu frame with the rating prompt %.3f ms, without it %.3f ms, ratio %.2f (goal: at most 2)\n",
+                    ms["MenuFrameRatingPrompt"], ms["MenuFrame"], ms["MenuFrameRatingPrompt"] / ms["MenuFrame"]);
     frontend.close();
     engine.reset();
     benchmark::Shutdown();

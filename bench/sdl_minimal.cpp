@@ -1,11 +1,25 @@
-// The floor for the start-up figure: a minimal SDL2 program that opens a 1280 x 720 window the way
-// the game does (accelerated renderer, falling back to the software one), presents one cleared
-// frame and quits. bench/startup.sh times the game's launch to first frame against it.
+// The floor of the window benchmarks: a minimal SDL2 program that opens a 1280 x 720 window the
+// way the game does (accelerated renderer, falling back to the software one; with --software the
+// software one, its picture not passed through OpenGL), presents cleared frames and quits.
+// bench/startup.sh times its launch to first frame against the game's; bench/window_cpu.sh runs it
+// with --frames N (N frames at 30 a second) beside the game's windowed frames.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    bool software = false;
+    long frames = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--software") == 0) software = true;
+        else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::strtol(argv[++i], nullptr, 10);
+        else {
+            std::fprintf(stderr, "sdl_minimal: unknown option %s (--software, --frames N)\n", argv[i]);
+            return 2;
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "sdl_minimal: %s\n", SDL_GetError());
         return 1;
@@ -16,15 +30,27 @@ int main(int, char**) {
         std::fprintf(stderr, "sdl_minimal: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = software ? nullptr : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         std::fprintf(stderr, "sdl_minimal: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    Uint64 next = SDL_GetTicks64();
+    for (long f = 0; f < frames; ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+        if (f + 1 == frames) break;
+        next += 1000 / 30;
+        Uint64 now = SDL_GetTicks64();
+        if (next > now) SDL_Delay(static_cast<Uint32>(next - now));
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

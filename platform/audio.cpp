@@ -10,6 +10,22 @@ namespace {
 AudioOutput* g_output = nullptr;
 }  // namespace
 
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
+    : name(std::move(name)), sampleRate(sampleRate), frames_(samples.size()), made_(true), samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, Maker make)
+    : name(std::move(name)), sampleRate(sampleRate), frames_(frames), make_(std::move(make)) {}
+
+const std::vector<float>& AudioClip::samples() const {
+    std::call_once(once_, [this] {
+        if (!make_) return;
+        samples_ = make_();
+        make_ = nullptr;
+        made_ = true;
+    });
+    return samples_;
+}
+
 namespace Audio {
 void setOutput(AudioOutput* out) { g_output = out; }
 AudioOutput* output() { return g_output; }
@@ -18,8 +34,7 @@ AudioClipRef clip(const std::string& name) {
     static std::map<std::string, AudioClipRef> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
-    auto c = std::make_shared<AudioClip>(Synth::make(name));
-    c->name = name;
+    AudioClipRef c = Synth::make(name);
     cache[name] = c;
     return c;
 }

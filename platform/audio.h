@@ -2,17 +2,41 @@
 // answered from the clips' lengths in real time, the same with and without a sound device, so that
 // headless runs behave as windowed ones.
 #pragma once
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/scene.h"
 
-struct AudioClip {
+// A sound. Its length is known from the start; its samples may be made only when first asked for,
+// so that runs which play nothing (headless ones) never spend the time making them.
+class AudioClip {
+public:
+    using Maker = std::function<std::vector<float>()>;
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // `make` must give exactly `frames` samples.
+    AudioClip(std::string name, int sampleRate, std::size_t frames, Maker make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
     std::string name;
     int sampleRate = 22050;
-    std::vector<float> samples;  // mono, -1 … 1
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+    std::size_t frames() const { return frames_; }
+    float length() const { return sampleRate > 0 ? static_cast<float>(frames_) / sampleRate : 0; }
+    // Mono, -1 … 1; made on the first call (from any thread, once).
+    const std::vector<float>& samples() const;
+    bool made() const { return made_; }
+
+private:
+    std::size_t frames_ = 0;
+    mutable Maker make_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{false};
+    mutable std::vector<float> samples_;
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
 

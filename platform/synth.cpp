@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRate = 22050;
+using Synth::kRate;
 constexpr float kPeak = 0.85f;  // the loudest sample of a cue at full level
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -118,12 +118,15 @@ double pulseSample(double phase, double inc, double duty) {
 
 double noteHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
+// The cue's voices summed into its samples. A dry mix only measures: it takes the same steps and
+// the same random numbers, so that it ends at the same length, without making a sample.
 class Mix {
 public:
-    explicit Mix(const std::string& cue) : random(cue) {}
+    Mix(const std::string& cue, bool dry) : random(cue), dry_(dry) {}
 
     void add(double start, double length, const Voice& v) {
         std::size_t first = reserve(start, length);
+        if (dry_) return;
         int n = static_cast<int>(length * kRate);
         double phase = 0;
         for (int i = 0; i < n; ++i) {
@@ -140,8 +143,9 @@ public:
 
     void add(double start, double length, const NoiseVoice& v) {
         std::size_t first = reserve(start, length);
-        int n = static_cast<int>(length * kRate);
         std::uint16_t reg = static_cast<std::uint16_t>(1 + random.next() % 0x7FFF);
+        if (dry_) return;
+        int n = static_cast<int>(length * kRate);
         double clock = 0, out = 1;
         for (int i = 0; i < n; ++i) {
             double t = static_cast<double>(i) / kRate;
@@ -173,19 +177,16 @@ public:
 
     // The finished clip: a short fade at the end against a click, and the loudest sample brought to
     // the cue's level, so that cues sit together in the mix whatever their voices added up to.
-    AudioClip finish(const std::string& name, float level) {
+    std::vector<float> finish(float level) {
         int fade = std::min<int>(static_cast<int>(samples_.size()), kRate / 200);
         for (int i = 0; i < fade; ++i) samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / fade;
         float peak = 0;
         for (float s : samples_) peak = std::max(peak, std::fabs(s));
         if (peak > 0)
             for (float& s : samples_) s *= kPeak * level / peak;
-        AudioClip clip;
-        clip.name = name;
-        clip.sampleRate = kRate;
-        clip.samples = std::move(samples_);
-        return clip;
+        return std::move(samples_);
     }
+    std::size_t frames() const { return end_; }
 
     CueRandom random;
 
@@ -193,9 +194,12 @@ private:
     std::size_t reserve(double start, double length) {
         std::size_t first = static_cast<std::size_t>(start * kRate);
         std::size_t end = first + static_cast<std::size_t>(length * kRate);
-        if (samples_.size() < end) samples_.resize(end, 0.0f);
+        end_ = std::max(end_, end);
+        if (!dry_ && samples_.size() < end) samples_.resize(end, 0.0f);
         return first;
     }
+    bool dry_;
+    std::size_t end_ = 0;
     std::vector<float> samples_;
 };
 
@@ -422,17 +426,24 @@ const std::map<std::string, Cue>& cues() {
 
 namespace Synth {
 
-AudioClip make(const std::string& name) {
+std::vector<float> samples(const std::string& name) {
     auto it = cues().find(name);
-    if (it == cues().end()) {
-        AudioClip empty;
-        empty.name = name;
-        empty.sampleRate = kRate;
-        return empty;
-    }
-    Mix mix(name);
+    if (it == cues().end()) return {};
+    Mix mix(name, false);
     it->second.build(mix);
-    return mix.finish(name, it->second.level);
+    return mix.finish(it->second.level);
+}
+
+std::size_t frames(const std::string& name) {
+    auto it = cues().find(name);
+    if (it == cues().end()) return 0;
+    Mix mix(name, true);
+    it->second.build(mix);
+    return mix.frames();
+}
+
+AudioClipRef make(const std::string& name) {
+    return std::make_shared<const AudioClip>(name, kRate, frames(name), [name] { return samples(name); });
 }
 
 std::vector<std::string> cueNames() {

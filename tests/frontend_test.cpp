@@ -5,9 +5,11 @@
 // pointer events and the focus moves of menus.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +29,11 @@
 #include "platform/sdl/held_directions.h"
 #include "platform/sdl/input_router.h"
 #include "platform/sdl/pixel_scale.h"
+#include "platform/sdl/quad_batch.h"
 #include "platform/sprite.h"
+#include "platform/store.h"
 #include "platform/ui.h"
+#include "test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -148,12 +153,7 @@ TEST(PixelFont, RasterizesLinesAtAScale) {
 
 // ------------------------------------------------------------------ mixer
 
-AudioClipRef clipOf(std::vector<float> samples, int rate) {
-    auto c = std::make_shared<AudioClip>();
-    c->samples = std::move(samples);
-    c->sampleRate = rate;
-    return c;
-}
+AudioClipRef clipOf(std::vector<float> samples, int rate) { return std::make_shared<AudioClip>("test", rate, std::move(samples)); }
 
 TEST(AudioMixer, SumsClipsAtTheirVolumesAndClampsTheSum) {
     AudioMixer m(100);
@@ -419,6 +419,172 @@ TEST_F(PictureTest, TextsAreDrawnInThePixelFontWithAShadow) {
     EXPECT_GT(count(dark, darkMin, darkMax), 0);
     EXPECT_EQ(darkMin, minX + 2);  // one font pixel right of the letter
     EXPECT_EQ(darkMax, maxX + 2);
+}
+
+// ------------------------------------------------------------------ cutting to the view
+
+TEST(QuadBatch, NothingHandedOnReachesOutsideTheView) {
+    const SDL_Rect view{10, 20, 300, 200};
+    auto box = [](float x0, float y0, float x1, float y1) {
+        return std::array<SDL_FPoint, 4>{SDL_FPoint{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    // A diamond: a square turned an eighth, across the view's top-left corner.
+    const std::array<SDL_FPoint, 4> diamond{SDL_FPoint{10, -40}, {70, 20}, {10, 80}, {-50, 20}};
+    struct Case {
+        const char* what;
+        std::array<SDL_FPoint, 4> corners;
+        bool drawn;
+    } cases[] = {
+        {"inside", box(50, 50, 90, 90), true},
+        {"across the left side", box(-30, 50, 40, 90), true},
+        {"across the right side", box(290, 50, 400, 90), true},
+        {"across the top", box(50, 0, 90, 60), true},
+        {"across the bottom", box(50, 200, 90, 260), true},
+        {"a shade far larger than any screen", box(-9840, -9880, 10160, 10120), true},
+        {"mirrored, across two sides", {{{400, -5}, {200, -5}, {200, 100}, {400, 100}}}, true},
+        {"turned, across a corner", diamond, true},
+        {"wholly left of it", box(-50, 50, 10, 90), false},
+        {"wholly below it", box(50, 220, 90, 300), false},
+    };
+    const AtlasEntry white{0, 0, 1, 1, true};
+    for (const Case& c : cases) {
+        QuadBatch batch;
+        batch.begin(nullptr, nullptr, view);
+        batch.quad(c.corners.data(), white, {1, 1, 1, 0.5f});
+        EXPECT_EQ(!batch.empty(), c.drawn) << c.what;
+        if (batch.empty()) continue;
+        SDL_Rect r = batch.bounds();
+        EXPECT_GE(r.x, view.x) << c.what;
+        EXPECT_GE(r.y, view.y) << c.what;
+        EXPECT_LE(r.x + r.w, view.x + view.w) << c.what;
+        EXPECT_LE(r.y + r.h, view.y + view.h) << c.what;
+    }
+}
+
+TEST_F(PictureTest, PicturesCutAtTheEdgeKeepThePartInView) {
+    scene([] {
+        camera();
+        // 4000 pixels across, centred: its four quarters meet at window pixel (160, 90).
+        sprite("probe", {0, 0}, {40, 40}, DrawOrder::Ground);
+        // Half past the left edge: only its right column (green over white) shows, pixels 0 … 19.
+        sprite("probe", {-1.6f, 0.5f}, {0.4f, 0.4f}, DrawOrder::Tank);
+        // A quarter turn clockwise and half past the right edge: its left column (blue over white) shows.
+        sprite("probe", {1.6f, -0.5f}, {0.4f, 0.4f}, DrawOrder::Tank, {1, 1, 1, 1}, {0, 0, -90});
+    });
+    draw(320, 180);
+    EXPECT_EQ(at(150, 80), kRed);
+    EXPECT_EQ(at(170, 80), kGreen);
+    EXPECT_EQ(at(150, 100), kBlue);
+    EXPECT_EQ(at(170, 100), kWhite);
+    EXPECT_EQ(at(0, 25), kGreen);
+    EXPECT_EQ(at(19, 25), kGreen);
+    EXPECT_EQ(at(0, 55), kWhite);
+    EXPECT_EQ(at(20, 25), kRed) << "the big picture's quarter shows past the cut one";
+    EXPECT_EQ(at(319, 125), kBlue);
+    EXPECT_EQ(at(300, 155), kWhite);
+}
+
+// The software renderer keeps its last picture and draws only where the frame changed: after each
+// change the kept picture must be the one a fresh window draws whole.
+TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
+    std::vector<SpriteRenderer*> tiles;
+    SpriteRenderer* tank = nullptr;
+    SpriteRenderer* shell = nullptr;
+    Text* label = nullptr;
+    Image* turned = nullptr;
+    scene([&] {
+        camera({0.2f, 0.3f, 0.4f, 1});
+        // Wider than any picture kept stretched: drawn in one piece whenever any of it is drawn.
+        sprite("probe", {0.37f, 0.21f}, {31.3f, 23.1f}, DrawOrder::Ground, {1, 1, 1, 0.6f});
+        for (int i = 0; i < 12; ++i)
+            tiles.push_back(sprite("probe", {-1.5f + 0.25f * i, -0.3f + 0.1f * (i % 3)}, {0.25f, 0.25f}, DrawOrder::Terrain));
+        tank = sprite("probe", {0, 0}, {0.4f, 0.4f}, DrawOrder::Tank);
+        shell = sprite("", {0.5f, 0.5f}, {0.05f, 0.05f}, DrawOrder::Shell, {1, 1, 0, 1});
+        sprite("probe", {0.3f, -0.2f}, {0.3f, 0.3f}, DrawOrder::Forest, {1, 1, 1, 0.5f});
+        GameObject* c = canvas();
+        // A plain shade far larger than the screen over the world: drawn in part where things change.
+        uiRect(c, {-10000, -10000}, {20000, 20000})->AddComponent<Image>()->color = {0, 0, 0, 0.3f};
+        label = uiRect(c, {100, 120}, {80, 30})->AddComponent<Text>();
+        label->text = "SCORE 10";
+        label->fontSize = 7;
+        turned = uiRect(c, {250, 40}, {30, 20})->AddComponent<Image>();
+        turned->sprite = "probe";
+        turned->gameObject()->uiRect()->rotation = 30;  // not a quarter turn: drawn as triangles
+    });
+    draw(320, 180);
+    const struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the tank moves a few pixels", [&] { tank->gameObject()->transform().setPosition({0.03f, 0.02f, 0}); }},
+        {"the tank turns and passes under the forest", [&] {
+             tank->gameObject()->transform().setPosition({0.25f, -0.15f, 0});
+             tank->gameObject()->transform().setLocalEulerAngles({0, 0, -90});
+         }},
+        {"a tile breaks", [&] { tiles[4]->setEnabled(false); }},
+        {"two tiles far apart dim", [&] { tiles[0]->color = {0.5f, 0.5f, 0.5f, 1}; tiles[11]->color = {0.5f, 0.5f, 0.5f, 1}; }},
+        {"a broken tile comes back and the shell goes", [&] { tiles[4]->setEnabled(true); shell->gameObject()->SetActive(false); }},
+        {"the label changes", [&] { label->text = "SCORE 1200"; }},
+        {"the turned image turns on", [&] { turned->gameObject()->uiRect()->rotation = 50; }},
+        {"the shell comes back under a corner of the turned image", [&] {
+             shell->gameObject()->SetActive(true);
+             shell->size = {0.12f, 0.12f};
+             shell->gameObject()->transform().setPosition({1.0f, -0.3f, 0});
+         }},
+        {"the tank goes above the forest", [&] { tank->order = DrawOrder::Effect; }},
+        {"the background changes", [&] { Camera::main()->background = {0.6f, 0.1f, 0.1f, 1}; }},
+    };
+    std::string error;
+    for (const Change& c : changes) {
+        c.make();
+        Engine::get().frame(1.0f / 30);
+        frontend.draw();
+        ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
+        Frontend fresh;
+        FrontendOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.hidden = true;
+        o.software = true;
+        o.sound = false;
+        ASSERT_TRUE(fresh.open(o, &error)) << error;
+        std::vector<std::uint8_t> whole;
+        int w = 0, h = 0;
+        ASSERT_TRUE(fresh.capture(whole, w, h, &error)) << error;
+        fresh.close();
+        ASSERT_EQ(whole.size(), rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != rgba[i];
+        EXPECT_EQ(differ, 0u) << c.what;
+    }
+}
+
+// The main menu with the rating prompt up, whose shade is far larger than the screen.
+class MenuPictureTest : public EngineTest {};
+
+TEST_F(MenuPictureTest, TheRatingPromptIsDrawnInLittleMemory) {
+    std::string error;
+    ASSERT_TRUE(Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art", &error)) << error;
+    PlayerPrefs::SetInt("countRun", 5);
+    Engine::get().loadSceneNow("Menu");
+    Frontend frontend;
+    FrontendOptions o;
+    o.hidden = true;
+    o.software = true;
+    o.sound = false;
+    ASSERT_TRUE(frontend.open(o, &error)) << error;
+    Engine::get().frame(1.0f / 30);
+    GameObject* shade = FindByName("RateShade");
+    ASSERT_TRUE(shade && shade->activeInHierarchy());
+    for (int i = 0; i < 3; ++i) frontend.draw();
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(frontend.capture(rgba, w, h, &error)) << error;
+    frontend.close();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 100 * 1024) << "peak KiB";
 }
 
 // ------------------------------------------------------------------ input

@@ -1,6 +1,7 @@
 // The synthesized cues: each is there, lasts about as long as the game wants it, stays within
 // the amplitude range, and comes out the same every time without touching the game's random
-// generator. A WAV of each cue is left in the build folder for a listen.
+// generator; a clip tells its length before its samples are made, and that length is theirs.
+// A WAV of each cue is left in the build folder for a listen.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,16 +31,16 @@ const CueBudget kBudgets[] = {
     {"gameover1", 2.0, 3.2},    {"gameover2", 2.0, 3.2},
 };
 
-bool writeWav(const std::string& path, const AudioClip& clip) {
+bool writeWav(const std::string& path, int sampleRate, const std::vector<float>& samples) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 0xFF, f); };
     auto u16 = [&](std::uint16_t v) { std::fputc(v & 0xFF, f); std::fputc(v >> 8, f); };
-    std::uint32_t bytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
+    std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::fputs("RIFF", f); u32(36 + bytes); std::fputs("WAVEfmt ", f);
-    u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(clip.sampleRate)); u32(static_cast<std::uint32_t>(clip.sampleRate * 2)); u16(2); u16(16);
+    u32(16); u16(1); u16(1); u32(static_cast<std::uint32_t>(sampleRate)); u32(static_cast<std::uint32_t>(sampleRate * 2)); u16(2); u16(16);
     std::fputs("data", f); u32(bytes);
-    for (float s : clip.samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767))));
+    for (float s : samples) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::fmax(-1.0f, std::fmin(1.0f, s)) * 32767))));
     return std::fclose(f) == 0;
 }
 
@@ -52,16 +53,21 @@ TEST(Synth, EveryCueIsAudibleInBoundsAndWithinItsLength) {
     for (const CueBudget& b : kBudgets) {
         SCOPED_TRACE(b.name);
         budgeted.insert(b.name);
-        AudioClip clip = Synth::make(b.name);
-        EXPECT_EQ(clip.name, b.name);
-        EXPECT_EQ(clip.sampleRate, 22050);
-        ASSERT_FALSE(clip.samples.empty());
-        EXPECT_GE(clip.length(), b.minSeconds);
-        EXPECT_LE(clip.length(), b.maxSeconds);
+        AudioClipRef clip = Synth::make(b.name);
+        EXPECT_EQ(clip->name, b.name);
+        EXPECT_EQ(clip->sampleRate, 22050);
+        EXPECT_GE(clip->length(), b.minSeconds);
+        EXPECT_LE(clip->length(), b.maxSeconds);
+        EXPECT_FALSE(clip->made()) << "made before it was played";
+        std::size_t told = clip->frames();
+        const std::vector<float>& samples = clip->samples();
+        EXPECT_TRUE(clip->made());
+        ASSERT_FALSE(samples.empty());
+        EXPECT_EQ(samples.size(), told) << "the length told before making is not the length made";
         float peak = 0;
         double energy = 0;
         bool finite = true;
-        for (float s : clip.samples) {
+        for (float s : samples) {
             finite = finite && std::isfinite(s);
             peak = std::fmax(peak, std::fabs(s));
             energy += static_cast<double>(s) * s;
@@ -69,10 +75,10 @@ TEST(Synth, EveryCueIsAudibleInBoundsAndWithinItsLength) {
         EXPECT_TRUE(finite);
         EXPECT_LE(peak, 0.9f);
         EXPECT_GE(peak, 0.3f) << "too quiet to hear over the game";
-        EXPECT_GT(std::sqrt(energy / clip.samples.size()), 0.05) << "mostly silence";
+        EXPECT_GT(std::sqrt(energy / samples.size()), 0.05) << "mostly silence";
         // It ends at rest, so that it stops without a click.
-        EXPECT_LT(std::fabs(clip.samples.back()), 0.01f);
-        EXPECT_TRUE(writeWav("synth_wav/" + std::string(b.name) + ".wav", clip));
+        EXPECT_LT(std::fabs(samples.back()), 0.01f);
+        EXPECT_TRUE(writeWav("synth_wav/" + std::string(b.name) + ".wav", clip->sampleRate, samples));
     }
     std::vector<std::string> names = Synth::cueNames();
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), budgeted);
@@ -84,18 +90,17 @@ TEST(Synth, CuesRepeatExactlyAndLeaveTheGameRandomAlone) {
     int first = Random::Range(0, 1 << 30);
     Random::seed(77);
     for (const CueBudget& b : kBudgets) {
-        AudioClip once = Synth::make(b.name), again = Synth::make(b.name);
-        EXPECT_TRUE(once.samples == again.samples) << b.name;
+        EXPECT_TRUE(Synth::samples(b.name) == Synth::samples(b.name)) << b.name;
+        EXPECT_EQ(Synth::frames(b.name), Synth::frames(b.name)) << b.name;
     }
     EXPECT_EQ(Random::Range(0, 1 << 30), first) << "making sounds moved the game's random generator";
 }
 
 TEST(Synth, TheTwoTunesOfEachKindDifferAndUnknownCuesAreSilent) {
     for (auto [a, b] : {std::pair{"win1", "win2"}, std::pair{"gameover1", "gameover2"}, std::pair{"dead", "main_house"}}) {
-        AudioClip x = Synth::make(a), y = Synth::make(b);
-        EXPECT_FALSE(x.samples.size() == y.samples.size() && x.samples == y.samples) << a << " and " << b;
+        EXPECT_FALSE(Synth::samples(a) == Synth::samples(b)) << a << " and " << b;
     }
-    AudioClip none = Synth::make("no_such_cue");
-    EXPECT_TRUE(none.samples.empty());
-    EXPECT_EQ(none.length(), 0.0f);
+    AudioClipRef none = Synth::make("no_such_cue");
+    EXPECT_TRUE(none->samples().empty());
+    EXPECT_EQ(none->length(), 0.0f);
 }

@@ -2,7 +2,8 @@
 // 16:10 window (a game area of 1280 x 720 between bars), and sends real X input with xdotool: F12
 // for a screenshot, a click held on the left side of the joystick, and P. The log must show the
 // tank turned left and the game paused; the screenshots must show the bars, and the pause menu's
-// home button where there was none before. Skipped where Xvfb or xdotool is missing.
+// home button where there was none before. With the software renderer the window is drawn without
+// loading OpenGL. Skipped where Xvfb or xdotool is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -388,4 +389,27 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     // Paused: the pause menu's home button stands where the running game showed none.
     double was = brightness(*before, windowX(home), windowY(home), 20), is = brightness(*after, windowX(home), windowY(home), 20);
     EXPECT_GT(std::abs(is - was), 10) << "home button area " << was << " before, " << is << " when paused";
+}
+
+TEST_F(XvfbTest, TheSoftwareRendererDrawsTheWindowWithoutOpenGL) {
+    pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 5", "--software", "--frames", "45", "--mute", "--save-dir", (dir / "save").string(),
+                        "--screenshot", (dir / "last.png").string()},
+                       display, dir, dir / "game.out");
+    // What the running game has loaded, read once it has drawn a few frames.
+    std::string maps;
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string now = readFile("/proc/" + std::to_string(game) + "/maps");
+        if (now.empty()) break;
+        maps = now;
+        if (i >= 16) break;
+    }
+    int rc = finish(game, 60);
+    ASSERT_EQ(rc, 0) << readFile(dir / "game.out");
+    ASSERT_FALSE(maps.empty()) << "the game ended before it could be looked at";
+    for (const char* library : {"libGL", "/dri/", "libgallium"}) EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+    std::string why;
+    auto last = readPng(dir / "last.png", why);
+    ASSERT_TRUE(last) << "last.png: " << why;
+    EXPECT_GT(brightness(*last, 640, 360, 300), 5) << "the map is drawn";
 }

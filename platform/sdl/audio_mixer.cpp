@@ -3,7 +3,7 @@
 #include <algorithm>
 
 void AudioMixer::add(const AudioClipRef& clip, float volume) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) return;
+    if (!clip || clip->samples().empty() || clip->sampleRate <= 0) return;
     if (voices_.size() >= kMostVoices) voices_.erase(voices_.begin());
     voices_.push_back(Voice{clip, 0.0, static_cast<double>(clip->sampleRate) / deviceRate_, volume});
 }
@@ -13,7 +13,7 @@ void AudioMixer::mix(float* out, int frames, int channels) {
     std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.0f);
     const float gain = muted_ ? 0.0f : 1.0f;
     for (Voice& v : voices_) {
-        const std::vector<float>& s = v.clip->samples;
+        const std::vector<float>& s = v.clip->samples();
         const double last = static_cast<double>(s.size() - 1);
         for (int f = 0; f < frames && v.position <= last; ++f, v.position += v.step) {
             // Linear interpolation between the two clip samples around the device frame.
@@ -26,6 +26,6 @@ void AudioMixer::mix(float* out, int frames, int channels) {
     }
     for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * channels; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return v.position > static_cast<double>(v.clip->samples.size() - 1); }),
+                                 [](const Voice& v) { return v.position > static_cast<double>(v.clip->samples().size() - 1); }),
                   voices_.end());
 }

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/png.h"
+#include "platform/sdl/frame_damage.h"
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/input_router.h"
 #include "platform/clipboard.h"
@@ -70,6 +71,14 @@ struct Frontend::Impl {
     SoundDevice sound;
     PixelRect area;
     int outputW = 0, outputH = 0;
+    // The software renderer keeps the last picture and draws only what changed; `kept` says the
+    // window holds the picture of `keptPieces` over the kept still layer, at `keptArea`.
+    bool retained = false;
+    bool kept = false;
+    PixelRect keptArea{};
+    int keptW = 0, keptH = 0;
+    std::vector<QuadBatch::Piece> keptPieces;
+    std::vector<SDL_Rect> damage;
     bool quit = false;
     bool minimised = false;
     bool screenshotAsked = false;
@@ -107,7 +116,13 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
     if (!options.software) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+        // The software renderer's picture goes to the window as it is: without this SDL would hand
+        // it to OpenGL as a texture each frame, which on a machine without a graphics card starts
+        // a software OpenGL with a dozen threads and spends most of the frame there.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!m.renderer) {
         if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();
@@ -121,7 +136,9 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     SDL_GetRendererInfo(m.renderer, &info);
     // A graphics card draws the whole map in no time; the software renderer keeps the still part.
     bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    m.painter.setCache(software ? &m.stillLayer : nullptr);
+    m.retained = software;
+    m.kept = false;
+    m.painter.setKept(software);
     m.stretched.setAtlas(&m.atlas);
     m.batch.setStretchCache(software ? &m.stretched : nullptr);
 
@@ -232,9 +249,13 @@ void Frontend::pumpEvents() {
                          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     m.setSuspended(false);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.measure();
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) m.kept = false;  // the picture is drawn whole again
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: m.stillLayer.drop(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                m.stillLayer.drop();
+                m.kept = false;
+                break;
             case SDL_APP_WILLENTERBACKGROUND: m.setSuspended(true); break;
             case SDL_APP_DIDENTERFOREGROUND: m.setSuspended(false); break;
             case SDL_KEYDOWN:
@@ -258,25 +279,60 @@ void Frontend::Impl::render() {
         if (!atlas.build(renderer, &why)) Debug::Log(why);
         stillLayer.drop();
         stretched.setAtlas(&atlas);
+        kept = false;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (area.w <= 0 || area.h <= 0) {
         SDL_RenderClear(renderer);
+        kept = false;
         return;
     }
-    // Only the bars are cleared here: the painter fills the game area itself.
-    const SDL_Rect bars[4] = {{0, 0, outputW, area.y},
-                              {0, area.y + area.h, outputW, outputH - area.y - area.h},
-                              {0, area.y, area.x, area.h},
-                              {area.x + area.w, area.y, outputW - area.x - area.w, area.h}};
-    for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    bool whole = !retained || !kept || outputW != keptW || outputH != keptH || area.x != keptArea.x || area.y != keptArea.y ||
+                 area.w != keptArea.w || area.h != keptArea.h;
+    if (whole) {
+        // Only the bars are cleared here: the game area is filled by what is drawn over it.
+        const SDL_Rect bars[4] = {{0, 0, outputW, area.y},
+                                  {0, area.y + area.h, outputW, outputH - area.y - area.h},
+                                  {0, area.y, area.x, area.h},
+                                  {area.x + area.w, area.y, outputW - area.x - area.w, area.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    }
     SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &clip);
-    batch.begin(renderer, atlas.texture());
+    batch.begin(renderer, atlas.texture(), clip);
     painter.paint(area, input.focusShown() && !FindByName("Joystick"));  // the outline is for menus
+    if (retained) {
+        damage.clear();
+        if (stillLayer.update(renderer, painter.stillLayer(), area, painter.background(), damage)) {
+            std::vector<QuadBatch::Piece> now = batch.pieces();
+            if (whole) damage.assign(1, clip);
+            else FrameDamage::between(keptPieces, now, damage);
+            FrameDamage::settle(damage, now, clip);
+            for (const SDL_Rect& r : damage) {
+                SDL_RenderSetClipRect(renderer, &r);
+                stillLayer.copy(renderer, r);
+                batch.drawWithin(r);
+            }
+            batch.discard();
+            keptPieces = std::move(now);
+            kept = true;
+            keptArea = area;
+            keptW = outputW;
+            keptH = outputH;
+            SDL_RenderSetClipRect(renderer, nullptr);
+            return;
+        }
+        // No picture can be kept: this frame is drawn whole, as a graphics card's is.
+        kept = false;
+        QuadBatch& layer = painter.stillLayer();
+        SDL_Color bg = toSdlColor(painter.background());
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer, &clip);
+        layer.flush();
+    }
     batch.flush();
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -1,15 +1,17 @@
 #include "platform/sdl/layer_cache.h"
 
+#include "platform/sdl/frame_damage.h"
+
 void LayerCache::drop() {
     if (picture_) SDL_DestroyTexture(picture_);
     picture_ = nullptr;
     valid_ = false;
     width_ = height_ = 0;
+    pieces_.clear();
 }
 
-bool LayerCache::draw(SDL_Renderer* renderer, QuadBatch& layer, const PixelRect& area, Color background) {
-    redrawn_ = false;
-    if (layer.empty()) return true;
+bool LayerCache::update(SDL_Renderer* renderer, QuadBatch& layer, const PixelRect& area, Color background, std::vector<SDL_Rect>& changed) {
+    redrawn_ = 0;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     if (!picture_ || w != width_ || h != height_) {
@@ -30,33 +32,39 @@ bool LayerCache::draw(SDL_Renderer* renderer, QuadBatch& layer, const PixelRect&
         height_ = h;
     }
     SDL_Color bg = toSdlColor(background);
-    std::uint64_t key = layer.fingerprint() ^ (static_cast<std::uint64_t>(bg.r) << 56 | static_cast<std::uint64_t>(bg.g) << 48 |
-                                               static_cast<std::uint64_t>(bg.b) << 40) ^
-                        (static_cast<std::uint64_t>(area.x) << 20 | static_cast<std::uint64_t>(area.y) << 4);
-    SDL_Rect clip{area.x, area.y, area.w, area.h};
-    SDL_Rect box = layer.bounds(), shown{};
-    if (!SDL_IntersectRect(&box, &clip, &shown)) {
-        layer.discard();  // nothing of it is in view
-        return true;
-    }
-    if (!valid_ || key != key_) {
+    const SDL_Rect view{area.x, area.y, area.w, area.h};
+    bool whole = !valid_ || area.x != area_.x || area.y != area_.y || area.w != area_.w || area.h != area_.h || bg.r != background_.r ||
+                 bg.g != background_.g || bg.b != background_.b;
+    std::vector<QuadBatch::Piece> now = layer.pieces();
+    std::vector<SDL_Rect> redraw;
+    if (whole) redraw.push_back(view);
+    else FrameDamage::between(pieces_, now, redraw);
+    FrameDamage::settle(redraw, now, view);
+    if (!redraw.empty()) {
         if (SDL_SetRenderTarget(renderer, picture_) != 0) {
             drop();
             return false;
         }
-        SDL_RenderSetClipRect(renderer, &clip);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(renderer, &shown);
-        layer.flush();
+        for (const SDL_Rect& r : redraw) {
+            SDL_RenderSetClipRect(renderer, &r);
+            SDL_RenderFillRect(renderer, &r);
+            layer.drawWithin(r);
+            redrawn_ += static_cast<long long>(r.w) * r.h;
+        }
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, &clip);
-        key_ = key;
-        valid_ = true;
-        redrawn_ = true;
-    } else {
-        layer.discard();  // the kept picture stands for these quads
+        SDL_RenderSetClipRect(renderer, &view);
     }
-    SDL_RenderCopy(renderer, picture_, &shown, &shown);
+    layer.discard();
+    changed.insert(changed.end(), redraw.begin(), redraw.end());
+    pieces_ = std::move(now);
+    area_ = area;
+    background_ = bg;
+    valid_ = true;
     return true;
+}
+
+void LayerCache::copy(SDL_Renderer* renderer, const SDL_Rect& r) const {
+    if (picture_) SDL_RenderCopy(renderer, picture_, &r, &r);
 }

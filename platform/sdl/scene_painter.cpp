@@ -6,7 +6,6 @@
 #include "platform/engine.h"
 #include "platform/overlay.h"
 #include "platform/pixel_font.h"
-#include "platform/sdl/layer_cache.h"
 #include "platform/sdl/pixel_scale.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -19,7 +18,12 @@ Color shaded(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 const AtlasPicture& ScenePainter::pictureOf(const std::string& sprite, Color& tint) const {
     if (sprite.empty()) return atlas_.white();
-    if (const AtlasPicture* e = atlas_.sprite(sprite)) return *e;
+    if (lastPicture_ && sprite == lastSprite_) return *lastPicture_;
+    if (const AtlasPicture* e = atlas_.sprite(sprite)) {
+        lastSprite_ = sprite;
+        lastPicture_ = e;
+        return *e;
+    }
     tint = {kMissingSprite.r, kMissingSprite.g, kMissingSprite.b, tint.a};
     return atlas_.white();
 }
@@ -36,6 +40,7 @@ void ScenePainter::place(const SDL_FPoint q[4], const AtlasPicture& pic, int ori
 }
 
 void ScenePainter::paint(const PixelRect& area, bool focus) {
+    lastPicture_ = nullptr;  // the atlas may have been built again since
     paintWorld(area);
     paintUi(area, focus);
 }
@@ -44,7 +49,13 @@ void ScenePainter::paintWorld(const PixelRect& area) {
     Camera* cam = Camera::main();
     // The background is a plain fill: far cheaper than a stretched picture in the software renderer.
     // Without a camera the area is black.
-    batch_.fill(cam ? Color{cam->background.r, cam->background.g, cam->background.b, 1} : Color{0, 0, 0, 1});
+    background_ = cam ? Color{cam->background.r, cam->background.g, cam->background.b, 1} : Color{0, 0, 0, 1};
+    if (kept_) {
+        stillLayer_.begin(batch_.renderer(), batch_.texture(), batch_.view());
+        stillLayer_.setStretchCache(batch_.stretchCache());
+    } else {
+        batch_.fill(background_);
+    }
     if (!cam) return;
 
     Vec3 c = cam->gameObject()->transform().position();
@@ -63,21 +74,8 @@ void ScenePainter::paintWorld(const PixelRect& area) {
     std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.order < b.order; });
 
     const float left = float(area.x), right = float(area.x + area.w), top = float(area.y), bottom = float(area.y + area.h);
-    bool still = cache_ != nullptr;
-    if (still) {
-        stillLayer_.begin(batch_.renderer(), batch_.texture());
-        stillLayer_.setStretchCache(batch_.stretchCache());
-    }
-    auto endStillLayer = [&] {
-        if (!still) return;
-        still = false;
-        out_ = &batch_;
-        batch_.flush();
-        if (!cache_->draw(batch_.renderer(), stillLayer_, area, cam->background)) stillLayer_.flush();
-    };
     for (const Drawn& d : drawn_) {
-        if (still && d.order >= kFirstMovingOrder) endStillLayer();
-        out_ = still ? &stillLayer_ : &batch_;
+        out_ = kept_ && d.order < kFirstMovingOrder ? &stillLayer_ : &batch_;
         const SpriteRenderer& sr = *d.renderer;
         const Transform& t = sr.gameObject()->transform();
         Mat3 m = t.worldLinear();
@@ -102,7 +100,7 @@ void ScenePainter::paintWorld(const PixelRect& area) {
         Color tint = sr.color;
         place(q, pictureOf(sr.sprite, tint), orientation, tint);
     }
-    endStillLayer();
+    out_ = &batch_;
     if (Overlay::enabled) paintOverlay(area, c, ppu, origin);
 }
 

@@ -2,13 +2,13 @@
 // sprite renderer in drawing order, the overlay lines, then the UI (images, buttons, texts and the
 // focus outline) in the UI's own order.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/quad_batch.h"
 #include "platform/sdl/sprite_atlas.h"
 
-class LayerCache;
 class SpriteRenderer;
 class Text;
 class UIRect;
@@ -16,11 +16,14 @@ class UIRect;
 class ScenePainter {
 public:
     ScenePainter(const SpriteAtlas& atlas, QuadBatch& batch) : atlas_(atlas), batch_(batch), out_(&batch) {}
-    // With a cache, the ground, water and terrain (drawing orders below the items) are kept as one
-    // picture while they stay the same.
-    void setCache(LayerCache* cache) { cache_ = cache; }
+    // Kept: nothing is drawn by paint(); the ground, water and terrain (drawing orders below the
+    // items) are gathered in stillLayer() and the rest in the batch, for the caller to draw what
+    // changed. Otherwise paint() fills the background and puts every quad in the batch.
+    void setKept(bool kept) { kept_ = kept; }
     // `focus`: outline the selected control (menus driven by keys or a gamepad).
     void paint(const PixelRect& area, bool focus);
+    QuadBatch& stillLayer() { return stillLayer_; }
+    Color background() const { return background_; }
 
     static constexpr Color kMissingSprite{1, 0, 1, 1};
     static constexpr Color kFocusOutline{1, 0.85f, 0.2f, 1};
@@ -43,12 +46,16 @@ private:
     const SpriteAtlas& atlas_;
     QuadBatch& batch_;
     QuadBatch* out_;  // where place() puts its quads
-    LayerCache* cache_ = nullptr;
+    bool kept_ = false;
     QuadBatch stillLayer_;
+    Color background_{0, 0, 0, 1};
     struct Drawn {
         int order;
         std::size_t seq;
         const SpriteRenderer* renderer;
     };
     std::vector<Drawn> drawn_;
+    // The last sprite looked up: a map draws the same few pictures many times in a row.
+    mutable std::string lastSprite_;
+    mutable const AtlasPicture* lastPicture_ = nullptr;
 };

@@ -40,7 +40,8 @@ void SoundDevice::close() {
 }
 
 void SoundDevice::play(const AudioClipRef& clip, float volume) {
-    if (device_ == 0) return;
+    if (device_ == 0 || !clip) return;
+    clip->samples();  // made here on the first play, not while the sound thread waits on the lock
     SDL_LockAudioDevice(device_);
     mixer_.add(clip, volume);
     SDL_UnlockAudioDevice(device_);

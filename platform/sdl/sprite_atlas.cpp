@@ -68,6 +68,10 @@ bool isOpaque(const Source& s) {
     return std::all_of(s.argb.begin(), s.argb.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
 }
 
+bool isUniform(const Source& s) {
+    return std::all_of(s.argb.begin(), s.argb.end(), [&](std::uint32_t p) { return p == s.argb.front(); });
+}
+
 // Copies an image with its border of repeated edge pixels.
 void blit(std::vector<std::uint32_t>& atlas, int atlasW, const PixelRect& at, const Source& s) {
     if (s.w == 0 || s.h == 0) return;
@@ -152,6 +156,7 @@ bool SpriteAtlas::build(SDL_Renderer* renderer, std::string* error) {
         e.u1 = (static_cast<float>(p.x + p.w) - inset) / static_cast<float>(width_);
         e.v1 = (static_cast<float>(p.y + p.h) - inset) / static_cast<float>(height_);
         e.opaque = isOpaque(sources[i]);
+        e.uniform = !sources[i].argb.empty() && isUniform(sources[i]);
     }
     return true;
 }

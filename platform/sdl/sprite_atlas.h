@@ -14,6 +14,7 @@
 struct AtlasEntry {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates of the top-left and bottom-right corners
     bool opaque = false;                    // every pixel fully covers what lies under it
+    bool uniform = false;                   // one colour: any part of it looks like any other
 };
 
 // Orientations of a picture on screen, y up: bit 0 swaps the picture's axes, then bit 1 negates x

@@ -29,21 +29,26 @@ SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int
     return t;
 }
 
-bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint) {
-    if (!atlas_ || atlas_->pixels().empty() || to.w <= 0 || to.h <= 0 || to.w > 2048 || to.h > 2048) return false;
-    Key key{&e, to.w, to.h};
+bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint) {
+    if (shown.w <= 0 || shown.h <= 0) return true;
+    // A picture of one colour looks the same in any part: only the part in view is kept.
+    const SDL_Rect& size = e.uniform ? shown : to;
+    if (!atlas_ || atlas_->pixels().empty() || !fits(size)) return false;
+    Key key{&e, size.w, size.h};
     auto it = kept_.find(key);
     if (it == kept_.end()) {
-        long long size = static_cast<long long>(to.w) * to.h;
-        if (pixels_ + size > kMostPixels) clear();
-        SDL_Texture* t = make(renderer, e, to.w, to.h);
+        long long pixels = static_cast<long long>(size.w) * size.h;
+        if (pixels_ + pixels > kMostPixels) clear();
+        SDL_Texture* t = make(renderer, e, size.w, size.h);
         if (!t) return false;
         it = kept_.emplace(key, t).first;
-        pixels_ += size;
+        pixels_ += pixels;
     }
     SDL_Texture* t = it->second;
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
     SDL_SetTextureBlendMode(t, e.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return SDL_RenderCopy(renderer, t, nullptr, &to) == 0;
+    // The part in view is a plain copy of the same pixels: cut, the picture stays exact.
+    const SDL_Rect from{shown.x - size.x, shown.y - size.y, shown.w, shown.h};
+    return SDL_RenderCopy(renderer, t, &from, &shown) == 0;
 }

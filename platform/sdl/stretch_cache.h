@@ -13,10 +13,14 @@ class StretchCache {
 public:
     ~StretchCache() { clear(); }
     void setAtlas(const SpriteAtlas* atlas) { clear(); atlas_ = atlas; }
-    // Draws the atlas picture `e` over the whole-pixel rectangle `to`, tinted; false when it cannot
-    // (the caller then draws it as a quad).
-    bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, SDL_Color tint);
+    // Draws the part `shown` (inside `to`) of the atlas picture `e` stretched over the whole-pixel
+    // rectangle `to`, tinted; false when it cannot (the caller then draws it as a quad).
+    bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint);
     void clear();
+    // Whether a picture drawn over `to` is kept stretched (others are drawn as quads).
+    static bool fits(const SDL_Rect& to) { return to.w > 0 && to.h > 0 && to.w <= kMostSide && to.h <= kMostSide; }
+
+    static constexpr int kMostSide = 2048;
 
     static constexpr long long kMostPixels = 4'000'000;  // beyond it the kept pictures are dropped
 
