@@ -20,7 +20,11 @@ protected:
         EditorSession::reset();
         StageLibrary::clearMemory();
         Engine::get().ui().screenSize = {1280, 720};
-        Engine::get().onInput = [] { VirtualControls::tick(); };
+        Engine::get().onInput = [this] {
+            VirtualControls::tick();
+            const std::string& now = Engine::get().sceneName();
+            if (passed.empty() || passed.back() != now) passed.push_back(now);
+        };
     }
     void TearDown() override {
         EditorSession::reset();
@@ -66,6 +70,9 @@ protected:
         frames(2);  // its objects started
         return true;
     }
+    // The scenes the frames ran since the last `watch()`, each once in its turn.
+    std::vector<std::string> passed;
+    void watch() { passed = {Engine::get().sceneName()}; }
 };
 }  // namespace
 
@@ -126,11 +133,13 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
 
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
-    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorSession::kCustomStageNumber);
     frames(10);
+    watch();
     press("PauseButton");
     press("HomeButton");
     ASSERT_TRUE(waitFor("Editor", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Test play", "Editor"})) << "no other scene drawn on the way";
     EXPECT_TRUE(EditorSession::draft() == edited);
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
@@ -139,8 +148,10 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     // The stage's end returns too, without the results screen.
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
+    watch();
     FindObjectOfType<GameManager>()->MissionFail();
     ASSERT_TRUE(waitFor("Editor", 5)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Test play", "Editor"})) << "no other scene drawn on the way";
     EXPECT_TRUE(EditorSession::draft() == edited);
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
@@ -166,26 +177,32 @@ TEST_F(EditorSceneTest, ACustomStagesPlayLeavesEverySavedKeyAsItWas) {
     open("My stages");
     press("Play quick-win.txt");
     ASSERT_TRUE(waitFor("Custom play", 1));
-    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorSession::kCustomStageNumber);
     auto* gm = FindObjectOfType<GameManager>();
     gm->totalBots = 0;
     gm->playerPoint = 4321;
+    watch();
     gm->checkGameOver();  // won: writes the outcome, unlocks, and goes to the results
     ASSERT_TRUE(waitFor("GameOver", 5));
+    EXPECT_EQ(passed, (std::vector<std::string>{"Custom play", "GameOver"}));
     EXPECT_EQ(textOf("Score"), "4321");
     EXPECT_EQ(textOf("Stage"), "Quick Win");
     frames(90);
+    watch();
     press("HomeButton");
     ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"GameOver", "My stages"})) << "no other scene drawn on the way";
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
 
     // The pause menu's home during a custom play also goes back to the list, keys untouched.
     press("Play quick-win.txt");
     ASSERT_TRUE(waitFor("Custom play", 1));
+    watch();
     press("PauseButton");
     press("HomeButton");
     ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Custom play", "My stages"})) << "no other scene drawn on the way";
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
 }
