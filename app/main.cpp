@@ -30,6 +30,8 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/save_sync.h"
+#include "platform/web/web_clipboard.h"
+#include "platform/web/web_line_field.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_url.h"
@@ -159,6 +161,8 @@ int main(int argc, char** argv) {
         webOptions.sound = false;  // the web sound opens at the first touch
         if (!webFrontend.open(webOptions, &error)) { Store::close(); return fail(error); }
         WebUrl::install();
+        WebClipboard::install();  // in place of the front end's own, which holds the text in SDL only
+        WebLineField::install();
         static const Options webOpt = opt;
         static MenuDemo webDemo(opt.autoplay);
         static long webFrames = 0;

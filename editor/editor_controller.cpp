@@ -159,10 +159,7 @@ void EditorController::buildPanel() {
         TextButton b = textButton(parent, name, text, {0, 1}, at(x + w / 2, y + h / 2), {w, h}, std::move(fn));
         return b;
     };
-    titleButton_ = button(panel, "TitleButton", "NAME", 0, 0, 300, 52, [this] {
-        editingTitle_ = !editingTitle_;
-        refresh();
-    });
+    titleButton_ = button(panel, "TitleButton", "NAME", 0, 0, 300, 52, [this] { editTitle(!editingTitle_); });
     titleButton_.label->align = Text::Align::Left;
     titleButton_.label->gameObject()->uiRect()->size.x = 280;
     button(panel, "PresetButton", "PRESET", 310, 0, 140, 52, [this] {
@@ -172,7 +169,7 @@ void EditorController::buildPanel() {
             if (v.title == kTitlePresets[i]) next = (i + 1) % 6;
         v.title = kTitlePresets[next];
         EditorSession::draft().setValues(v);
-        editingTitle_ = false;
+        editTitle(false);
         changed();
     });
     button(panel, "BackButton", "BACK", 460, 0, 100, 52, [this] { back(); });
@@ -279,7 +276,10 @@ void EditorController::Start() {
     if (!notice.empty()) message_.show("EDITOR", notice);
 }
 
-void EditorController::OnDestroy() { KeyInput::clearHandlers(this); }
+void EditorController::OnDestroy() {
+    KeyInput::clearHandlers(this);
+    Clipboard::cancel(this);
+}
 
 void EditorController::strokeAt(int col, int row) {
     StageDraft& d = EditorSession::draft();
@@ -327,8 +327,7 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
             EditorSession::draft().setValues(v);
             changed();
         } else if (name == "Return" || name == "Escape" || name == "PadA" || name == "PadB") {
-            editingTitle_ = false;
-            refresh();
+            editTitle(false);
         }
         return true;  // letters come as typed text
     }
@@ -370,13 +369,39 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
     return true;
 }
 
+namespace {
+// What a typed title keeps: printable ASCII but '#' (which starts a comment in a stage file), at
+// most 60 letters.
+std::string withTyped(std::string title, const std::string& typed) {
+    for (char c : typed)
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '#' && title.size() < 60) title += c;
+    return title;
+}
+}  // namespace
+
 void EditorController::typeText(const std::string& text) {
     if (!editingTitle_ || message_.shown()) return;
     StageDraftValues v = EditorSession::draft().values();
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '#' && v.title.size() < 60) v.title += c;
+    v.title = withTyped(v.title, text);
     EditorSession::draft().setValues(v);
     changed();
+}
+
+// Where the platform has a text field of its own (the web page), the name is typed there: each
+// change of the field's line is the whole title.
+void EditorController::editTitle(bool on) {
+    editingTitle_ = on;
+    if (on)
+        KeyInput::openLine(this, EditorSession::draft().values().title, [this](const std::string& line, bool done) {
+            StageDraftValues v = EditorSession::draft().values();
+            v.title = withTyped("", line);
+            EditorSession::draft().setValues(v);
+            if (done) editingTitle_ = false;
+            changed();
+        });
+    else
+        KeyInput::closeLine(this);
+    refresh();
 }
 
 void EditorController::stepValue(int row, float delta) {
@@ -517,7 +542,16 @@ void EditorController::copyText() {
 }
 
 void EditorController::pasteText() {
-    std::string text = Clipboard::get(), error;
+    Clipboard::request(this, [this](const std::string& text, const std::string& why) { pasteArrived(text, why); });
+}
+
+void EditorController::pasteArrived(const std::string& text, const std::string& why) {
+    if (!why.empty()) {
+        Debug::Log("Editor: nothing pasted: " + why);
+        message_.show("NOT PASTED", why);
+        return;
+    }
+    std::string error;
     auto pasted = StageDraft::fromText(text, "pasted text", error);
     if (!pasted) {
         Debug::Log("Editor: " + error);
@@ -530,6 +564,6 @@ void EditorController::pasteText() {
 }
 
 void EditorController::back() {
-    editingTitle_ = false;
+    editTitle(false);
     SceneManager::LoadScene(Scenes::MyStages);
 }

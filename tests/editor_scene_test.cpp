@@ -235,3 +235,55 @@ TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) 
     press("UndoButton");
     EXPECT_TRUE(EditorSession::draft() == before);
 }
+
+// The browser's clipboard answers a read later, and the page's text field gives the whole line.
+TEST_F(EditorSceneTest, APasteThatComesLaterLandsInTheEditorThatAskedOnly) {
+    int reads = 0;
+    Clipboard::installDelayed([](const std::string&) {}, [&reads] { ++reads; });
+    open("Editor");
+    const StageDraft before = EditorSession::draft();
+    StageDraft other = StageDraft::starter();
+    other.paint(5, 5, 'W', true, false);
+
+    press("PasteButton");
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(EditorSession::draft() == before) << "nothing until the answer";
+    Clipboard::answer("", "the browser did not let the page read the clipboard (denied)");
+    EXPECT_EQ(textOf("MessageTitle"), "NOT PASTED");
+    press("MessageOkButton");
+
+    press("PasteButton");
+    Clipboard::answer(other.toText(), "");
+    EXPECT_TRUE(EditorSession::draft() == other);
+
+    // An answer after the editor has gone changes nothing.
+    press("PasteButton");
+    open("My stages");
+    Clipboard::answer(before.toText(), "");
+    EXPECT_TRUE(EditorSession::draft() == other);
+    Clipboard::install(nullptr, nullptr);
+}
+
+TEST_F(EditorSceneTest, TheNameIsTypedInThePlatformsOwnFieldWhereThereIsOne) {
+    std::string shown;
+    bool open_ = false;
+    KeyInput::installLineField({[&](const std::string& current) { shown = current, open_ = true; }, [&] { open_ = false; }});
+    open("Editor");
+    press("PresetButton");
+    press("TitleButton");
+    ASSERT_TRUE(open_);
+    EXPECT_EQ(shown, "Iron Gate") << "the field starts with the name";
+    KeyInput::lineChanged("Iron Gate #2 \x01ok");
+    EXPECT_EQ(EditorSession::draft().values().title, "Iron Gate 2 ok") << "what a stage file cannot hold is left out";
+    KeyInput::lineDone("Stone Keep");
+    EXPECT_FALSE(open_);
+    EXPECT_EQ(EditorSession::draft().values().title, "Stone Keep");
+    EXPECT_EQ(textOf("TitleButtonLabel"), "Stone Keep") << "typing has ended";
+
+    press("TitleButton");
+    EXPECT_TRUE(open_);
+    press("BackButton");
+    frames(2);
+    EXPECT_FALSE(open_) << "leaving the editor closes the field";
+    KeyInput::installLineField({});
+}
