@@ -6,6 +6,10 @@
 
 #include "platform/key_input.h"
 
+// The field is made at its first opening. Its text is 16 pixels, so that a phone's browser does not
+// zoom into it. The game listens for keys on the window and the page stops selections and drags on
+// the document: the form keeps its own events from both. (No comments inside the script: it
+// becomes one line.)
 EM_JS(void, brigfort_line_open, (const char* current), {
     var form = document.getElementById("brigfort-line");
     if (!form) {
@@ -20,7 +24,6 @@ EM_JS(void, brigfort_line_open, (const char* current), {
         input.autocomplete = "off";
         input.setAttribute("enterkeyhint", "done");
         input.setAttribute("aria-label", "Stage name");
-        // 16 pixels: a phone's browser does not zoom into a field of that size.
         input.style.cssText = "font:16px sans-serif;width:14em;padding:4px";
         var ok = document.createElement("button");
         ok.id = "brigfort-line-ok";
@@ -29,8 +32,6 @@ EM_JS(void, brigfort_line_open, (const char* current), {
         ok.style.cssText = "font:bold 16px sans-serif;padding:4px 14px";
         form.appendChild(input);
         form.appendChild(ok);
-        // The game listens for keys on the window and the page stops selections and drags on the
-        // document; neither should take what is typed or touched here.
         ["keydown", "keyup", "keypress", "selectstart", "touchmove", "contextmenu"].forEach(function(type) {
             form.addEventListener(type, function(e) { e.stopPropagation(); });
         });
