@@ -14,7 +14,7 @@ void buildCamera() {
     cam->transform().setPosition({0, 0, -10});
 }
 
-void buildBackdrop() {
+void buildBackdrop(bool fortWall) {
     GameObject* bg = CreateObject("Background");
     auto* sr = bg->AddComponent<SpriteRenderer>();
     sr->sprite = "";  // a plain picture of the night colour: any detail would be stretched with it
@@ -22,6 +22,7 @@ void buildBackdrop() {
     sr->size = {1, 1};
     sr->order = DrawOrder::Ground;
     bg->AddComponent<BGScaler>();
+    if (!fortWall) return;
 
     // Three courses of bricks along the bottom edge, wide enough for the widest screen (21:9 shows
     // about 23 units), with rock at every seventh place.

@@ -22,8 +22,9 @@ constexpr Color kDim = Palette::kDim;
 
 // The main camera of a menu: orthographic, 10 world units over the screen's height.
 void buildCamera();
-// The background picture stretched over the whole view by BGScaler, and the fort wall.
-void buildBackdrop();
+// The background picture stretched over the whole view by BGScaler, and the fort wall (left out
+// where controls stand along the bottom).
+void buildBackdrop(bool fortWall = true);
 // Framed boxes and the full-screen shade (platform/ui_kit.h).
 using ::makeBox;
 using ::makeShade;

@@ -16,7 +16,7 @@
 void buildEditorScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
-    MenuLook::buildBackdrop();
+    MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
     GameObject* canvas = makeCanvas("EditorCanvas", 1);
     auto* editor = CreateObject("Editor")->AddComponent<EditorController>();
     editor->canvas = canvas;
@@ -28,7 +28,7 @@ void buildEditorScene() {
 void buildMyStagesScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
-    MenuLook::buildBackdrop();
+    MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
     GameObject* canvas = makeCanvas("MyStagesCanvas", 1);
     CreateObject("MyStages")->AddComponent<MyStagesController>()->canvas = canvas;
 }
