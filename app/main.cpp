@@ -31,6 +31,8 @@
 #include <emscripten/html5.h>
 
 #include "platform/web/save_sync.h"
+#include "platform/web/web_clipboard.h"
+#include "platform/web/web_line_field.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_sound.h"
 #include "platform/web/web_url.h"
@@ -187,6 +189,8 @@ int main(int argc, char** argv) {
                 return false;
             }
             WebUrl::install();
+            WebClipboard::install();  // in place of the front end's own, which holds the text in SDL only
+            WebLineField::install();
             return true;
         };
         engine.onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase

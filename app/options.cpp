@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "platform/log.h"
 
@@ -22,8 +21,8 @@ bool toLong(const std::string& s, long long& out) {
 // The scenes a run may open first: the named ones and the battle scenes "Map N". A stage
 // number past the last one is kept: it opens the screen a player sees after winning the last stage.
 bool isSceneName(const std::string& name) {
-    if (name == Scenes::Menu || name == Scenes::LevelPick || name == Scenes::GameOver || name == EditorScenes::Editor ||
-        name == EditorScenes::MyStages)
+    if (name == Scenes::Menu || name == Scenes::LevelPick || name == Scenes::GameOver || name == Scenes::Editor ||
+        name == Scenes::MyStages)
         return true;
     if (name.rfind(Scenes::MapPrefix, 0) != 0) return false;
     std::string number = name.substr(Scenes::MapPrefix.size());
@@ -93,7 +92,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             if (!isSceneName(*v)) {
                 error = "option --scene: \"" + Debug::excerpt(*v) + "\" is not a scene (" + Scenes::Menu + ", " + Scenes::LevelPick + ", " +
-                        Scenes::GameOver + ", " + EditorScenes::Editor + ", " + EditorScenes::MyStages + ", " + Scenes::map(1) + " … " + Scenes::map(Scenes::kStageCount) + ")";
+                        Scenes::GameOver + ", " + Scenes::Editor + ", " + Scenes::MyStages + ", " + Scenes::map(1) + " … " + Scenes::map(Scenes::kStageCount) + ")";
                 return std::nullopt;
             }
             o.scene = *v;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flow/progress_keys.h"
 #include "editor/editor_session.h"
 #include "platform/clipboard.h"
 #include "platform/engine.h"
@@ -111,7 +112,7 @@ void EditorController::buildMap() {
     int side = std::max(d.width(), d.height());
     tilePixels = std::max(1.0f, std::floor(624.0f / static_cast<float>(side)));
     Vec2 size{d.width() * tilePixels, d.height() * tilePixels};
-    makeImage(canvas, "MapFrame", "", {0, 0.5f}, {24 + size.x / 2, -4}, {size.x + 8, size.y + 8}, MenuLook::kFrame);
+    makeImage(canvas, "MapFrame", "", {0, 0.5f}, {24 + size.x / 2, -4}, {size.x + 8, size.y + 8}, Palette::kFrame);
     mapView = makeRect(canvas, "MapView", {0, 0.5f}, {24, -4 + size.y / 2}, size, {0, 1});
     auto* painter = mapView->AddComponent<MapPainter>();
     painter->editor = this;
@@ -142,7 +143,7 @@ void EditorController::buildMap() {
         GameObject* m = tileRect(std::string("Mark ") + markBrushes[i], 0, 0, 2, 2, mapView);
         m->AddComponent<Image>()->sprite = spriteOf(markBrushes[i]);
         if (markBrushes[i] >= '1' && markBrushes[i] <= '5')
-            makeLabel(m, "MarkNumber", std::string(1, markBrushes[i]), {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, MenuLook::kGold);
+            makeLabel(m, "MarkNumber", std::string(1, markBrushes[i]), {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, Palette::kGold);
         marks_[i] = m;
     }
     cursor_ = tileRect("Cursor", 0, 0, 1, 1, mapView);
@@ -158,10 +159,7 @@ void EditorController::buildPanel() {
         TextButton b = textButton(parent, name, text, {0, 1}, at(x + w / 2, y + h / 2), {w, h}, std::move(fn));
         return b;
     };
-    titleButton_ = button(panel, "TitleButton", "NAME", 0, 0, 300, 52, [this] {
-        editingTitle_ = !editingTitle_;
-        refresh();
-    });
+    titleButton_ = button(panel, "TitleButton", "NAME", 0, 0, 300, 52, [this] { editTitle(!editingTitle_); });
     titleButton_.label->align = Text::Align::Left;
     titleButton_.label->gameObject()->uiRect()->size.x = 280;
     button(panel, "PresetButton", "PRESET", 310, 0, 140, 52, [this] {
@@ -171,7 +169,7 @@ void EditorController::buildPanel() {
             if (v.title == kTitlePresets[i]) next = (i + 1) % 6;
         v.title = kTitlePresets[next];
         EditorSession::draft().setValues(v);
-        editingTitle_ = false;
+        editTitle(false);
         changed();
     });
     button(panel, "BackButton", "BACK", 460, 0, 100, 52, [this] { back(); });
@@ -189,12 +187,12 @@ void EditorController::buildPanel() {
         TextButton pb = button(tp, "Brush " + brushName(b), "", x, y, 86, 70, [this, b] { pick(b); });
         makeImage(pb.face->gameObject(), "BrushPicture", spriteOf(b), {0.5f, 0.5f}, {-8, 4}, {44, 44});
         std::string corner = b >= '1' && b <= '5' ? std::string(1, b) : "";
-        if (!corner.empty()) makeLabel(pb.face->gameObject(), "BrushNumber", corner, {0.5f, 0.5f}, {-8, 4}, EditorLook::kFont, MenuLook::kGold);
-        Text* key = makeLabel(pb.face->gameObject(), "BrushKey", keyOf(b), {1, 0}, {-12, 16}, EditorLook::kFont, MenuLook::kFrame);
+        if (!corner.empty()) makeLabel(pb.face->gameObject(), "BrushNumber", corner, {0.5f, 0.5f}, {-8, 4}, EditorLook::kFont, Palette::kGold);
+        Text* key = makeLabel(pb.face->gameObject(), "BrushKey", keyOf(b), {1, 0}, {-12, 16}, EditorLook::kFont, Palette::kFrame);
         key->gameObject()->uiRect()->size = {24, 30};
         paletteButtons_.push_back({b, pb});
     }
-    brushLabel_ = makeLabel(tp, "BrushLabel", "", {0, 1}, {0, -172}, EditorLook::kFont, MenuLook::kGold, Text::Align::Left);
+    brushLabel_ = makeLabel(tp, "BrushLabel", "", {0, 1}, {0, -172}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
     brushLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
     brushLabel_->gameObject()->uiRect()->size.x = 560;
     undoButton_ = button(tp, "UndoButton", "UNDO", 0, 198, 176, 54, [this] {
@@ -223,7 +221,7 @@ void EditorController::buildPanel() {
     for (int row = 0; row < 8; ++row) {
         const ValueSpec& v = kValues[row];
         float y = static_cast<float>(row) * 41;
-        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {0, -(y + 19)}, EditorLook::kFont, MenuLook::kFrame,
+        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {0, -(y + 19)}, EditorLook::kFont, Palette::kFrame,
                                Text::Align::Left);
         name->gameObject()->uiRect()->pivot = {0, 0.5f};
         name->gameObject()->uiRect()->size.x = 150;
@@ -231,7 +229,7 @@ void EditorController::buildPanel() {
         button(sp, std::string(v.name) + "DownMore", "-" + big, 150, y, 64, 38, [this, row, v] { stepValue(row, -v.big); });
         button(sp, std::string(v.name) + "Down", "-", 218, y, 44, 38, [this, row, v] { stepValue(row, -v.small); });
         ValueRow vr;
-        vr.value = makeLabel(sp, std::string(v.name) + "Value", "0", {0, 1}, {306, -(y + 19)}, EditorLook::kFont, MenuLook::kGold);
+        vr.value = makeLabel(sp, std::string(v.name) + "Value", "0", {0, 1}, {306, -(y + 19)}, EditorLook::kFont, Palette::kGold);
         vr.value->gameObject()->uiRect()->size.x = 80;
         valueRows_.push_back(vr);
         button(sp, std::string(v.name) + "Up", "+", 350, y, 44, 38, [this, row, v] { stepValue(row, v.small); });
@@ -240,13 +238,13 @@ void EditorController::buildPanel() {
     }
 
     // The problems the checker finds, one at a time.
-    GameObject* box = MenuLook::makeBox(panel, "ProblemBox", {0, 1}, {280, -536}, {560, 180});
-    problemTitle_ = makeLabel(box, "ProblemTitle", "", {0, 1}, {12, -24}, EditorLook::kFont, MenuLook::kGold, Text::Align::Left);
+    GameObject* box = makeBox(panel, "ProblemBox", {0, 1}, {280, -536}, {560, 180});
+    problemTitle_ = makeLabel(box, "ProblemTitle", "", {0, 1}, {12, -24}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
     problemTitle_->gameObject()->uiRect()->pivot = {0, 0.5f};
     problemTitle_->gameObject()->uiRect()->size.x = 420;
     button(box, "PreviousProblem", "<", 448, 4, 44, 40, [this] { showProblem(-1); });
     button(box, "NextProblem", ">", 500, 4, 44, 40, [this] { showProblem(1); });
-    problemText_ = makeLabel(box, "ProblemText", "", {0, 1}, {12, -108}, EditorLook::kFont, MenuLook::kFrame, Text::Align::Left);
+    problemText_ = makeLabel(box, "ProblemText", "", {0, 1}, {12, -108}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     problemText_->gameObject()->uiRect()->pivot = {0, 0.5f};
     problemText_->gameObject()->uiRect()->size = {540, 124};
 
@@ -263,7 +261,7 @@ void EditorController::buildPanel() {
                         : !EditorSession::libraryFile().empty() ? EditorSession::libraryFile()
                                                                 : "NEW STAGE";
     if (where.size() > 30) where = "..." + where.substr(where.size() - 27);
-    fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, MenuLook::kFrame, Text::Align::Left);
+    fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     fileLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
     fileLabel_->gameObject()->uiRect()->size.x = 640;
 }
@@ -278,7 +276,10 @@ void EditorController::Start() {
     if (!notice.empty()) message_.show("EDITOR", notice);
 }
 
-void EditorController::OnDestroy() { KeyInput::clearHandlers(this); }
+void EditorController::OnDestroy() {
+    KeyInput::clearHandlers(this);
+    Clipboard::cancel(this);
+}
 
 void EditorController::strokeAt(int col, int row) {
     StageDraft& d = EditorSession::draft();
@@ -326,8 +327,7 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
             EditorSession::draft().setValues(v);
             changed();
         } else if (name == "Return" || name == "Escape" || name == "PadA" || name == "PadB") {
-            editingTitle_ = false;
-            refresh();
+            editTitle(false);
         }
         return true;  // letters come as typed text
     }
@@ -369,13 +369,39 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
     return true;
 }
 
+namespace {
+// What a typed title keeps: printable ASCII but '#' (which starts a comment in a stage file), at
+// most 60 letters.
+std::string withTyped(std::string title, const std::string& typed) {
+    for (char c : typed)
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '#' && title.size() < 60) title += c;
+    return title;
+}
+}  // namespace
+
 void EditorController::typeText(const std::string& text) {
     if (!editingTitle_ || message_.shown()) return;
     StageDraftValues v = EditorSession::draft().values();
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '#' && v.title.size() < 60) v.title += c;
+    v.title = withTyped(v.title, text);
     EditorSession::draft().setValues(v);
     changed();
+}
+
+// Where the platform has a text field of its own (the web page), the name is typed there: each
+// change of the field's line is the whole title.
+void EditorController::editTitle(bool on) {
+    editingTitle_ = on;
+    if (on)
+        KeyInput::openLine(this, EditorSession::draft().values().title, [this](const std::string& line, bool done) {
+            StageDraftValues v = EditorSession::draft().values();
+            v.title = withTyped("", line);
+            EditorSession::draft().setValues(v);
+            if (done) editingTitle_ = false;
+            changed();
+        });
+    else
+        KeyInput::closeLine(this);
+    refresh();
 }
 
 void EditorController::stepValue(int row, float delta) {
@@ -416,7 +442,7 @@ void EditorController::changed() {
 void EditorController::refreshMap() {
     const StageDraft& d = EditorSession::draft();
     if (static_cast<int>(tiles_.size()) != d.width() * d.height()) {
-        SceneManager::LoadScene(EditorScenes::Editor);  // a pasted map of another size
+        SceneManager::LoadScene(Scenes::Editor);  // a pasted map of another size
         return;
     }
     for (int r = 0; r < d.height(); ++r)
@@ -455,7 +481,7 @@ void EditorController::refreshMap() {
 void EditorController::refresh() {
     const StageDraft& d = EditorSession::draft();
     refreshMap();
-    for (auto& [b, pb] : paletteButtons_) pb.button->gameObject()->GetComponent<Image>()->color = b == brush_ ? MenuLook::kGold : MenuLook::kFrame;
+    for (auto& [b, pb] : paletteButtons_) pb.button->gameObject()->GetComponent<Image>()->color = b == brush_ ? Palette::kGold : Palette::kFrame;
     for (int t = 0; t < 2; ++t) tabButtons_[t].setOn(tab_ == t);
     brushLabel_->text = "BRUSH: " + upper(brushName(brush_)) + (block_ ? " 2X2" : "") + (mirror_ ? " MIRRORED" : "");
     blockButton_.setOn(block_);
@@ -479,7 +505,7 @@ void EditorController::refresh() {
         problemText_->text = "Test it, or save it.";
     } else {
         problemTitle_->text = "PROBLEM " + std::to_string(problemIndex_ + 1) + " OF " + std::to_string(problems_.size());
-        problemTitle_->color = MenuLook::kGold;
+        problemTitle_->color = Palette::kGold;
         std::vector<std::string> lines = EditorLook::wrap(problems_[static_cast<std::size_t>(problemIndex_)].text, kProblemLineChars);
         if (lines.size() > static_cast<std::size_t>(kProblemLines)) {
             lines.resize(kProblemLines);
@@ -507,7 +533,7 @@ void EditorController::testPlay() {
         return;
     }
     Debug::Log("Editor: test play");
-    SceneManager::LoadScene(EditorScenes::TestPlay);
+    SceneManager::LoadScene(Scenes::TestPlay);
 }
 
 void EditorController::copyText() {
@@ -516,7 +542,16 @@ void EditorController::copyText() {
 }
 
 void EditorController::pasteText() {
-    std::string text = Clipboard::get(), error;
+    Clipboard::request(this, [this](const std::string& text, const std::string& why) { pasteArrived(text, why); });
+}
+
+void EditorController::pasteArrived(const std::string& text, const std::string& why) {
+    if (!why.empty()) {
+        Debug::Log("Editor: nothing pasted: " + why);
+        message_.show("NOT PASTED", why);
+        return;
+    }
+    std::string error;
     auto pasted = StageDraft::fromText(text, "pasted text", error);
     if (!pasted) {
         Debug::Log("Editor: " + error);
@@ -529,6 +564,6 @@ void EditorController::pasteText() {
 }
 
 void EditorController::back() {
-    editingTitle_ = false;
-    SceneManager::LoadScene(EditorScenes::MyStages);
+    editTitle(false);
+    SceneManager::LoadScene(Scenes::MyStages);
 }

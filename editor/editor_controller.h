@@ -50,6 +50,8 @@ private:
     void testPlay();
     void copyText();
     void pasteText();
+    void pasteArrived(const std::string& text, const std::string& why);
+    void editTitle(bool on);
     void back();
     void moveCursor(int dc, int dr);
     void paintAtCursor();

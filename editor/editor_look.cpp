@@ -12,7 +12,7 @@ TextButton textButton(GameObject* parent, const std::string& name, const std::st
                       std::function<void()> onClick) {
     TextButton t;
     t.button = makeButton(parent, name, "", anchor, pos, size, std::move(onClick));
-    t.button->gameObject()->GetComponent<Image>()->color = MenuLook::kFrame;
+    t.button->gameObject()->GetComponent<Image>()->color = Palette::kFrame;
     t.face = makeImage(t.button->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 6, size.y - 6}, kOff);
     t.label = makeLabel(t.face->gameObject(), name + "Label", text, {0.5f, 0.5f}, {0, 0}, kFont);
     t.label->gameObject()->uiRect()->size = {size.x, size.y};
@@ -35,9 +35,9 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
 
 void MessagePanel::build(GameObject* parent) {
     root_ = makeRect(parent, "MessagePanel", {0.5f, 0.5f}, {0, 0}, {20000, 20000});
-    MenuLook::makeShade(root_, "MessageShade");
-    GameObject* box = MenuLook::makeBox(root_, "MessageBox", {0.5f, 0.5f}, {0, 0}, {760, 380});
-    title_ = makeLabel(box, "MessageTitle", "", {0.5f, 1}, {0, -40}, kTitleFont, MenuLook::kGold);
+    makeShade(root_, "MessageShade");
+    GameObject* box = makeBox(root_, "MessageBox", {0.5f, 0.5f}, {0, 0}, {760, 380});
+    title_ = makeLabel(box, "MessageTitle", "", {0.5f, 1}, {0, -40}, kTitleFont, Palette::kGold);
     title_->gameObject()->uiRect()->size.x = 740;
     text_ = makeLabel(box, "MessageText", "", {0.5f, 0.5f}, {0, 15}, kFont);
     text_->gameObject()->uiRect()->size = {740, 220};

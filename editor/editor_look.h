@@ -1,18 +1,18 @@
-// The controls of the editor's two scenes, in the menus' look: framed text buttons with a face that
+// The controls of the editor's two scenes, in the screens' common look: framed text buttons with a face that
 // shows whether a toggle is on, text wrapped to a width, and a message panel.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "menus/menu_look.h"
+#include "platform/ui_kit.h"
 
 namespace EditorLook {
 constexpr float kFont = 21;       // 14 pixels tall on an 800-pixel-wide window, never less
 constexpr float kTitleFont = 28;
 constexpr float kCharWidth = 20;  // what one letter of kFont takes, at the widest
-constexpr Color kOn = MenuLook::kGreen;
-constexpr Color kOff = MenuLook::kBlue;
+constexpr Color kOn = Palette::kGreen;
+constexpr Color kOff = Palette::kBlue;
 constexpr Color kBad{0.85f, 0.2f, 0.2f, 1};
 
 struct TextButton {

@@ -26,7 +26,7 @@ State& state() {
 }
 
 void beginScratchPlay() {
-    Store::beginScratch({{Keys::LevelPicked, EditorScenes::kCustomStageNumber}});
+    Store::beginScratch({{Keys::LevelPicked, EditorSession::kCustomStageNumber}});
 }
 }  // namespace
 
@@ -141,16 +141,6 @@ void endPlay() {
     if (s.play == Play::None) return;
     s.play = Play::None;
     Store::endScratch();
-}
-
-std::optional<std::string> redirect(const std::string& scene) {
-    Play p = state().play;
-    bool battle = scene.rfind(Scenes::MapPrefix, 0) == 0;
-    if (p == Play::Test && (scene == Scenes::GameOver || scene == Scenes::Menu || scene == Scenes::LevelPick || battle))
-        return EditorScenes::Editor;
-    if (p == Play::Custom && (scene == Scenes::Menu || scene == Scenes::LevelPick)) return EditorScenes::MyStages;
-    if (p == Play::Custom && battle) return EditorScenes::CustomPlay;
-    return std::nullopt;
 }
 
 void setNotice(const std::string& text) { state().notice = text; }

@@ -5,21 +5,14 @@
 // is the stage's own number, so that no saved key changes; the scratch copy ends when the play
 // returns to the editor or to "My stages".
 #pragma once
-#include <optional>
 #include <string>
 
 #include "editor/stage_draft.h"
 
-namespace EditorScenes {
-inline const std::string Editor = "Editor";
-inline const std::string MyStages = "My stages";
-inline const std::string TestPlay = "Test play";
-inline const std::string CustomPlay = "Custom play";
+namespace EditorSession {
 // The stage band a custom stage plays in: the number "level picked" holds during its play.
 constexpr int kCustomStageNumber = 1;
-}  // namespace EditorScenes
 
-namespace EditorSession {
 enum class Play { None, Test, Custom };
 
 StageDraft& draft();
@@ -48,10 +41,6 @@ const std::string& playFile();
 bool autoplay();
 // Ends a play: the saved progress comes back as it was.
 void endPlay();
-// Where a scene load asked for during a play goes instead (the results screen or the pause menu's
-// home leaving a test play for the editor, the main menu leaving a custom play for "My stages");
-// nothing when it stands.
-std::optional<std::string> redirect(const std::string& scene);
 
 // A message for the next scene to show once (a refused play, a save).
 void setNotice(const std::string& text);

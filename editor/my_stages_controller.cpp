@@ -51,11 +51,11 @@ void drawStagePicture(GameObject* parent, const std::string& text, Vec2 size) {
 void MyStagesController::Start() {
     KeyInput::setHandlers(this, [this](const KeyInput::KeyPress& k) { return !k.ctrl && handleKey(k.name); }, nullptr);
     GameObject* top = canvas;
-    makeLabel(top, "Title", "MY STAGES", {0.5f, 1}, {0, -40}, EditorLook::kTitleFont, MenuLook::kGold);
+    makeLabel(top, "Title", "MY STAGES", {0.5f, 1}, {0, -40}, EditorLook::kTitleFont, Palette::kGold);
     textButton(top, "BackButton", "BACK", {0, 1}, {90, -40}, {140, 52}, [] { SceneManager::LoadScene(Scenes::LevelPick); });
     textButton(top, "NewStageButton", "NEW STAGE", {1, 1}, {-130, -40}, {220, 52}, [] {
         EditorSession::startNew();
-        SceneManager::LoadScene(EditorScenes::Editor);
+        SceneManager::LoadScene(Scenes::Editor);
     });
     textButton(top, "PreviousPage", "<", {0.5f, 0}, {-120, 40}, {60, 52}, [this] {
         if (page_ > 0) --page_, buildRows();
@@ -63,7 +63,7 @@ void MyStagesController::Start() {
     textButton(top, "NextPage", ">", {0.5f, 0}, {120, 40}, {60, 52}, [this] {
         if ((page_ + 1) * kRowsPerPage < static_cast<int>(entries_.size())) ++page_, buildRows();
     });
-    pageLabel_ = makeLabel(top, "PageLabel", "", {0.5f, 0}, {0, 40}, EditorLook::kFont, MenuLook::kFrame);
+    pageLabel_ = makeLabel(top, "PageLabel", "", {0.5f, 0}, {0, 40}, EditorLook::kFont, Palette::kFrame);
     rows_ = makeRect(top, "Rows", {0.5f, 0.5f}, {0, 0}, {1200, 560});
     message_.build(top);
     reload();
@@ -93,7 +93,7 @@ void MyStagesController::buildRows() {
     int pages = std::max(1, static_cast<int>((entries_.size() + kRowsPerPage - 1) / kRowsPerPage));
     pageLabel_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
     if (entries_.empty()) {
-        makeLabel(rows_, "Empty", "NO STAGES YET: MAKE ONE WITH NEW STAGE", {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, MenuLook::kFrame);
+        makeLabel(rows_, "Empty", "NO STAGES YET: MAKE ONE WITH NEW STAGE", {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, Palette::kFrame);
         return;
     }
     for (int i = 0; i < kRowsPerPage; ++i) {
@@ -101,18 +101,18 @@ void MyStagesController::buildRows() {
         if (k >= entries_.size()) break;
         const StageLibrary::Entry& e = entries_[k];
         float y = -static_cast<float>(i) * 112 - 56;
-        GameObject* row = MenuLook::makeBox(rows_, "Stage " + e.file, {0.5f, 1}, {0, y}, {1200, 104});
+        GameObject* row = makeBox(rows_, "Stage " + e.file, {0.5f, 1}, {0, y}, {1200, 104});
         GameObject* pic = makeRect(row, "Picture", {0, 0.5f}, {10, 0}, {90, 90}, {0, 0.5f});
         std::string error;
         if (auto text = StageLibrary::read(e.file, error)) drawStagePicture(pic, *text, {90, 90});
         std::string title = e.title.size() > 24 ? e.title.substr(0, 23) + "." : e.title;
-        Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, MenuLook::kGold, Text::Align::Left);
+        Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
         t->gameObject()->uiRect()->pivot = {0, 0.5f};
         t->gameObject()->uiRect()->size.x = 500;
         std::string sub = e.error.empty() ? e.file : "BROKEN: " + e.error.substr(e.error.find(':') == std::string::npos ? 0 : e.error.find(':') + 1);
         if (sub.size() > 23) sub = sub.substr(0, 22) + ".";
         Text* s = makeLabel(row, "StageFile", sub, {0, 0.5f}, {116, -20}, EditorLook::kFont,
-                            e.error.empty() ? MenuLook::kFrame : EditorLook::kBad, Text::Align::Left);
+                            e.error.empty() ? Palette::kFrame : EditorLook::kBad, Text::Align::Left);
         s->gameObject()->uiRect()->pivot = {0, 0.5f};
         s->gameObject()->uiRect()->size.x = 600;
         std::string file = e.file;
@@ -135,7 +135,7 @@ void MyStagesController::play(const std::string& file) {
         return;
     }
     Debug::Log("My stages: play " + file);
-    SceneManager::LoadScene(EditorScenes::CustomPlay);
+    SceneManager::LoadScene(Scenes::CustomPlay);
 }
 
 void MyStagesController::edit(const std::string& file) {
@@ -144,7 +144,7 @@ void MyStagesController::edit(const std::string& file) {
         message_.show("CANNOT EDIT", error);
         return;
     }
-    SceneManager::LoadScene(EditorScenes::Editor);
+    SceneManager::LoadScene(Scenes::Editor);
 }
 
 void MyStagesController::duplicate(const std::string& file) {

@@ -21,6 +21,12 @@ inline const std::string Menu = "Menu";
 inline const std::string LevelPick = "LevelPick";
 inline const std::string GameOver = "GameOver";
 inline const std::string MapPrefix = "Map ";
+// The stage editor, the list of the player's own stages, and the battles of a test play and of the
+// play of one of those stages.
+inline const std::string Editor = "Editor";
+inline const std::string MyStages = "My stages";
+inline const std::string TestPlay = "Test play";
+inline const std::string CustomPlay = "Custom play";
 inline std::string map(int stage) { return MapPrefix + std::to_string(stage); }
 constexpr int kStageCount = 85;
 }  // namespace Scenes

@@ -71,8 +71,8 @@ void buildGameOverScene() {
     gm->img0 = "btn_play";
     gm->img1 = "btn_retry";
     if (EditorSession::play() == EditorSession::Play::Custom) {
-        gm->homeScene = EditorScenes::MyStages;
-        gm->replayScene = EditorScenes::CustomPlay;
+        gm->homeScene = Scenes::MyStages;
+        gm->replayScene = Scenes::CustomPlay;
         std::string title = EditorSession::playTitle();
         gm->stageTitle = title.size() > 20 ? title.substr(0, 19) + "." : title;
     }

@@ -36,7 +36,7 @@ void buildLevelPickScene() {
     makeLabel(canvas, "PlayLabel", "CONTINUE", {0.5f, 0}, {0, 45}, 14, MenuLook::kGold);
     makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
     // Beside home: the stage editor and the player's own stages.
-    EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(EditorScenes::Editor); });
+    EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(Scenes::Editor); });
     EditorLook::textButton(canvas, "MyStagesButton", "MY STAGES", {0, 0}, {360, 70}, {200, 60},
-                           [] { SceneManager::LoadScene(EditorScenes::MyStages); });
+                           [] { SceneManager::LoadScene(Scenes::MyStages); });
 }

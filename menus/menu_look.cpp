@@ -14,7 +14,7 @@ void buildCamera() {
     cam->transform().setPosition({0, 0, -10});
 }
 
-void buildBackdrop() {
+void buildBackdrop(bool fortWall) {
     GameObject* bg = CreateObject("Background");
     auto* sr = bg->AddComponent<SpriteRenderer>();
     sr->sprite = "";  // a plain picture of the night colour: any detail would be stretched with it
@@ -22,6 +22,7 @@ void buildBackdrop() {
     sr->size = {1, 1};
     sr->order = DrawOrder::Ground;
     bg->AddComponent<BGScaler>();
+    if (!fortWall) return;
 
     // Three courses of bricks along the bottom edge, wide enough for the widest screen (21:9 shows
     // about 23 units), with rock at every seventh place.
@@ -38,12 +39,6 @@ void buildBackdrop() {
         }
 }
 
-GameObject* makeBox(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color frame, Color face) {
-    Image* outer = makeImage(parent, name, "", anchor, pos, size, frame);
-    Image* inner = makeImage(outer->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face);
-    return inner->gameObject();
-}
-
 Button* makeTextButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
                        Vec2 size, Color face, std::function<void()> onClick) {
     Button* b = makeButton(parent, name, "", anchor, pos, size, std::move(onClick));
@@ -51,12 +46,5 @@ Button* makeTextButton(GameObject* parent, const std::string& name, const std::s
     GameObject* inner = makeImage(b->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face)->gameObject();
     makeLabel(inner, name + "Label", text, {0.5f, 0.5f}, {0, 0}, 14);
     return b;
-}
-
-GameObject* makeShade(GameObject* parent, const std::string& name) {
-    // Far larger than any screen, so that it covers every shape without being fitted.
-    Image* img = makeImage(parent, name, "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, kDim);
-    img->raycastTarget = true;
-    return img->gameObject();
 }
 }  // namespace MenuLook

@@ -1,5 +1,9 @@
-// The system clipboard, as text. The front end installs the platform's own (SDL's on the desktop);
-// without one (headless runs, tests) the text is kept in memory, so copy and paste still meet.
+// The system clipboard, as text. The front end installs the platform's own (SDL's on the desktop,
+// the browser's clipboard on the web); without one (headless runs, tests) the text is kept in
+// memory, so copy and paste still meet.
+//
+// Reading may take time (the browser asks the user, or answers later): `request` hands the text to
+// its owner when it comes, at once where reading is immediate.
 #pragma once
 #include <functional>
 #include <string>
@@ -8,4 +12,14 @@ namespace Clipboard {
 void set(const std::string& text);
 std::string get();
 void install(std::function<void(const std::string&)> setter, std::function<std::string()> getter);
+
+// The text, or why there is none (an empty `error` when it came).
+using Reply = std::function<void(const std::string& text, const std::string& error)>;
+// Asks for the clipboard's text for `owner`; a newer request replaces an older one.
+void request(const void* owner, Reply reply);
+// An owner that goes drops its request; a late answer then goes nowhere.
+void cancel(const void* owner);
+// A platform whose reading comes later: `reader` starts a read, which ends with `answer`.
+void installDelayed(std::function<void(const std::string&)> setter, std::function<void()> reader);
+void answer(const std::string& text, const std::string& error);
 }  // namespace Clipboard

@@ -4,6 +4,9 @@ namespace {
 const void* g_owner = nullptr;
 KeyInput::KeyHandler g_keys;
 KeyInput::TextHandler g_text;
+KeyInput::LineField g_field;
+const void* g_lineOwner = nullptr;
+KeyInput::LineHandler g_line;
 }  // namespace
 
 namespace KeyInput {
@@ -14,6 +17,7 @@ void setHandlers(const void* owner, KeyHandler keys, TextHandler text) {
 }
 
 void clearHandlers(const void* owner) {
+    closeLine(owner);
     if (owner != g_owner) return;
     g_owner = nullptr;
     g_keys = nullptr;
@@ -46,5 +50,35 @@ bool parse(const std::string& spec, KeyPress& out) {
     k.name = rest;
     out = k;
     return true;
+}
+
+void installLineField(LineField field) { g_field = std::move(field); }
+bool hasLineField() { return g_field.open != nullptr; }
+
+void openLine(const void* owner, const std::string& current, LineHandler handler) {
+    if (!g_field.open) return;
+    g_lineOwner = owner;
+    g_line = std::move(handler);
+    g_field.open(current);
+}
+
+void closeLine(const void* owner) {
+    if (!owner || owner != g_lineOwner) return;
+    g_lineOwner = nullptr;
+    g_line = nullptr;
+    if (g_field.close) g_field.close();
+}
+
+void lineChanged(const std::string& line) {
+    if (!g_line) return;
+    LineHandler h = g_line;
+    h(line, false);
+}
+
+void lineDone(const std::string& line) {
+    if (!g_line) return;
+    LineHandler h = g_line;
+    closeLine(g_lineOwner);
+    h(line, true);
 }
 }  // namespace KeyInput

@@ -29,4 +29,23 @@ bool press(const KeyPress& key);
 void text(const std::string& utf8);
 // "ctrl+shift+Z" → a key press; nothing for an empty name.
 bool parse(const std::string& spec, KeyPress& out);
+
+// A line typed into a text field of the platform's own (the web page's, which brings up a phone's
+// on-screen keyboard). Where there is none, the line comes as key presses and typed text instead.
+// The handler gets the whole line each time it changes, and once more with `done` when the field
+// is closed by its own Return or OK.
+using LineHandler = std::function<void(const std::string& line, bool done)>;
+struct LineField {
+    std::function<void(const std::string& current)> open;
+    std::function<void()> close;
+};
+void installLineField(LineField field);
+bool hasLineField();
+// Opens the field holding `current` for `owner` (nothing happens without a field).
+void openLine(const void* owner, const std::string& current, LineHandler handler);
+// Closes it, when `owner` opened it; clearHandlers(owner) closes it too.
+void closeLine(const void* owner);
+// From the field: the line as it now stands, and its end.
+void lineChanged(const std::string& line);
+void lineDone(const std::string& line);
 }  // namespace KeyInput

@@ -46,3 +46,16 @@ Button* makeButton(GameObject* parent, const std::string& name, const std::strin
     if (onClick) b->onClick.push_back(std::move(onClick));
     return b;
 }
+
+GameObject* makeBox(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color frame, Color face) {
+    Image* outer = makeImage(parent, name, "", anchor, pos, size, frame);
+    Image* inner = makeImage(outer->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face);
+    return inner->gameObject();
+}
+
+GameObject* makeShade(GameObject* parent, const std::string& name) {
+    // Far larger than any screen, so that it covers every shape without being fitted.
+    Image* img = makeImage(parent, name, "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, Palette::kDim);
+    img->raycastTarget = true;
+    return img->gameObject();
+}

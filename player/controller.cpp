@@ -53,7 +53,7 @@ void Controller::OnPause() {
 }
 
 void Controller::Home() {
-    SceneManager::LoadScene(Scenes::Menu);
+    SceneManager::LoadScene(homeScene);
     isGamePause = false;
     if (gameManager) gameManager->UnPauseGame();
 }

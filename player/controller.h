@@ -1,6 +1,9 @@
 // The battle screen's control layer: fire, pause and the pause menu's home button. Its object is
 // also the screen layer under which points popups are hung.
 #pragma once
+#include <string>
+
+#include "flow/progress_keys.h"
 #include "platform/scene.h"
 
 class Player;
@@ -15,6 +18,9 @@ public:
     GameObject* fireButton = nullptr;
     GameObject* pauseButton = nullptr;
     bool isGamePause = false;
+    // Where the pause menu's home goes: the main menu, or back to the stage editor or the player's
+    // own stages after their plays.
+    std::string homeScene = Scenes::Menu;
 
     void Awake() override;
     void Start() override;

@@ -1,9 +1,8 @@
-#include "editor/editor_scenes.h"
-#include "editor/editor_session.h"
 #include "flow/progress_keys.h"
 #include "menus/menu_scenes.h"
 #include "platform/engine.h"
 #include "scenes/battle_scene.h"
+#include "scenes/editor_scenes.h"
 #include "scenes/game_config.h"
 #include "services/build_settings.h"
 
@@ -14,13 +13,12 @@ GameConfig& gameConfig() {
 
 void registerGameScenes() {
     Engine& e = Engine::get();
-    // During a test play or a custom play some loads go elsewhere (EditorSession::redirect).
-    e.registerScene(Scenes::Menu, [](const std::string& n) { if (!buildRedirect(n)) buildMenuScene(); });
-    e.registerScene(Scenes::LevelPick, [](const std::string& n) { if (!buildRedirect(n)) buildLevelPickScene(); });
-    e.registerScene(Scenes::GameOver, [](const std::string& n) { if (!buildRedirect(n)) buildGameOverScene(); });
-    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { if (!buildRedirect(name)) buildBattleScene(name); });
-    e.registerScene(EditorScenes::Editor, [](const std::string&) { buildEditorScene(); });
-    e.registerScene(EditorScenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
-    e.registerScene(EditorScenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
-    e.registerScene(EditorScenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.registerScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
+    e.registerScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });
+    e.registerScene(Scenes::GameOver, [](const std::string&) { buildGameOverScene(); });
+    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { buildBattleScene(name); });
+    e.registerScene(Scenes::Editor, [](const std::string&) { buildEditorScene(); });
+    e.registerScene(Scenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
+    e.registerScene(Scenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.registerScene(Scenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
 }

@@ -126,7 +126,7 @@ void GameManager::GameOver() {
 }
 
 void GameManager::ChangeToGameOverScreen(float time) {
-    StartRoutine(time, [] { SceneManager::LoadScene(Scenes::GameOver); });
+    StartRoutine(time, [this] { SceneManager::LoadScene(endScene); });
 }
 
 void GameManager::PauseGame() {

@@ -1,8 +1,10 @@
 // The stage controller: sets a stage up, keeps its counters, carries out the items' effects,
 // pauses and resumes game time, decides the end and writes it to the saved progress store.
 #pragma once
+#include <string>
 #include <vector>
 
+#include "flow/progress_keys.h"
 #include "flow/stage_control.h"
 #include "platform/math.h"
 #include "platform/scene.h"
@@ -29,6 +31,9 @@ public:
     Text* Numbot = nullptr;
     TemplateRef gameOverLable;
     TemplateRef gamePauseLable;
+    // Where the end of the battle goes: the results screen, or back to the stage editor after a
+    // test play.
+    std::string endScene = Scenes::GameOver;
     // playerLive, rateOfItimeInPercent and the counters the tanks change are StageControl's.
 
     // Run-time state.

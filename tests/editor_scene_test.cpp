@@ -20,7 +20,11 @@ protected:
         EditorSession::reset();
         StageLibrary::clearMemory();
         Engine::get().ui().screenSize = {1280, 720};
-        Engine::get().onInput = [] { VirtualControls::tick(); };
+        Engine::get().onInput = [this] {
+            VirtualControls::tick();
+            const std::string& now = Engine::get().sceneName();
+            if (passed.empty() || passed.back() != now) passed.push_back(now);
+        };
     }
     void TearDown() override {
         EditorSession::reset();
@@ -66,6 +70,9 @@ protected:
         frames(2);  // its objects started
         return true;
     }
+    // The scenes the frames ran since the last `watch()`, each once in its turn.
+    std::vector<std::string> passed;
+    void watch() { passed = {Engine::get().sceneName()}; }
 };
 }  // namespace
 
@@ -126,11 +133,13 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
 
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
-    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorSession::kCustomStageNumber);
     frames(10);
+    watch();
     press("PauseButton");
     press("HomeButton");
     ASSERT_TRUE(waitFor("Editor", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Test play", "Editor"})) << "no other scene drawn on the way";
     EXPECT_TRUE(EditorSession::draft() == edited);
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
@@ -139,8 +148,10 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     // The stage's end returns too, without the results screen.
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
+    watch();
     FindObjectOfType<GameManager>()->MissionFail();
     ASSERT_TRUE(waitFor("Editor", 5)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Test play", "Editor"})) << "no other scene drawn on the way";
     EXPECT_TRUE(EditorSession::draft() == edited);
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
@@ -166,26 +177,32 @@ TEST_F(EditorSceneTest, ACustomStagesPlayLeavesEverySavedKeyAsItWas) {
     open("My stages");
     press("Play quick-win.txt");
     ASSERT_TRUE(waitFor("Custom play", 1));
-    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorScenes::kCustomStageNumber);
+    EXPECT_EQ(PlayerPrefs::GetInt("level picked"), EditorSession::kCustomStageNumber);
     auto* gm = FindObjectOfType<GameManager>();
     gm->totalBots = 0;
     gm->playerPoint = 4321;
+    watch();
     gm->checkGameOver();  // won: writes the outcome, unlocks, and goes to the results
     ASSERT_TRUE(waitFor("GameOver", 5));
+    EXPECT_EQ(passed, (std::vector<std::string>{"Custom play", "GameOver"}));
     EXPECT_EQ(textOf("Score"), "4321");
     EXPECT_EQ(textOf("Stage"), "Quick Win");
     frames(90);
+    watch();
     press("HomeButton");
     ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"GameOver", "My stages"})) << "no other scene drawn on the way";
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
 
     // The pause menu's home during a custom play also goes back to the list, keys untouched.
     press("Play quick-win.txt");
     ASSERT_TRUE(waitFor("Custom play", 1));
+    watch();
     press("PauseButton");
     press("HomeButton");
     ASSERT_TRUE(waitFor("My stages", 2)) << Engine::get().sceneName();
+    EXPECT_EQ(passed, (std::vector<std::string>{"Custom play", "My stages"})) << "no other scene drawn on the way";
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
 }
@@ -217,4 +234,56 @@ TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) 
     EXPECT_TRUE(EditorSession::draft() == other);
     press("UndoButton");
     EXPECT_TRUE(EditorSession::draft() == before);
+}
+
+// The browser's clipboard answers a read later, and the page's text field gives the whole line.
+TEST_F(EditorSceneTest, APasteThatComesLaterLandsInTheEditorThatAskedOnly) {
+    int reads = 0;
+    Clipboard::installDelayed([](const std::string&) {}, [&reads] { ++reads; });
+    open("Editor");
+    const StageDraft before = EditorSession::draft();
+    StageDraft other = StageDraft::starter();
+    other.paint(5, 5, 'W', true, false);
+
+    press("PasteButton");
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(EditorSession::draft() == before) << "nothing until the answer";
+    Clipboard::answer("", "the browser did not let the page read the clipboard (denied)");
+    EXPECT_EQ(textOf("MessageTitle"), "NOT PASTED");
+    press("MessageOkButton");
+
+    press("PasteButton");
+    Clipboard::answer(other.toText(), "");
+    EXPECT_TRUE(EditorSession::draft() == other);
+
+    // An answer after the editor has gone changes nothing.
+    press("PasteButton");
+    open("My stages");
+    Clipboard::answer(before.toText(), "");
+    EXPECT_TRUE(EditorSession::draft() == other);
+    Clipboard::install(nullptr, nullptr);
+}
+
+TEST_F(EditorSceneTest, TheNameIsTypedInThePlatformsOwnFieldWhereThereIsOne) {
+    std::string shown;
+    bool open_ = false;
+    KeyInput::installLineField({[&](const std::string& current) { shown = current, open_ = true; }, [&] { open_ = false; }});
+    open("Editor");
+    press("PresetButton");
+    press("TitleButton");
+    ASSERT_TRUE(open_);
+    EXPECT_EQ(shown, "Iron Gate") << "the field starts with the name";
+    KeyInput::lineChanged("Iron Gate #2 \x01ok");
+    EXPECT_EQ(EditorSession::draft().values().title, "Iron Gate 2 ok") << "what a stage file cannot hold is left out";
+    KeyInput::lineDone("Stone Keep");
+    EXPECT_FALSE(open_);
+    EXPECT_EQ(EditorSession::draft().values().title, "Stone Keep");
+    EXPECT_EQ(textOf("TitleButtonLabel"), "Stone Keep") << "typing has ended";
+
+    press("TitleButton");
+    EXPECT_TRUE(open_);
+    press("BackButton");
+    frames(2);
+    EXPECT_FALSE(open_) << "leaving the editor closes the field";
+    KeyInput::installLineField({});
 }

@@ -21,7 +21,8 @@ LAYERS = [
     ("flow",),
     ("services", "terrain", "enemy", "player"),
     ("stage",),
-    ("menus", "editor"),
+    ("editor",),
+    ("menus",),
     ("scenes",),
     ("app",),
 ]

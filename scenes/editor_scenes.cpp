@@ -1,20 +1,22 @@
-#include "editor/editor_scenes.h"
+#include "scenes/editor_scenes.h"
 
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "editor/my_stages_controller.h"
+#include "flow/progress_keys.h"
 #include "menus/menu_look.h"
 #include "platform/engine.h"
-#include "platform/sprite.h"
+#include "platform/ui_kit.h"
+#include "player/controller.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
-#include "platform/ui_kit.h"
+#include "stage/game_manager.h"
 
 void buildEditorScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
-    MenuLook::buildBackdrop();
+    MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
     GameObject* canvas = makeCanvas("EditorCanvas", 1);
     auto* editor = CreateObject("Editor")->AddComponent<EditorController>();
     editor->canvas = canvas;
@@ -26,14 +28,15 @@ void buildEditorScene() {
 void buildMyStagesScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
-    MenuLook::buildBackdrop();
+    MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
     GameObject* canvas = makeCanvas("MyStagesCanvas", 1);
     CreateObject("MyStages")->AddComponent<MyStagesController>()->canvas = canvas;
 }
 
 void buildEditorPlayScene() {
-    if (EditorSession::play() == EditorSession::Play::None) {
-        buildMessageScene("There is no stage to play here: open one in My stages.", EditorScenes::MyStages);
+    EditorSession::Play play = EditorSession::play();
+    if (play == EditorSession::Play::None) {
+        buildMessageScene("There is no stage to play here: open one in My stages.", Scenes::MyStages);
         return;
     }
     GameConfig& cfg = gameConfig();
@@ -41,12 +44,10 @@ void buildEditorPlayScene() {
     cfg.autoplay = autoplay || EditorSession::autoplay();
     buildBattleFromStage(EditorSession::playStage());
     cfg.autoplay = autoplay;
-}
-
-bool buildRedirect(const std::string& scene) {
-    auto to = EditorSession::redirect(scene);
-    if (!to) return false;
-    MenuLook::buildCamera();
-    SceneManager::LoadScene(*to);
-    return true;
+    // A test play goes back to the editor, from its end as from the pause menu; a custom play
+    // shows the results (whose screen sends its buttons back to the list) and its pause menu goes
+    // back to the list.
+    bool test = play == EditorSession::Play::Test;
+    if (auto* gm = FindObjectOfType<GameManager>(); gm && test) gm->endScene = Scenes::Editor;
+    if (auto* controls = FindObjectOfType<Controller>()) controls->homeScene = test ? Scenes::Editor : Scenes::MyStages;
 }
