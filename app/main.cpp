@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         engine.ui().screenSize = {static_cast<float>(area.w), static_cast<float>(area.h)};
     }
     createAppObjects();
-    engine.loadSceneNow(opt.scene);
+    engine.LoadSceneNow(opt.scene);
 
     int status = 0;
     if (opt.headless) {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         };
         for (; f <= frames; ++f) {
             demo.beforeFrame(activeFrames.count(f) > 0);
-            engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+            engine.Frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
             Store::tick(engine.realTime);
         }
         engine.onDraw = nullptr;
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
             webFrontend.pumpEvents();
             webSound.tick();
             webDemo.beforeFrame(webFrontend.takeUserActivity());
-            engine.frame(dt);
+            engine.Frame(dt);
             Store::tick(engine.realTime);
             return webOpt.frames < 0 || ++webFrames < webOpt.frames;
         });
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
             if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
             if (dt <= 0) dt = 1.0f / 60;
             demo.beforeFrame(frontend.takeUserActivity());
-            engine.frame(dt);
+            engine.Frame(dt);
             Store::tick(engine.realTime);
             if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
@@ -208,6 +208,6 @@ int main(int argc, char** argv) {
         frontend.close();
     }
     Store::close();
-    engine.reset();
+    engine.Reset();
     return status;
 }

@@ -132,8 +132,8 @@ int main(int argc, char** argv) {
     std::string error;
     if (!Art::load(std::string(BRIGFORT_DATA_DIR) + "/art", &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     Engine& engine = Engine::get();
-    engine.registerScene("Crowded battle", buildCrowdedBattle);
-    engine.loadSceneNow("Crowded battle");
+    engine.RegisterScene("Crowded battle", buildCrowdedBattle);
+    engine.LoadSceneNow("Crowded battle");
     Frontend frontend;
     FrontendOptions options;
     options.width = kWidth;
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_frontend = &frontend;
-    engine.frame(1.0f / 30);  // lay the canvas out once
+    engine.Frame(1.0f / 30);  // lay the canvas out once
     if (!picture.empty() && !frontend.screenshot(picture, &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     benchmark::RegisterBenchmark("CrowdedBattleFrame", CrowdedBattleFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CrowdedBattleFrameMapChanged", CrowdedBattleFrameMapChanged)->Unit(benchmark::kMillisecond);
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
                         ms["CrowdedBattleFrameMapChanged"] / ms["BareClearAndPresent"]);
     }
     frontend.close();
-    engine.reset();
+    engine.Reset();
     benchmark::Shutdown();
     return 0;
 }

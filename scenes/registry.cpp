@@ -14,12 +14,12 @@ GameConfig& gameConfig() {
 void registerGameScenes() {
     Engine& e = Engine::get();
     // During a test play or a custom play some loads go elsewhere (EditorSession::redirect).
-    e.registerScene(Scenes::Menu, [](const std::string& n) { if (!buildRedirect(n)) buildMenuScene(); });
-    e.registerScene(Scenes::LevelPick, [](const std::string& n) { if (!buildRedirect(n)) buildLevelPickScene(); });
-    e.registerScene(Scenes::GameOver, [](const std::string& n) { if (!buildRedirect(n)) buildGameOverScene(); });
-    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { if (!buildRedirect(name)) buildBattleScene(name); });
-    e.registerScene(EditorScenes::Editor, [](const std::string&) { buildEditorScene(); });
-    e.registerScene(EditorScenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
-    e.registerScene(EditorScenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
-    e.registerScene(EditorScenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.RegisterScene(Scenes::Menu, [](const std::string& n) { if (!buildRedirect(n)) buildMenuScene(); });
+    e.RegisterScene(Scenes::LevelPick, [](const std::string& n) { if (!buildRedirect(n)) buildLevelPickScene(); });
+    e.RegisterScene(Scenes::GameOver, [](const std::string& n) { if (!buildRedirect(n)) buildGameOverScene(); });
+    e.RegisterScenePrefix(Scenes::MapPrefix, [](const std::string& name) { if (!buildRedirect(name)) buildBattleScene(name); });
+    e.RegisterScene(EditorScenes::Editor, [](const std::string&) { buildEditorScene(); });
+    e.RegisterScene(EditorScenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
+    e.RegisterScene(EditorScenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.RegisterScene(EditorScenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
 }

@@ -23,7 +23,7 @@ protected:
         PlayerPrefs::SetString("isGameSuccess", outcome);
         PlayerPrefs::SetInt("level picked", picked);
         PlayerPrefs::SetInt("score", score);
-        Engine::get().loadSceneNow("GameOver");
+        Engine::get().LoadSceneNow("GameOver");
         homeAt = positionOf("HomeButton");
         playAt = positionOf("PlayButton");
         frames(1, kDt);
@@ -157,7 +157,7 @@ namespace {
 class RecordTest : public MenuTest {
 protected:
     ReportScore* make(std::size_t slots) {
-        Engine::get().registerScene("Record", [slots](const std::string&) {
+        Engine::get().RegisterScene("Record", [slots](const std::string&) {
             CreateObject("ScoreRecord")->AddComponent<ReportScore>()->stageScore.assign(slots, 0);
         });
         load("Record");

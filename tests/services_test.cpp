@@ -56,7 +56,7 @@ TEST_F(ServicesTest, ServerModeSendsIdAndOsUnescapedAndOsPicksTheIds) {
         EXPECT_EQ(server.lastQuery(), "id=com.pelvane.brigfort&os=" + c.os);
         ASSERT_NE(m->interstitial, nullptr);
         EXPECT_EQ(m->interstitial->adUnitId(), c.expectedAdmobId);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(ServicesTest, EachMissingKeyLeavesItsFieldAbsentOrZero) {
         EXPECT_EQ(c.delay, k == "delay" ? 0 : 120);
         // A missing delay gives an interval of 0.
         EXPECT_EQ(m->timeBetweenShowAds, k == "delay" ? 0 : 120);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(ServicesTest, ADelayWrittenAsADecimalStillPacesTheInterstitials) {
         AdsManager* m = fetchFrom(server.port());
         EXPECT_EQ(m->timeBetweenShowAds, c.interval);
         EXPECT_EQ(m->interstitialFb != nullptr, c.audience);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(ServicesTest, FailedRequestsEndTheFetchSilentlyWithNoConfiguration) {
         advance(1000);
         m->showFullAds();
         EXPECT_FALSE(AdsSdk::isShowing());
-        Engine::get().reset();
+        Engine::get().Reset();
     }
     EXPECT_EQ(elsewhere.requests(), 0);
 }
@@ -241,7 +241,7 @@ TEST_F(ServicesTest, AServerThatNeverAnswersIsGivenUpWhileTheGameGoesOn) {
     long framesRun = 0;
     while (!m->configFetchEnded() && std::chrono::steady_clock::now() - began < std::chrono::seconds(5)) {
         auto t = std::chrono::steady_clock::now();
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
         slowestFrame = std::max(slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
         ++framesRun;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -273,7 +273,7 @@ TEST_F(ServicesTest, PercentFbChoosesTheNetworkByTheDraw) {
         if (c.audience) {
             EXPECT_EQ(m->interstitialFb->placementId(), "fb");
         }
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(ServicesTest, TheDrawIsTheGameRandomIntegerFromOneTo99) {
         Random::seed(seed);
         AdsManager* m = fetchFrom(server.port());
         EXPECT_EQ(m->interstitialFb != nullptr, r < 50) << "seed " << seed << " draws " << r;
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -297,11 +297,11 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     AdsManager::testPort = server.port();
     Engine& e = Engine::get();
     // A scene that carries one of each, as the main menu does.
-    e.registerScene("Test Menu", [](const std::string&) {
+    e.RegisterScene("Test Menu", [](const std::string&) {
         Instantiate(adsManagerTemplate(), {0, 0, 0});
         Instantiate(fbLockManagerTemplate(), {0, 0, 0});
     });
-    e.registerScene("Test Other", [](const std::string&) { CreateObject("Something"); });
+    e.RegisterScene("Test Other", [](const std::string&) { CreateObject("Something"); });
 
     createAppObjects();
     AdsManager* ads = AdsManager::Instance();
@@ -313,7 +313,7 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     EXPECT_EQ(ads->isTesting, BRIGFORT_ADS_TESTING != 0);
     EXPECT_EQ(Time::targetFrameRate(), 40);
 
-    e.loadSceneNow("Test Menu");
+    e.LoadSceneNow("Test Menu");
     ASSERT_TRUE(runUntil([ads] { return ads->configFetchEnded(); }));
     auto lastShown = ads->lastTimeShowAds;
     takeLog();

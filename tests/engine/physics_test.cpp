@@ -44,33 +44,33 @@ GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t cate
     auto* c = o->AddComponent<BoxCollider2D>();
     c->size = size;
     c->category = category;
-    Engine::get().awaken(o);
+    Engine::get().Awaken(o);
     return o;
 }
 
 class Physics : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         g_contacts.clear();
     }
-    void TearDown() override { Engine::get().reset(); }
+    void TearDown() override { Engine::get().Reset(); }
 };
 }  // namespace
 
 TEST_F(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
     for (float step : {0.01f, 0.03f, 0.04f}) {
-        Engine::get().reset();
+        Engine::get().Reset();
         wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
         GameObject* box = CreateObject("box");
         box->transform().setPosition({0, 0, 0});
         box->AddComponent<Rigidbody2D>();
         box->AddComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
         box->AddComponent<Pusher>()->step = {step, 0};
-        Engine::get().awaken(box);
+        Engine::get().Awaken(box);
         float worst = 0;
         for (int f = 0; f < 120; ++f) {
-            Engine::get().frame(1.0f / 30);
+            Engine::get().Frame(1.0f / 30);
             // Measured after the physics step, before this frame's push (which the next step undoes).
             float overlap = (box->transform().position().x - step + 0.23f) - 0.88f;
             if (f > 40) worst = std::max(worst, overlap);
@@ -84,7 +84,7 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
     for (float fps : {30.0f, 40.0f})
         for (float speed : {6.0f, 12.0f})
             for (float start : {0.0f, 0.013f, 0.071f, 0.137f}) {
-                Engine::get().reset();
+                Engine::get().Reset();
                 g_contacts.clear();
                 wall("piece", {2.0f, 0}, {0.12f, 0.48f});
                 GameObject* shell = CreateObject("shell");
@@ -96,8 +96,8 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
                 c->category = Layer::PlayerShell;
                 shell->AddComponent<ContactLog>();
                 rb->setVelocity({speed, 0});
-                Engine::get().awaken(shell);
-                for (int f = 0; f < static_cast<int>(fps) && g_contacts.empty(); ++f) Engine::get().frame(1.0f / fps);
+                Engine::get().Awaken(shell);
+                for (int f = 0; f < static_cast<int>(fps) && g_contacts.empty(); ++f) Engine::get().Frame(1.0f / fps);
                 ASSERT_EQ(g_contacts.size(), 1u) << fps << " fps, " << speed << " u/s, from " << start;
                 EXPECT_EQ(g_contacts[0], "shell>piece");
                 // It stopped where it first touched, not beyond the piece.
@@ -108,8 +108,8 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
 TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
     GameObject* area = wall("area", {0, 0}, {0.5f, 0.5f}, Layer::Item);
     area->GetComponent<BoxCollider2D>()->isTrigger = true;
-    area->AddComponent<ContactLog>()->setEnabled(true);
-    Engine::get().awaken(area);
+    area->AddComponent<ContactLog>()->SetEnabled(true);
+    Engine::get().Awaken(area);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({-2, 0, 0});
     tank->AddComponent<Rigidbody2D>();
@@ -117,8 +117,8 @@ TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
     tank->GetComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
     tank->AddComponent<ContactLog>();
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
-    Engine::get().awaken(tank);
-    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    Engine::get().Awaken(tank);
+    for (int f = 0; f < 60; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>tank", "tank>area"}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(Physics, LayersDecideWhatMeetsWhat) {
     sc->category = Layer::PlayerShell;
     sc->mask = Layer::Wall | Layer::EnemyTank;
     shell->AddComponent<ContactLog>();
-    Engine::get().awaken(shell);
+    Engine::get().Awaken(shell);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({0, 2, 0});
     tank->AddComponent<Rigidbody2D>();
@@ -142,10 +142,10 @@ TEST_F(Physics, LayersDecideWhatMeetsWhat) {
     tc->size = {0.46f, 0.46f};
     tc->category = Layer::PlayerTank;
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
-    Engine::get().awaken(tank);
+    Engine::get().Awaken(tank);
     GameObject* water2 = wall("water2", {1.0f, 2}, {0.24f, 1.0f}, Layer::Water);
     water2->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
-    for (int f = 0; f < 45; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 45; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_TRUE(g_contacts.empty());
     EXPECT_GT(shell->transform().position().x, 1.5f);
     // After the physics step the tank rests against the water; this frame's push comes on top.
@@ -156,7 +156,7 @@ TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
     wall("near", {1, 0}, {0.24f, 0.24f}, Layer::Water);
     wall("mid", {2, 0}, {0.24f, 0.24f}, Layer::Wall);
     wall("far", {3, 0}, {0.24f, 0.24f}, Layer::PlayerTank);
-    Engine::get().frame(1.0f / 30);  // the world as the last step left it
+    Engine::get().Frame(1.0f / 30);  // the world as the last step left it
     RaycastHit all = Physics2D::Raycast({0, 0}, {1, 0}, 100);
     ASSERT_TRUE(all);
     EXPECT_EQ(all.gameObject()->name, "near");
@@ -171,19 +171,19 @@ TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
 
 TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
     GameObject* w = wall("wall", {1, 0}, {0.24f, 0.24f});
-    Engine::get().frame(1.0f / 30);
-    w->GetComponent<BoxCollider2D>()->setEnabled(false);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
+    w->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
-    w->GetComponent<BoxCollider2D>()->setEnabled(true);
-    Engine::get().frame(1.0f / 30);
+    w->GetComponent<BoxCollider2D>()->SetEnabled(true);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
 }
 
 TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     for (int i = 0; i < 6; ++i) wall("tile", {0.12f + 0.24f * i, 1.0f}, {0.24f, 0.24f});
     wall("around", {5, 5}, {0.5f, 0.5f});
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     // Along the line where two tiles meet.
     RaycastHit seam = Physics2D::Raycast({0.48f, 0}, {0, 1}, 100);
     ASSERT_TRUE(seam);
@@ -211,13 +211,13 @@ TEST_F(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
         area->isTrigger = true;
         area->category = Layer::EnemyTrigger;
         area->mask = Layer::EnemyTrigger;
-        Engine::get().awaken(t);
+        Engine::get().Awaken(t);
         return t;
     };
     GameObject* a = tank("a", {0, 0.60f});
     GameObject* b = tank("b", {0, 0.64f});  // overlapping a and pushing up into the wall
     b->AddComponent<Pusher>()->step = {0, 0.03f};
-    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 60; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_LE(b->transform().position().y - 0.03f, 0.88f - 0.23f + 0.01f);
     EXPECT_LE(a->transform().position().y, 0.88f - 0.23f + 0.01f);
 }
