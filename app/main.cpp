@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -54,6 +56,123 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "brigfort: %s\n", message.c_str());
     return 2;
 }
+
+// How a loop ended: its exit status, and whether its front end opened at all (a run whose window
+// cannot open stops there, its scene left as it is).
+struct LoopEnd {
+    int status = 0;
+    bool opened = true;
+};
+
+// One frame of the game, the same in every loop (each loop has pumped its own input first): the
+// menu's demo learns whether the player did anything, the engine runs the frame and the front end
+// draws in its drawing phase, and the saved progress gets its chance to reach the disk.
+void runFrame(MenuDemo& demo, bool playerActive, float seconds) {
+    demo.beforeFrame(playerActive);
+    Engine::get().Frame(seconds);
+    Store::tick(Engine::get().realTime);
+}
+
+// The deterministic loop: every frame lasts exactly 1 / frame-rate target. With a screenshot, the
+// picture is the last frame's own, drawn in its drawing phase (before a load it asked for).
+LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input) {
+    Engine& engine = Engine::get();
+    int status = 0;
+    std::string error;
+    long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
+    std::unique_ptr<Frontend> picture;
+    // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
+    MenuDemo demo(opt.autoplay);
+    std::set<long> activeFrames;
+    if (input)
+        for (const ScriptAction& a : input->actions())
+            if (a.action != "dump") activeFrames.insert(a.frame);
+    long f = 1;
+    if (!opt.screenshot.empty()) engine.onDraw = [&] {
+        if (f != frames) return;
+        picture = std::make_unique<Frontend>();
+        FrontendOptions fo;
+        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
+        if (!picture->open(fo, &error)) status = fail("no picture: " + error);
+        else {
+            picture->draw();
+            if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
+        }
+    };
+    for (; f <= frames; ++f)
+        runFrame(demo, activeFrames.count(f) > 0, 1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+    engine.onDraw = nullptr;
+    return {status};
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: each animation frame that the pacer lets through runs one game
+// frame. What the frames use lives past main, which the browser's loop unwinds; this never returns
+// but when the canvas cannot open.
+LoopEnd runWeb(const Options& opt) {
+    static Frontend webFrontend;
+    static WebSound webSound;
+    std::string error;
+    FrontendOptions webOptions;
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    webOptions.width = cssW > 0 ? static_cast<int>(cssW) : opt.windowWidth;
+    webOptions.height = cssH > 0 ? static_cast<int>(cssH) : opt.windowHeight;
+    webOptions.sound = false;  // the web sound opens at the first touch
+    if (!webFrontend.open(webOptions, &error)) return {fail(error), false};
+    WebUrl::install();
+    static const long webFrameLimit = opt.frames;
+    static MenuDemo webDemo(opt.autoplay);
+    static long webFrames = 0;
+    Engine::get().onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
+    WebLoop::run([](float dt) {
+        webFrontend.pumpEvents();
+        webSound.tick();
+        runFrame(webDemo, webFrontend.takeUserActivity(), dt);
+        return webFrameLimit < 0 || ++webFrames < webFrameLimit;
+    });
+}
+#else
+// The window's loop: real frame times (a stall counts as 0.1 s at most), a sleep to the frame-rate
+// target, a pause while the window is suspended.
+LoopEnd runDesktop(const Options& opt) {
+    Engine& engine = Engine::get();
+    int status = 0;
+    std::string error;
+    Frontend frontend;
+    FrontendOptions fo;
+    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
+    if (!frontend.open(fo, &error)) return {fail(error), false};
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    MenuDemo demo(opt.autoplay);
+    engine.onDraw = [&] { frontend.draw(); };  // in the frame's drawing phase
+    for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
+        frontend.pumpEvents();
+        if (frontend.quitRequested()) break;
+        if (frontend.suspended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            --f;
+            continue;
+        }
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
+        if (dt <= 0) dt = 1.0f / 60;
+        runFrame(demo, frontend.takeUserActivity(), dt);
+        if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
+        int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
+        auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(next);
+    }
+    engine.onDraw = nullptr;
+    if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
+    frontend.close();
+    return {status};
+}
+#endif
 }  // namespace
 
 int runStagePicture(const Options& o);
@@ -116,98 +235,12 @@ int main(int argc, char** argv) {
     createAppObjects();
     engine.LoadSceneNow(opt.scene);
 
-    int status = 0;
-    if (opt.headless) {
-        long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
-        std::unique_ptr<Frontend> picture;
-        // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
-        MenuDemo demo(opt.autoplay);
-        std::set<long> activeFrames;
-        if (input)
-            for (const ScriptAction& a : input->actions())
-                if (a.action != "dump") activeFrames.insert(a.frame);
-        long f = 1;
-        // The picture is the last frame's own, drawn in its drawing phase (before a load it asked for).
-        if (!opt.screenshot.empty()) engine.onDraw = [&] {
-            if (f != frames) return;
-            picture = std::make_unique<Frontend>();
-            FrontendOptions fo;
-            fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
-            if (!picture->open(fo, &error)) status = fail("no picture: " + error);
-            else {
-                picture->draw();
-                if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
-            }
-        };
-        for (; f <= frames; ++f) {
-            demo.beforeFrame(activeFrames.count(f) > 0);
-            engine.Frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
-            Store::tick(engine.realTime);
-        }
-        engine.onDraw = nullptr;
-    } else {
 #ifdef __EMSCRIPTEN__
-        // The browser owns the loop: each animation frame that the pacer lets through runs one
-        // game frame. What the frames use lives past main, which the browser's loop unwinds.
-        static Frontend webFrontend;
-        static WebSound webSound;
-        FrontendOptions webOptions;
-        double cssW = 0, cssH = 0;
-        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-        webOptions.width = cssW > 0 ? static_cast<int>(cssW) : opt.windowWidth;
-        webOptions.height = cssH > 0 ? static_cast<int>(cssH) : opt.windowHeight;
-        webOptions.sound = false;  // the web sound opens at the first touch
-        if (!webFrontend.open(webOptions, &error)) { Store::close(); return fail(error); }
-        WebUrl::install();
-        static const Options webOpt = opt;
-        static MenuDemo webDemo(opt.autoplay);
-        static long webFrames = 0;
-        engine.onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
-        WebLoop::run([](float dt) {
-            Engine& engine = Engine::get();
-            webFrontend.pumpEvents();
-            webSound.tick();
-            webDemo.beforeFrame(webFrontend.takeUserActivity());
-            engine.Frame(dt);
-            Store::tick(engine.realTime);
-            return webOpt.frames < 0 || ++webFrames < webOpt.frames;
-        });
+    LoopEnd end = opt.headless ? runHeadless(opt, input) : runWeb(opt);
+#else
+    LoopEnd end = opt.headless ? runHeadless(opt, input) : runDesktop(opt);
 #endif
-        Frontend frontend;
-        FrontendOptions fo;
-        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
-        if (!frontend.open(fo, &error)) { Store::close(); return fail(error); }
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        MenuDemo demo(opt.autoplay);
-        engine.onDraw = [&] { frontend.draw(); };  // in the frame's drawing phase
-        for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
-            frontend.pumpEvents();
-            if (frontend.quitRequested()) break;
-            if (frontend.suspended()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                last = clock::now();
-                --f;
-                continue;
-            }
-            auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
-            if (dt <= 0) dt = 1.0f / 60;
-            demo.beforeFrame(frontend.takeUserActivity());
-            engine.Frame(dt);
-            Store::tick(engine.realTime);
-            if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
-            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
-            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-        engine.onDraw = nullptr;
-        if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
-        frontend.close();
-    }
     Store::close();
-    engine.Reset();
-    return status;
+    if (end.opened) engine.Reset();
+    return end.status;
 }
