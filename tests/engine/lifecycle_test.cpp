@@ -39,6 +39,21 @@ public:
     }
 };
 
+// Has a fixed call and no frame call; the quiet one has neither, only a start.
+class FixedOnly : public Script {
+public:
+    void FixedUpdate() override { g_calls.push_back("fixedOnly.Fixed"); }
+};
+class Quiet : public Script {
+public:
+    void Start() override { g_calls.push_back("quiet.Start"); }
+};
+// Gets its calls from the class it derives from.
+class Inheriting : public Recorder {
+public:
+    Inheriting() : Recorder("inh") {}
+};
+
 class EngineLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +69,29 @@ protected:
     }
 };
 }  // namespace
+
+TEST_F(EngineLifecycle, FrameAndFixedCallsReachTheScriptsThatHaveThemInTheOrderTheyWereAdded) {
+    Engine::get().RegisterScene("S", [](const std::string&) {
+        CreateObject("q")->AddComponent<Quiet>();
+        CreateObject("a")->AddComponent<Recorder>("a");
+        CreateObject("f")->AddComponent<FixedOnly>();
+        CreateObject("i")->AddComponent<Inheriting>();
+    });
+    Engine::get().LoadSceneNow("S");
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"quiet.Start", "a.Start", "inh.Start", "a.Fixed", "fixedOnly.Fixed", "inh.Fixed",
+                                                 "a.Fixed", "fixedOnly.Fixed", "inh.Fixed", "a.Update", "inh.Update"}));
+    // A script added at run time joins the end of each list it belongs to.
+    GameObject* late = CreateObject("late");
+    late->AddComponent<FixedOnly>();
+    late->AddComponent<Recorder>("late");
+    Engine::get().Awaken(late);
+    g_calls.clear();
+    frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "a.Fixed", "fixedOnly.Fixed", "inh.Fixed", "fixedOnly.Fixed", "late.Fixed",
+                                                 "a.Update", "inh.Update", "late.Update"}));
+}
 
 TEST_F(EngineLifecycle, SceneObjectsAreCreatedThenStartedBeforeTheirFirstFrame) {
     Engine::get().RegisterScene("S", [](const std::string&) {
