@@ -5,8 +5,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "app/options.h"
 #include "editor/editor_session.h"
@@ -57,6 +61,134 @@ int fail(const std::string& message) {
     std::fprintf(stderr, "brigfort: %s\n", message.c_str());
     return 2;
 }
+
+// How a loop ended: its exit status, and whether its front end opened at all (a run whose window
+// cannot open stops there, its scene left as it is).
+struct LoopEnd {
+    int status = 0;
+    bool opened = true;
+};
+
+// One frame of the game, the same in every loop (each loop has pumped its own input first): the
+// menu's demo learns whether the player did anything, the engine runs the frame and the front end
+// draws in its drawing phase, and the saved progress gets its chance to reach the disk.
+void runFrame(MenuDemo& demo, bool playerActive, float seconds) {
+    demo.beforeFrame(playerActive);
+    Engine::get().Frame(seconds);
+    Store::tick(Engine::get().realTime);
+}
+
+// The deterministic loop: every frame lasts exactly 1 / frame-rate target. With a screenshot, the
+// picture is the last frame's own, drawn in its drawing phase (before a load it asked for).
+LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input) {
+    Engine& engine = Engine::get();
+    int status = 0;
+    std::string error;
+    long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
+    std::unique_ptr<Frontend> picture;
+    // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
+    MenuDemo demo(opt.autoplay);
+    std::set<long> activeFrames;
+    if (input)
+        for (const ScriptAction& a : input->actions())
+            if (a.action != "dump") activeFrames.insert(a.frame);
+    long f = 1;
+    if (!opt.screenshot.empty()) engine.onDraw = [&] {
+        if (f != frames) return;
+        picture = std::make_unique<Frontend>();
+        FrontendOptions fo;
+        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
+        if (!picture->open(fo, &error)) status = fail("no picture: " + error);
+        else {
+            picture->draw();
+            if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
+        }
+    };
+    for (; f <= frames; ++f)
+        runFrame(demo, activeFrames.count(f) > 0, 1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+    engine.onDraw = nullptr;
+    return {status};
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: each animation frame that the pacer lets through runs one game
+// frame. What the frames use lives past main, which the browser's loop unwinds; this never returns.
+// The art, the first scene and the canvas come first, in start steps of the loop (`start`), each a
+// short task of its own, so that the page answers while the game starts.
+LoopEnd runWeb(const Options& opt, std::vector<std::function<bool()>> start) {
+    static Frontend webFrontend;
+    static WebSound webSound;
+    static const Options webOpt = opt;
+    // The canvas and its drawing open in a start step of their own, after main's work.
+    start.push_back([] {
+        FrontendOptions webOptions;
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+        webOptions.width = cssW > 0 ? static_cast<int>(cssW) : webOpt.windowWidth;
+        webOptions.height = cssH > 0 ? static_cast<int>(cssH) : webOpt.windowHeight;
+        webOptions.sound = false;  // the web sound opens at the first touch
+        std::string why;
+        if (!webFrontend.open(webOptions, &why)) {
+            Store::close();
+            fail(why);
+            return false;
+        }
+        WebUrl::install();
+        WebClipboard::install();  // in place of the front end's own, which holds the text in SDL only
+        WebLineField::install();
+        return true;
+    });
+    static MenuDemo webDemo(opt.autoplay);
+    static long webFrames = 0;
+    Engine::get().onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
+    WebLoop::run(std::move(start), [](float dt) {
+        webFrontend.pumpEvents();
+        webSound.tick();
+        runFrame(webDemo, webFrontend.takeUserActivity(), dt);
+        return webOpt.frames < 0 || ++webFrames < webOpt.frames;
+    });
+}
+#else
+// The window's loop: real frame times (a stall counts as 0.1 s at most), a sleep to the frame-rate
+// target, a pause while the window is suspended.
+LoopEnd runDesktop(const Options& opt) {
+    Engine& engine = Engine::get();
+    int status = 0;
+    std::string error;
+    Frontend frontend;
+    FrontendOptions fo;
+    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
+    if (!frontend.open(fo, &error)) return {fail(error), false};
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    MenuDemo demo(opt.autoplay);
+    engine.onDraw = [&] { frontend.draw(); };  // in the frame's drawing phase
+    for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
+        frontend.pumpEvents();
+        if (frontend.quitRequested()) break;
+        if (frontend.suspended()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = clock::now();
+            --f;
+            continue;
+        }
+        auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
+        if (dt <= 0) dt = 1.0f / 60;
+        runFrame(demo, frontend.takeUserActivity(), dt);
+        if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
+        int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
+        auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(next);
+    }
+    engine.onDraw = nullptr;
+    if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
+    frontend.close();
+    return {status};
+}
+#endif
 }  // namespace
 
 int runStagePicture(const Options& o);
@@ -87,8 +219,7 @@ int main(int argc, char** argv) {
         return true;
     };
 #ifdef __EMSCRIPTEN__
-    // In the page, the art, the first scene and the window come in start steps of the browser's
-    // loop (below), each a short task of its own, so that the page answers while the game starts.
+    // In the page, the art, the first scene and the canvas come in start steps of the browser's loop.
     const bool webStart = !opt.headless && opt.stagePicture <= 0;
 #else
     const bool webStart = false;
@@ -131,114 +262,17 @@ int main(int argc, char** argv) {
     static const std::string firstScene = opt.scene;
     auto startScene = [] {
         createAppObjects();
-        Engine::get().loadSceneNow(firstScene);
+        Engine::get().LoadSceneNow(firstScene);
         return true;
     };
     if (!webStart) startScene();
 
-    int status = 0;
-    if (opt.headless) {
-        long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
-        std::unique_ptr<Frontend> picture;
-        // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
-        MenuDemo demo(opt.autoplay);
-        std::set<long> activeFrames;
-        if (input)
-            for (const ScriptAction& a : input->actions())
-                if (a.action != "dump") activeFrames.insert(a.frame);
-        long f = 1;
-        // The picture is the last frame's own, drawn in its drawing phase (before a load it asked for).
-        if (!opt.screenshot.empty()) engine.onDraw = [&] {
-            if (f != frames) return;
-            picture = std::make_unique<Frontend>();
-            FrontendOptions fo;
-            fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
-            if (!picture->open(fo, &error)) status = fail("no picture: " + error);
-            else {
-                picture->draw();
-                if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
-            }
-        };
-        for (; f <= frames; ++f) {
-            demo.beforeFrame(activeFrames.count(f) > 0);
-            engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
-            Store::tick(engine.realTime);
-        }
-        engine.onDraw = nullptr;
-    } else {
 #ifdef __EMSCRIPTEN__
-        // The browser owns the loop: each animation frame that the pacer lets through runs one
-        // game frame. What the frames use lives past main, which the browser's loop unwinds.
-        static Frontend webFrontend;
-        static WebSound webSound;
-        static const Options webOpt = opt;
-        static MenuDemo webDemo(opt.autoplay);
-        static long webFrames = 0;
-        // The window and its drawing opens in a start step of its own, after main's work.
-        auto openFrontend = [] {
-            FrontendOptions webOptions;
-            double cssW = 0, cssH = 0;
-            emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-            webOptions.width = cssW > 0 ? static_cast<int>(cssW) : webOpt.windowWidth;
-            webOptions.height = cssH > 0 ? static_cast<int>(cssH) : webOpt.windowHeight;
-            webOptions.sound = false;  // the web sound opens at the first touch
-            std::string why;
-            if (!webFrontend.open(webOptions, &why)) {
-                Store::close();
-                fail(why);
-                return false;
-            }
-            WebUrl::install();
-            WebClipboard::install();  // in place of the front end's own, which holds the text in SDL only
-            WebLineField::install();
-            return true;
-        };
-        engine.onDraw = [] { webFrontend.draw(); };  // in the frame's drawing phase
-        WebLoop::run({loadArt, startScene, openFrontend}, [](float dt) {
-            Engine& engine = Engine::get();
-            webFrontend.pumpEvents();
-            webSound.tick();
-            webDemo.beforeFrame(webFrontend.takeUserActivity());
-            engine.frame(dt);
-            Store::tick(engine.realTime);
-            return webOpt.frames < 0 || ++webFrames < webOpt.frames;
-        });
+    LoopEnd end = opt.headless ? runHeadless(opt, input) : runWeb(opt, {loadArt, startScene});
+#else
+    LoopEnd end = opt.headless ? runHeadless(opt, input) : runDesktop(opt);
 #endif
-        Frontend frontend;
-        FrontendOptions fo;
-        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
-        if (!frontend.open(fo, &error)) { Store::close(); return fail(error); }
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        MenuDemo demo(opt.autoplay);
-        engine.onDraw = [&] { frontend.draw(); };  // in the frame's drawing phase
-        for (long f = 1; opt.frames < 0 || f <= opt.frames; ++f) {
-            frontend.pumpEvents();
-            if (frontend.quitRequested()) break;
-            if (frontend.suspended()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                last = clock::now();
-                --f;
-                continue;
-            }
-            auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
-            if (dt <= 0) dt = 1.0f / 60;
-            demo.beforeFrame(frontend.takeUserActivity());
-            engine.frame(dt);
-            Store::tick(engine.realTime);
-            if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
-            int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
-            auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(next);
-        }
-        engine.onDraw = nullptr;
-        if (!opt.screenshot.empty() && !frontend.screenshot(opt.screenshot, &error)) status = fail(error);
-        frontend.close();
-    }
     Store::close();
-    engine.reset();
-    return status;
+    if (end.opened) engine.Reset();
+    return end.status;
 }

@@ -103,8 +103,8 @@ void CrowdedBattleFrameMapChanged(benchmark::State& state) {
 
 // Every tank moves a pixel, there and back.
 void CrowdedBattleFrameTanksMoving(benchmark::State& state) {
-    engine().loadSceneNow("Crowded battle");
-    engine().frame(1.0f / 30);
+    engine().LoadSceneNow("Crowded battle");
+    engine().Frame(1.0f / 30);
     std::vector<Transform*> tanks;
     for (GameObject* o : allObjects())
         if (o->name == "Tank") tanks.push_back(&o->transform());
@@ -120,15 +120,15 @@ void CrowdedBattleFrameTanksMoving(benchmark::State& state) {
 void menuFrames(benchmark::State& state, bool prompt) {
     Store::clearMemory();
     PlayerPrefs::SetInt("countRun", prompt ? 5 : 1);
-    engine().loadSceneNow("Menu");
-    engine().frame(1.0f / 30);  // the prompt decides in its first frame
+    engine().LoadSceneNow("Menu");
+    engine().Frame(1.0f / 30);  // the prompt decides in its first frame
     GameObject* shade = FindByName("RateShade");  // found only while it shows
     if ((shade && shade->activeInHierarchy()) != prompt) {
         state.SkipWithError("the rating prompt is not as asked");
         return;
     }
     for (auto _ : state) {
-        engine().frame(1.0f / 30);
+        engine().Frame(1.0f / 30);
         g_frontend->draw();
     }
 }
@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
     Engine& engine = Engine::get();
     Store::open("");  // in memory: the menu's start count never touches a saved game
     registerGameScenes();
-    engine.registerScene("Crowded battle", buildCrowdedBattle);
-    engine.loadSceneNow("Crowded battle");
+    engine.RegisterScene("Crowded battle", buildCrowdedBattle);
+    engine.LoadSceneNow("Crowded battle");
     Frontend frontend;
     FrontendOptions options;
     options.width = kWidth;
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_frontend = &frontend;
-    engine.frame(1.0f / 30);  // lay the canvas out once
+    engine.Frame(1.0f / 30);  // lay the canvas out once
     if (!picture.empty() && !frontend.screenshot(picture, &error)) std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
     benchmark::RegisterBenchmark("CrowdedBattleFrame", CrowdedBattleFrame)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CrowdedBattleFrameMapChanged", CrowdedBattleFrameMapChanged)->Unit(benchmark::kMillisecond);
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
         std::printf("menu frame with the rating prompt %.3f ms, without it %.3f ms, ratio %.2f (goal: at most 2)\n",
                     ms["MenuFrameRatingPrompt"], ms["MenuFrame"], ms["MenuFrameRatingPrompt"] / ms["MenuFrame"]);
     frontend.close();
-    engine.reset();
+    engine.Reset();
     benchmark::Shutdown();
     return 0;
 }

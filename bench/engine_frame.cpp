@@ -49,7 +49,7 @@ Vec2 tankSpot(int i) { return {(i % 4 - 2) * 2.0f, (i / 4 * 5 + 2) * 3 * kTile -
 Vec2 shellSpot(int i) { return {(i % 8 - 4) * 0.7f + 0.05f, (i / 8 - 2.5f) * 0.9f}; }
 
 void buildWorld() {
-    Engine::get().reset();
+    Engine::get().Reset();
     for (int i = 0; i < kWalls; ++i) {
         GameObject* w = CreateObject("brick");
         w->tag = "Brick";
@@ -68,7 +68,7 @@ void buildWorld() {
         c->size = {0.47f, 0.47f};
         c->category = Layer::EnemyTank;
         t->AddComponent<Shuttle>()->dir = i % 2 ? 1.0f : -1.0f;
-        Engine::get().awaken(t);
+        Engine::get().Awaken(t);
     }
     for (int i = 0; i < kShells; ++i) {
         GameObject* s = CreateObject("shell");
@@ -82,15 +82,15 @@ void buildWorld() {
         c->category = Layer::PlayerShell;
         c->mask = Layer::EnemyTank;  // flies over the walls so that it lives on
         s->AddComponent<Bouncer>();
-        Engine::get().awaken(s);
+        Engine::get().Awaken(s);
     }
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
     buildWorld();
-    for (auto _ : state) Engine::get().frame(1.0f / 30);
-    Engine::get().reset();
+    for (auto _ : state) Engine::get().Frame(1.0f / 30);
+    Engine::get().Reset();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 

@@ -487,8 +487,8 @@ void EditorController::refresh() {
     blockButton_.setOn(block_);
     mirrorButton_.setOn(mirror_);
     autoButton_.setOn(autoplay_);
-    undoButton_.setEnabled(d.canUndo());
-    redoButton_.setEnabled(d.canRedo());
+    undoButton_.SetEnabled(d.canUndo());
+    redoButton_.SetEnabled(d.canRedo());
     const StageDraftValues& v = d.values();
     std::string title = v.title.empty() && !editingTitle_ ? "(NO NAME)" : v.title;
     if (title.size() > 13) title = title.substr(title.size() - 13);

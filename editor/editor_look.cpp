@@ -3,7 +3,7 @@
 #include "platform/ui_kit.h"
 
 namespace EditorLook {
-void TextButton::setEnabled(bool on) const {
+void TextButton::SetEnabled(bool on) const {
     button->interactable = on;
     label->color.a = on ? 1.0f : 0.4f;
 }

@@ -20,7 +20,7 @@ struct TextButton {
     Image* face = nullptr;
     Text* label = nullptr;
     void setOn(bool on) const { face->color = on ? kOn : kOff; }
-    void setEnabled(bool on) const;
+    void SetEnabled(bool on) const;
 };
 TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void()> onClick);

@@ -119,8 +119,8 @@ void MyStagesController::buildRows() {
         bool loads = e.error.empty();
         auto play = textButton(row, "Play " + file, "PLAY", {1, 0.5f}, {-540, 0}, {110, 56}, [this, file] { this->play(file); });
         auto edit = textButton(row, "Edit " + file, "EDIT", {1, 0.5f}, {-415, 0}, {110, 56}, [this, file] { this->edit(file); });
-        play.setEnabled(loads);
-        edit.setEnabled(loads);
+        play.SetEnabled(loads);
+        edit.SetEnabled(loads);
         textButton(row, "Duplicate " + file, "COPY", {1, 0.5f}, {-290, 0}, {110, 56}, [this, file] { duplicate(file); });
         auto del = textButton(row, "Delete " + file, confirmDelete_ == file ? "SURE?" : "DELETE", {1, 0.5f}, {-115, 0}, {200, 56},
                               [this, file] { askDelete(file); });

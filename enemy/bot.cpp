@@ -34,10 +34,10 @@ GameObject* firstMet(Vec2 origin, Vec2 dir, std::uint16_t mask, const GameObject
 }  // namespace
 
 Bot::Bot() {
-    expose("CheckMoving", [this] { CheckMoving(); });
-    expose("Shoot", [this] { Shoot(); });
-    expose("lockingForTarget", [this] { lockingForTarget(); });
-    expose("GetShooted", [this] { GetShooted(); });
+    Expose("CheckMoving", [this] { CheckMoving(); });
+    Expose("Shoot", [this] { Shoot(); });
+    Expose("lockingForTarget", [this] { lockingForTarget(); });
+    Expose("GetShooted", [this] { GetShooted(); });
 }
 
 StageControl* Bot::manager() {
@@ -53,7 +53,7 @@ SoundManager* Bot::sounds() {
 // ---------------------------------------------------------------- spawn phase
 
 void Bot::Respawn() {
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
     if (reSpawnEffect) Instantiate(reSpawnEffect, transform().position(), transform().rotation(), gameObject());
     RespawnPlayer(1);
     Vec3 p = transform().position();
@@ -63,10 +63,10 @@ void Bot::Respawn() {
 void Bot::RespawnPlayer(float time) {
     StartRoutine(time, [this] {
         if (isDead_) return;  // killed while entering: it goes at the end of this frame
-        setEnabled(true);
-        if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(true);
-        if (collision) collision->setEnabled(true);
-        if (trigger) trigger->setEnabled(true);
+        SetEnabled(true);
+        if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
+        if (collision) collision->SetEnabled(true);
+        if (trigger) trigger->SetEnabled(true);
         isClock = false;
         InvokeRepeating("CheckMoving", 0.5f, 0.1f);
         InvokeRepeating("Shoot", 1.5f, 2.0f);
@@ -84,11 +84,11 @@ void Bot::Start() {
     isSpecial();
     if (anim) anim->SetInteger("tankLevel", tankLevel);
     if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->freezeRotation = true;
-    if (collision) collision->setEnabled(false);
-    if (trigger) trigger->setEnabled(false);
+    if (collision) collision->SetEnabled(false);
+    if (trigger) trigger->SetEnabled(false);
     // A step of no frames would divide by zero; the templates always give at least one.
     velocityValue = distanceStep / static_cast<float>(std::max(numOfSteps, 1));
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
     isClock = true;
 }
 
@@ -210,8 +210,8 @@ void Bot::fire() {
     if (auto* rb = shell->GetComponent<Rigidbody2D>()) {
         if (Heading::isHeading(direction)) rb->setVelocity(Heading::unit(direction) * kShellSpeed);
     }
-    if (auto* r = shell->GetComponent<SpriteRenderer>()) r->setEnabled(true);
-    if (auto* s = shell->GetComponent<BotBullet>()) s->setEnabled(true);
+    if (auto* r = shell->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
+    if (auto* s = shell->GetComponent<BotBullet>()) s->SetEnabled(true);
 }
 
 void Bot::Shoot() {
@@ -250,8 +250,8 @@ void Bot::Die() {
     if (isDead_) return;
     isDead_ = true;
 
-    setEnabled(false);
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(false);
+    SetEnabled(false);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
     // The named invokes end now rather than with the object at the end of the frame, so that a
     // dead tank fires no shell and draws no heading in the frame of its death.
     CancelInvoke();

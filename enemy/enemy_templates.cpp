@@ -69,14 +69,14 @@ int levelOf(const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1,
 // Moving tanks alternate their two track frames; a special tank flashes red, moving or not.
 void addStates(Animator& a, int type) {
     for (int level = 1; level <= 3; ++level) {
-        a.addState({"special moving " + std::to_string(level),
+        a.AddState({"special moving " + std::to_string(level),
                     {red(type, 'a'), frame(type, level, 'b'), red(type, 'b'), frame(type, level, 'a')}, 10, true,
                     [level](const Animator& s) { return s.GetBool("isSpecial") && s.GetBool("isMoving") && levelOf(s) == level; }});
-        a.addState({"special " + std::to_string(level), {red(type, 'a'), frame(type, level, 'a')}, 5, true,
+        a.AddState({"special " + std::to_string(level), {red(type, 'a'), frame(type, level, 'a')}, 5, true,
                     [level](const Animator& s) { return s.GetBool("isSpecial") && levelOf(s) == level; }});
-        a.addState({"moving " + std::to_string(level), {frame(type, level, 'a'), frame(type, level, 'b')}, 10, true,
+        a.AddState({"moving " + std::to_string(level), {frame(type, level, 'a'), frame(type, level, 'b')}, 10, true,
                     [level](const Animator& s) { return s.GetBool("isMoving") && levelOf(s) == level; }});
-        a.addState({"standing " + std::to_string(level), {frame(type, level, 'a')}, 1, true,
+        a.AddState({"standing " + std::to_string(level), {frame(type, level, 'a')}, 1, true,
                     [level](const Animator& s) { return levelOf(s) == level; }});
     }
 }
@@ -152,11 +152,11 @@ TemplateRef enemyShellTemplate() {
         r->sprite = "shell_enemy";
         r->size = {kShellDrawn, kShellDrawn};
         r->order = DrawOrder::Shell;
-        r->setEnabled(false);
+        r->SetEnabled(false);
         auto* s = o.AddComponent<BotBullet>();
         s->explore_bullet_effect = smallExplosionTemplate();
         s->bulletExplore = enemyBlastTemplate();
-        s->setEnabled(false);
+        s->SetEnabled(false);
     });
     return t;
 }

@@ -13,7 +13,7 @@ TemplateRef effect(const char* name, std::vector<std::string> frames, float fps,
         r->size = {size, size};
         r->order = DrawOrder::Effect;
         auto* a = o.AddComponent<Animator>();
-        a->addState({name, frames, fps, loop, nullptr});
+        a->AddState({name, frames, fps, loop, nullptr});
         o.AddComponent<exploreEffect>()->timeLive = timeLive;
     });
 }

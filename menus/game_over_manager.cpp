@@ -21,10 +21,10 @@ void show(Text* label, int value) {
 }  // namespace
 
 GameOverManager::GameOverManager() {
-    expose("count_type_1", [this] { count_type_1(); });
-    expose("count_type_2", [this] { count_type_2(); });
-    expose("count_type_3", [this] { count_type_3(); });
-    expose("count_type_4", [this] { count_type_4(); });
+    Expose("count_type_1", [this] { count_type_1(); });
+    Expose("count_type_2", [this] { count_type_2(); });
+    Expose("count_type_3", [this] { count_type_3(); });
+    Expose("count_type_4", [this] { count_type_4(); });
 }
 
 void GameOverManager::Awake() {

@@ -15,12 +15,7 @@ float Animator::normalizedTime() const {
     return elapsed_ / len;
 }
 
-const std::string& Animator::currentState() const {
-    static const std::string none;
-    return current_ < 0 ? none : states_[current_].name;
-}
-
-void Animator::advance(float dt) {
+void Animator::Advance(float dt) {
     int want = pick();
     if (want != current_) {
         current_ = want;

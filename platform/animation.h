@@ -18,7 +18,7 @@ public:
         std::function<bool(const Animator&)> when;  // the first state whose condition holds plays
     };
 
-    void addState(State s) { states_.push_back(std::move(s)); }
+    void AddState(State s) { states_.push_back(std::move(s)); }
     const std::vector<State>& states() const { return states_; }
     void SetBool(const std::string& name, bool v) { bools_[name] = v; }
     void SetInteger(const std::string& name, int v) { ints_[name] = v; }
@@ -33,9 +33,8 @@ public:
 
     // Normalized time of the current state: plays of its animation (1.0 = one full play).
     float normalizedTime() const;
-    const std::string& currentState() const;
     // Called by the engine after the frame's scripts.
-    void advance(float dt);
+    void Advance(float dt);
 
 private:
     int pick() const;

@@ -5,202 +5,7 @@
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/time.h"
 #include "platform/ui.h"
-
-// ---------------------------------------------------------------- components and transforms
-
-Transform& Component::transform() const { return owner_->transform(); }
-
-void Component::setEnabled(bool on) {
-    if (enabled_ == on) return;
-    enabled_ = on;
-    if (owner_) owner_->transform().touch();
-    onEnabledChanged();
-}
-
-void Transform::setParent(Transform* parent, bool worldStays) {
-    if (parent == parent_) return;
-    Vec3 wp = position();
-    Mat3 wr = rotation();
-    if (parent_) {
-        auto& sib = parent_->children_;
-        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-    }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    ++version_;
-    if (worldStays) {
-        setPosition(wp);
-        setRotation(wr);
-    }
-}
-
-// A UI object under a UI parent stands at the parent's anchor point plus its local position in the
-// parent's scale; a UI object with no UI parent is placed in screen pixels directly.
-Vec3 Transform::position() const {
-    const UIRect* ui = owner_->uiRect();
-    if (ui && parent_ && parent_->owner_->uiRect()) {
-        const UIRect* pr = parent_->owner_->uiRect();
-        Vec2 base = pr->anchorPoint(ui->anchor);
-        Vec2 s = pr->worldScale();
-        return {base.x + localPos_.x * s.x, base.y + localPos_.y * s.y, localPos_.z};
-    }
-    if (!parent_ || ui) return localPos_;
-    return parent_->transformPoint(localPos_);
-}
-
-void Transform::setPosition(Vec3 p) {
-    const UIRect* ui = owner_->uiRect();
-    if (ui && parent_ && parent_->owner_->uiRect()) {
-        const UIRect* pr = parent_->owner_->uiRect();
-        Vec2 base = pr->anchorPoint(ui->anchor);
-        Vec2 s = pr->worldScale();
-        localPos_ = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0, p.z};
-        ++version_;
-        return;
-    }
-    ++version_;
-    if (!parent_ || ui) { localPos_ = p; return; }
-    Vec3 pp = parent_->position();
-    localPos_ = parent_->worldLinear().inverse() * (p - pp);
-}
-
-std::uint64_t Transform::chainVersion() const {
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_) v += t->version_;
-    return v;
-}
-
-Mat3 Transform::rotation() const {
-    if (!parent_) return localRot_;
-    return parent_->rotation() * localRot_;
-}
-
-void Transform::setRotation(const Mat3& worldRot) {
-    if (!parent_) { setLocalRotation(worldRot); return; }
-    setLocalRotation(parent_->rotation().transposed() * worldRot);
-}
-
-Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
-    return s;
-}
-
-Mat3 Transform::worldLinear() const {
-    Mat3 local = localRot_ * Mat3::scale(localScale_);
-    if (!parent_) return local;
-    return parent_->worldLinear() * local;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const { return position() + worldLinear() * local; }
-
-// ---------------------------------------------------------------- objects
-
-GameObject::GameObject(std::string n) : name(std::move(n)), id_(Engine::get().nextObjectId()), transform_(this) {}
-GameObject::~GameObject() = default;
-
-bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject()->active_) return false;
-    }
-    return true;
-}
-
-void GameObject::SetActive(bool on) {
-    if (active_ == on) return;
-    active_ = on;
-    transform_.touch();
-    // Children change with their parent; the physics layer reads their chains.
-    std::vector<Transform*> stack(transform_.children().begin(), transform_.children().end());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        t->touch();
-        stack.insert(stack.end(), t->children().begin(), t->children().end());
-    }
-}
-
-void GameObject::attach(std::unique_ptr<Component> c) {
-    c->owner_ = this;
-    if (auto* r = dynamic_cast<UIRect*>(c.get())) uiRect_ = r;
-    if (dynamic_cast<BoxCollider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get())) Engine::get().physics().noteObject(this);
-    Component* raw = c.get();
-    components_.push_back(std::move(c));
-    Engine::get().noteComponent(raw);
-    // A script added to an object that already exists at run time is created at once.
-    if (awoken_ && !Engine::get().buildingScene())
-        if (auto* s = dynamic_cast<Script*>(raw)) s->Awake();
-}
-
-void GameObject::SendMessage(const std::string& operation) {
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* s = dynamic_cast<Script*>(components_[i].get())) s->callOperation(operation);
-}
-
-GameObject* ObjectRef::get() const {
-    if (!obj_ || !Engine::get().alive(id_) || obj_->isDestroyed()) return nullptr;
-    return obj_;
-}
-
-TemplateRef makeTemplate(std::string name, std::function<void(GameObject&)> build) {
-    return std::make_shared<Template>(Template{std::move(name), std::move(build)});
-}
-
-// ---------------------------------------------------------------- scripts
-
-bool Script::callOperation(const std::string& name) {
-    auto it = operations_.find(name);
-    if (it == operations_.end()) return false;
-    auto fn = it->second;  // the operation may replace the table
-    fn();
-    return true;
-}
-
-void Script::Invoke(const std::string& operation, float delay) {
-    Engine::get().addTimer(this, delay, 0, false, true, [this, operation] { callOperation(operation); });
-}
-
-void Script::InvokeRepeating(const std::string& operation, float firstDelay, float period) {
-    Engine::get().addTimer(this, firstDelay, period, true, true, [this, operation] { callOperation(operation); });
-}
-
-void Script::CancelInvoke() { Engine::get().cancelInvokes(this); }
-
-void Script::StartRoutine(float seconds, std::function<void()> then) {
-    Engine::get().addTimer(this, seconds, 0, false, false, std::move(then));
-}
-
-// ---------------------------------------------------------------- free functions
-
-GameObject* CreateObject(const std::string& name, GameObject* parent) { return Engine::get().createObject(name, parent); }
-
-GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, const Mat3& rotation, GameObject* parent) {
-    Engine& e = Engine::get();
-    GameObject* obj = e.createObject(tmpl ? tmpl->name : std::string("(no template)"), nullptr);
-    if (tmpl && tmpl->build) tmpl->build(*obj);
-    obj->transform().setPosition(position);
-    obj->transform().setRotation(rotation);
-    if (parent) obj->transform().setParent(&parent->transform(), true);
-    if (!e.buildingScene()) e.awaken(obj);
-    return obj;
-}
-
-void Destroy(GameObject* obj) { if (obj) Engine::get().destroyLater(obj); }
-void DestroyImmediate(GameObject* obj) { if (obj) Engine::get().destroyNow(obj); }
-void DontDestroyOnLoad(GameObject* obj) { if (obj) Engine::get().markPersistent(obj); }
-
-GameObject* FindByName(const std::string& name) {
-    for (GameObject* o : Engine::get().objects())
-        if (o->name == name && o->activeInHierarchy()) return o;
-    return nullptr;
-}
-
-std::vector<GameObject*> allObjects() { return Engine::get().objects(); }
-
-// ---------------------------------------------------------------- engine
 
 Engine& Engine::get() {
     static Engine engine;
@@ -213,22 +18,15 @@ Engine::~Engine() {
     owned_.clear();
 }
 
-void Engine::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
-void Engine::registerScenePrefix(const std::string& prefix, SceneBuilder builder) {
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void Engine::RegisterScenePrefix(const std::string& prefix, SceneBuilder builder) {
     prefixes_.emplace_back(prefix, std::move(builder));
 }
-bool Engine::hasScene(const std::string& name) const {
-    if (scenes_.count(name)) return true;
-    for (auto& [p, b] : prefixes_)
-        if (name.rfind(p, 0) == 0) return true;
-    return false;
-}
-
 GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(name));
     GameObject* obj = owned_.back().get();
     liveIds_.insert(obj->id());
-    if (parent) obj->transform().setParent(&parent->transform(), false);
+    if (parent) obj->transform().SetParent(&parent->transform(), false);
     return obj;
 }
 
@@ -239,14 +37,15 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
 
 void Engine::noteComponent(Component* c) {
     if (auto* s = dynamic_cast<Script*>(c)) {
-        scripts_.push_back(s);
+        if (s->hasUpdate_) updaters_.push_back(s);
+        if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
         unstarted_.push_back(s);
     } else if (auto* a = dynamic_cast<Animator*>(c)) {
         animators_.push_back(a);
     }
 }
 
-void Engine::awaken(GameObject* root) {
+void Engine::Awaken(GameObject* root) {
     std::vector<GameObject*> tree;
     collectTree(root, tree);
     for (GameObject* o : tree) {
@@ -272,7 +71,7 @@ void Engine::destroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
     std::vector<GameObject*> tree;
     collectTree(obj, tree);
-    if (obj->transform().parent()) obj->transform().setParent(nullptr, false);
+    if (obj->transform().parent()) obj->transform().SetParent(nullptr, false);
     for (GameObject* o : tree) release(o);
 }
 
@@ -338,10 +137,9 @@ void Engine::runFixedStep() {
     runStarts();
     float saved = deltaTime;
     deltaTime = kFixedDeltaTime;
-    std::size_t n = scripts_.size();
+    std::size_t n = fixedUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Script* sc = scripts_[i];
-        if (!sc) continue;
+        Script* sc = fixedUpdaters_[i];
         GameObject* o = sc->gameObject();
         if (o->destroyed_ || !sc->started_ || !sc->enabled() || !o->activeInHierarchy()) continue;
         sc->FixedUpdate();
@@ -352,10 +150,9 @@ void Engine::runFixedStep() {
 }
 
 void Engine::runUpdates() {
-    std::size_t n = scripts_.size();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Script* sc = scripts_[i];
-        if (!sc) continue;
+        Script* sc = updaters_[i];
         GameObject* o = sc->gameObject();
         if (o->destroyed_ || !sc->started_ || !sc->enabled() || !o->activeInHierarchy()) continue;
         sc->Update();
@@ -364,10 +161,9 @@ void Engine::runUpdates() {
     n = animators_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
-        if (!a) continue;
         GameObject* o = a->gameObject();
         if (o->destroyed_ || !a->enabled() || !o->activeInHierarchy()) continue;
-        a->advance(deltaTime);
+        a->Advance(deltaTime);
     }
 }
 
@@ -405,7 +201,8 @@ void Engine::removeDestroyed() {
     if (listsDirty_) {
         listsDirty_ = false;
         auto gone = [](auto* c) { return c->gameObject()->isDestroyed(); };
-        scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
+        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
+        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
     }
@@ -421,7 +218,7 @@ void Engine::endSceneObjects(bool includePersistent) {
         if (o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
         if (o->transform().parent() && !o->transform().parent()->gameObject()->destroyed_) {
             GameObject* p = o->transform().parent()->gameObject();
-            if (p->persistent_ && !includePersistent) o->transform().setParent(nullptr, false);
+            if (p->persistent_ && !includePersistent) o->transform().SetParent(nullptr, false);
         }
     }
     for (std::size_t i = 0; i < owned_.size(); ++i) {
@@ -436,7 +233,7 @@ void Engine::endSceneObjects(bool includePersistent) {
     ui_->clear();
 }
 
-void Engine::loadSceneNow(const std::string& name) {
+void Engine::LoadSceneNow(const std::string& name) {
     endSceneObjects(false);
     fixedAccumulator_ = 0;
     sceneName_ = name;
@@ -460,10 +257,10 @@ void Engine::loadSceneNow(const std::string& name) {
     ui_->layout();
     // Scene objects are created only once the whole scene exists, in the order they were made.
     for (std::size_t i = first; i < owned_.size(); ++i)
-        if (!owned_[i]->destroyed_ && !owned_[i]->transform().parent()) awaken(owned_[i].get());
+        if (!owned_[i]->destroyed_ && !owned_[i]->transform().parent()) Awaken(owned_[i].get());
 }
 
-void Engine::reset() {
+void Engine::Reset() {
     endSceneObjects(true);
     timers_.clear();
     physics_->clear();
@@ -481,7 +278,7 @@ void Engine::reset() {
     onFrameEnd = nullptr;
 }
 
-void Engine::frame(float realSeconds) {
+void Engine::Frame(float realSeconds) {
     ++frameCount;
     unscaledDeltaTime = realSeconds;
     realTime += realSeconds;
@@ -527,21 +324,7 @@ void Engine::frame(float realSeconds) {
     // scene starts in phase 0 of the next frame and is first drawn in that frame.
     if (hasPendingScene_) {
         hasPendingScene_ = false;
-        loadSceneNow(pendingScene_);
+        LoadSceneNow(pendingScene_);
     }
     if (onFrameEnd) onFrameEnd();
 }
-
-// ---------------------------------------------------------------- time
-
-namespace Time {
-float deltaTime() { return Engine::get().deltaTime; }
-float unscaledDeltaTime() { return Engine::get().unscaledDeltaTime; }
-double time() { return Engine::get().gameTime; }
-float timeScale() { return Engine::get().timeScale; }
-void setTimeScale(float s) { Engine::get().timeScale = s < 0 ? 0 : s; }
-int targetFrameRate() { return Engine::get().targetFrameRate; }
-void setTargetFrameRate(int fps) { Engine::get().targetFrameRate = fps; }
-float fixedDeltaTime() { return Engine::kFixedDeltaTime; }
-long frameCount() { return Engine::get().frameCount; }
-}  // namespace Time

@@ -22,6 +22,8 @@
 
 #include "platform/scene.h"
 
+class EngineAccess;
+
 class PhysicsWorld;
 class UISystem;
 class Animator;
@@ -33,19 +35,18 @@ public:
     using SceneBuilder = std::function<void(const std::string& sceneName)>;
     // A scene is built by the builder of its exact name, else by the builder of the longest
     // registered prefix ("Map " builds every battle scene).
-    void registerScene(const std::string& name, SceneBuilder builder);
-    void registerScenePrefix(const std::string& prefix, SceneBuilder builder);
-    bool hasScene(const std::string& name) const;
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    void RegisterScenePrefix(const std::string& prefix, SceneBuilder builder);
     // Asks for a load after the current frame.
     void LoadScene(const std::string& name) { pendingScene_ = name; hasPendingScene_ = true; }
     // Replaces the scene at once (start-up and tests).
-    void loadSceneNow(const std::string& name);
+    void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     // Ends every object, the persistent ones too, and resets time (tests start from here).
-    void reset();
+    void Reset();
 
     // Runs one frame of `realSeconds`, phases 0 to 8.
-    void frame(float realSeconds);
+    void Frame(float realSeconds);
     // Hooks of the front end and the scripted input: phase 1, phase 7 (the front end draws here, so
     // that a scene is never drawn before its starts nor after a load has replaced it) and a step
     // after phase 8.
@@ -65,24 +66,26 @@ public:
     long frameCount = 0;
     double realTime = 0;  // unscaled seconds since the run began
 
-    // Internals used by the object model.
-    GameObject* createObject(const std::string& name, GameObject* parent);
-    void awaken(GameObject* root);
-    void destroyLater(GameObject* obj);
-    void destroyNow(GameObject* obj);
-    void markPersistent(GameObject* obj);
-    bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
+    // Runs the creation calls (Awake) of an object made outside a scene build and of its children.
+    void Awaken(GameObject* root);
+    // Live objects in creation order, and whether the object of an id still lives.
     std::vector<GameObject*> objects() const;
-    std::uint64_t nextObjectId() { return ++lastId_; }
-    void addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn);
-    void cancelInvokes(Script* owner);
-    bool buildingScene() const { return building_; }
-    void noteComponent(Component* c);  // a component was attached to an object
+    bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
 
     Engine();
     ~Engine();
 
 private:
+    friend class EngineAccess;  // the object model's hooks, below
+
+    GameObject* createObject(const std::string& name, GameObject* parent);
+    void noteComponent(Component* c);  // a component was attached to an object
+    void destroyLater(GameObject* obj);
+    void destroyNow(GameObject* obj);
+    void markPersistent(GameObject* obj);
+    void addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn);
+    void cancelInvokes(Script* owner);
+
     struct Timer {
         std::uint64_t seq;
         double due;
@@ -105,9 +108,10 @@ private:
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
 
     std::vector<std::unique_ptr<GameObject>> owned_;
-    // Scripts and animators in the order they were attached; entries of released objects are
-    // cleared and the lists compacted at the end of the frame.
-    std::vector<Script*> scripts_;
+    // Scripts with a frame call, scripts with a fixed call, and animators, each in the order they
+    // were attached; entries of released objects are removed at the end of the frame.
+    std::vector<Script*> updaters_;
+    std::vector<Script*> fixedUpdaters_;
     std::vector<Script*> unstarted_;
     std::vector<Animator*> animators_;
     bool listsDirty_ = false;

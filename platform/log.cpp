@@ -24,9 +24,8 @@ bool setFile(const std::string& path) {
     g_file.open(path, std::ios::out | std::ios::trunc);
     return g_file.is_open();
 }
-void closeFile() { g_file.close(); }
-void beginCapture() { g_capturing = true; g_capture.clear(); }
-std::string endCapture() { g_capturing = false; return std::move(g_capture); }
+void BeginCapture() { g_capturing = true; g_capture.clear(); }
+std::string EndCapture() { g_capturing = false; return std::move(g_capture); }
 std::string excerpt(const std::string& text, std::size_t maxChars) {
     // Characters are counted as UTF-8 lead bytes, so the cut never splits one.
     std::size_t chars = 0;

@@ -8,10 +8,9 @@ void Log(const std::string& line);
 // Where lines go: standard error by default, standard output in headless runs, and a copy to a file.
 void setConsole(bool toStdout);
 bool setFile(const std::string& path);  // false when the file cannot be opened
-void closeFile();
 // Tests capture the lines written while a capture is open.
-void beginCapture();
-std::string endCapture();
+void BeginCapture();
+std::string EndCapture();
 // Outside text (an option, an input line) as it is quoted in a message: its first `maxChars`
 // characters and "…" when it is longer, so that a huge line gives a readable message.
 std::string excerpt(const std::string& text, std::size_t maxChars = 200);

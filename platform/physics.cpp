@@ -606,7 +606,7 @@ Vec2 BoxCollider2D::worldHalfExtents() const {
 }
 
 Vec2 BoxCollider2D::worldCenter() const {
-    Vec3 c = gameObject()->transform().transformPoint({offset.x, offset.y, 0});
+    Vec3 c = gameObject()->transform().TransformPoint({offset.x, offset.y, 0});
     return {c.x, c.y};
 }
 

@@ -35,10 +35,3 @@ Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
     float ppu = pixelsPerUnit();
     return {scr.x / 2 + (w.x - c.x) * ppu, scr.y / 2 + (w.y - c.y) * ppu};
 }
-
-Vec3 Camera::ScreenToWorldPoint(Vec2 s) const {
-    Vec3 c = gameObject()->transform().position();
-    Vec2 scr = Engine::get().ui().screenSize;
-    float ppu = pixelsPerUnit();
-    return {c.x + (s.x - scr.x / 2) / ppu, c.y + (s.y - scr.y / 2) / ppu, 0};
-}

@@ -32,7 +32,6 @@ public:
     static Camera* main();
     // Screen pixels per world unit; the drawing and the conversions below both use it.
     float pixelsPerUnit() const;
-    // World point to screen pixels (origin bottom left) and back.
+    // World point to screen pixels (origin bottom left).
     Vec2 WorldToScreenPoint(Vec3 world) const;
-    Vec3 ScreenToWorldPoint(Vec2 screen) const;
 };

@@ -9,6 +9,5 @@ float timeScale();
 void setTimeScale(float s);
 int targetFrameRate();
 void setTargetFrameRate(int fps);
-float fixedDeltaTime();     // the fixed physics step, 1/60 s
 long frameCount();          // frames since the run began, counting from 1
 }  // namespace Time

@@ -20,21 +20,21 @@ constexpr Vec3 kRight{0, 0, -90};
 
 Player::Player() {
     // Reached by name: enemy blasts send "GetShooted", the blinking runs as the invoke "Flip".
-    expose("GetShooted", [this] { GetShooted(); });
-    expose("Flip", [this] { Flip(); });
+    Expose("GetShooted", [this] { GetShooted(); });
+    Expose("Flip", [this] { Flip(); });
 }
 
 // A step count of 0 or less would divide by zero; such a tank simply stands.
 float Player::incrementFor(int steps) const { return steps > 0 ? distanceStep / static_cast<float>(steps) : 0.0f; }
 
 void Player::setDrawn(bool on) {
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(on);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(on);
 }
 
 void Player::setBodyOn(bool on) {
-    setEnabled(on);
+    SetEnabled(on);
     setDrawn(on);
-    if (auto* c = gameObject()->GetComponent<BoxCollider2D>()) c->setEnabled(on);
+    if (auto* c = gameObject()->GetComponent<BoxCollider2D>()) c->SetEnabled(on);
 }
 
 void Player::Start() {

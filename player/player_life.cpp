@@ -49,7 +49,7 @@ void Player::ShieldOn() {
     if (shield) {
         GameObject* s = Instantiate(shield, transform().position(), transform().rotation());
         if (auto* sh = s->GetComponent<Shield>()) sh->createShield(timeLiveShield);
-        s->transform().setParent(&transform(), true);
+        s->transform().SetParent(&transform(), true);
     }
     isShieldOn = true;
     timeShieldCounter = timeLiveShield;

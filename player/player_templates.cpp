@@ -30,9 +30,9 @@ void addTankAnimation(GameObject& tank) {
     auto shown = [](const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, kDrawnLevels); };
     for (int level = 1; level <= kDrawnLevels; ++level) {
         std::string base = "player_l" + std::to_string(level);
-        anim->addState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
+        anim->AddState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
                         [=](const Animator& a) { return shown(a) == level && a.GetBool("isMoving"); }});
-        anim->addState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
+        anim->AddState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
                         [=](const Animator& a) { return shown(a) == level; }});
     }
 }
@@ -86,7 +86,7 @@ TemplateRef playerShieldTemplate() {
         r->sprite = "shield_1";
         r->size = kTankPicture;
         r->order = DrawOrder::Tank + 1;  // over the tank, under shells and forest
-        o.AddComponent<Animator>()->addState({"shield", {"shield_1", "shield_2"}, 12, true, nullptr});
+        o.AddComponent<Animator>()->AddState({"shield", {"shield_1", "shield_2"}, 12, true, nullptr});
         o.AddComponent<Shield>();
     });
     return t;

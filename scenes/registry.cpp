@@ -13,12 +13,12 @@ GameConfig& gameConfig() {
 
 void registerGameScenes() {
     Engine& e = Engine::get();
-    e.registerScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
-    e.registerScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });
-    e.registerScene(Scenes::GameOver, [](const std::string&) { buildGameOverScene(); });
-    e.registerScenePrefix(Scenes::MapPrefix, [](const std::string& name) { buildBattleScene(name); });
-    e.registerScene(Scenes::Editor, [](const std::string&) { buildEditorScene(); });
-    e.registerScene(Scenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
-    e.registerScene(Scenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
-    e.registerScene(Scenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.RegisterScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
+    e.RegisterScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });
+    e.RegisterScene(Scenes::GameOver, [](const std::string&) { buildGameOverScene(); });
+    e.RegisterScenePrefix(Scenes::MapPrefix, [](const std::string& name) { buildBattleScene(name); });
+    e.RegisterScene(Scenes::Editor, [](const std::string&) { buildEditorScene(); });
+    e.RegisterScene(Scenes::MyStages, [](const std::string&) { buildMyStagesScene(); });
+    e.RegisterScene(Scenes::TestPlay, [](const std::string&) { buildEditorPlayScene(); });
+    e.RegisterScene(Scenes::CustomPlay, [](const std::string&) { buildEditorPlayScene(); });
 }

@@ -24,7 +24,7 @@ FBLockManager::FBLockManager() {
         &FBLockManager::logEventGameLv16, &FBLockManager::logEventGameLv17};
     for (int i = 0; i < 17; ++i) {
         auto fn = events[i];
-        expose("logEventGameLv" + std::to_string(i + 1), [this, fn] { (this->*fn)(); });
+        Expose("logEventGameLv" + std::to_string(i + 1), [this, fn] { (this->*fn)(); });
     }
 }
 

@@ -84,7 +84,7 @@ void GameManager::AddPoint(int pointPlus, Vec2 pos) {
     playerPoint += pointPlus;
     GameObject* popup = Instantiate(point, {pos.x, pos.y, 0}, transform().rotation());
     if (Controller::instance && Controller::instance->gameObject())
-        popup->transform().setParent(&Controller::instance->gameObject()->transform(), true);
+        popup->transform().SetParent(&Controller::instance->gameObject()->transform(), true);
     if (Camera* cam = Camera::main()) {
         Vec2 s = cam->WorldToScreenPoint({pos.x, pos.y, 0});
         popup->transform().setPosition({s.x, s.y, 0});

@@ -12,7 +12,7 @@
 
 // ---------------------------------------------------------------- lives label
 
-LiveManager::LiveManager() { expose("flip", [this] { flip(); }); }
+LiveManager::LiveManager() { Expose("flip", [this] { flip(); }); }
 
 void LiveManager::Start() {
     text = gameObject()->GetComponent<Text>();
@@ -31,11 +31,11 @@ void LiveManager::Flip() { InvokeRepeating("flip", 0.1f, 0.2f); }
 // them, and ends with the label shown.
 void LiveManager::flip() {
     isRender = !isRender;
-    if (text) text->setEnabled(isRender);
+    if (text) text->SetEnabled(isRender);
     timeFlipCounter += Time::deltaTime();
     if (timeFlipCounter >= timeFlip) {
         timeFlipCounter = 0;
-        if (text) text->setEnabled(true);
+        if (text) text->SetEnabled(true);
         CancelInvoke();
     }
 }
@@ -106,7 +106,7 @@ void BotShowNew::showBotsIcon(int numOfBot) {
         int c = i % columns, r = i / columns;
         Vec3 at{pos_x + d_x * k.x * c, pos_y - d_y * k.y * r, 0};
         GameObject* icon = Instantiate(botIcon, at, transform().rotation());
-        icon->transform().setParent(&transform(), true);
+        icon->transform().SetParent(&transform(), true);
         bots[static_cast<std::size_t>(i)] = icon;
         iconRefs_[static_cast<std::size_t>(i)] = icon;
     }

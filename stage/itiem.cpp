@@ -17,8 +17,8 @@ constexpr int kPickupPoints = 500;
 }  // namespace
 
 Itiem::Itiem() {
-    expose("Flip", [this] { Flip(); });
-    expose("DestroyAfterTime", [this] { DestroyAfterTime(); });
+    Expose("Flip", [this] { Flip(); });
+    Expose("DestroyAfterTime", [this] { DestroyAfterTime(); });
 }
 
 void Itiem::Start() { findReferences(); }
@@ -62,7 +62,7 @@ void Itiem::DestroyAfterTime() { transform().setPosition(kParked); }
 
 void Itiem::Flip() {
     isRender = !isRender;
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->setEnabled(isRender);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(isRender);
 }
 
 void Itiem::OnTriggerEnter2D(GameObject* other) {

@@ -40,7 +40,7 @@ Vec2 xyOf(const Transform& t) { return t.position().xy(); }
 
 // ---------------------------------------------------------------- the base
 
-MainHouse::MainHouse() { expose("Explore", [this] { Explore(); }); }
+MainHouse::MainHouse() { Expose("Explore", [this] { Explore(); }); }
 
 void MainHouse::Start() {
     soundManager = FindObjectOfType<SoundManager>();
@@ -132,7 +132,7 @@ void layPieces(MainHouseWall& wall, const PiecePlace (&places)[N], Vec2 centre, 
         const PiecePlace& p = places[i];
         made[i] = Instantiate(templateOf(wall, p.piece), {centre.x + p.a * w, centre.y + p.b * w, 0}, wall.transform().rotation());
     }
-    for (GameObject* piece : made) piece->transform().setParent(&wall.transform(), true);
+    for (GameObject* piece : made) piece->transform().SetParent(&wall.transform(), true);
 }
 }  // namespace
 

@@ -48,7 +48,7 @@ TemplateRef tileTemplate(char kind) {
         o.AddComponent<Sea>();
         picture(o, "water_1", DrawOrder::Water);
         auto* a = o.AddComponent<Animator>();
-        a->addState({"ripple", {"water_1", "water_2"}, 1.5f, true, nullptr});
+        a->AddState({"ripple", {"water_1", "water_2"}, 1.5f, true, nullptr});
         solid(o, Layer::Water, Layer::PlayerTank | Layer::EnemyTank);
     });
     switch (kind) {

@@ -178,7 +178,7 @@ TEST_F(AdsDisplayTest, IntervalZeroShowsOrLoadsOnEveryRequest) {
             EXPECT_FALSE(AdsSdk::isShowing()) << "nothing loaded: the request starts a load";
             ASSERT_TRUE(runUntil(loaded));
         }
-        Engine::get().reset();
+        Engine::get().Reset();
         AdsSdk::reset();
         AdsSdk::setLoadSeconds(0.02);
     }
@@ -191,7 +191,7 @@ TEST_F(AdsDisplayTest, TheAdOnScreenStandsTheGameStillAndCatchesTouches) {
     // A game below: a clock on game time, and a button over the whole screen.
     GameObject* game = CreateObject("Game");
     auto* clock = game->AddComponent<GameClock>();
-    Engine::get().awaken(game);
+    Engine::get().Awaken(game);
     int gameClicks = 0;
     auto tmpl = makeTemplate("GameCanvas", [&gameClicks](GameObject& o) {
         auto* r = o.AddComponent<UIRect>();
@@ -230,7 +230,7 @@ TEST_F(AdsDisplayTest, TheAdOnScreenStandsTheGameStillAndCatchesTouches) {
 TEST_F(AdsDisplayTest, TheAdStaysOverASceneLoadAndKeepsTheNewSceneStill) {
     AdsManager* m = configured(kAdMobReply);
     ASSERT_TRUE(waitAdMobLoaded(m));
-    Engine::get().registerScene("Test Next", [](const std::string&) { CreateObject("Next"); });
+    Engine::get().RegisterScene("Test Next", [](const std::string&) { CreateObject("Next"); });
     advance(241);
     // As the results screen does: ask for an ad, then load the next scene.
     m->showFullAds();
@@ -341,7 +341,7 @@ TEST_F(AdsDisplayTest, RepeatableRunsSeeTheReplyAndTheLoadOnFixedFrames) {
     server.setBody(R"({"percentFb":0,"delay":1})");
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        Engine::get().reset();
+        Engine::get().Reset();
         AdsSdk::reset();
         makeServicesRepeatable();
         AdsManager* m = makeManager(server.port());

@@ -136,13 +136,13 @@ TEST_F(ArtNames, EveryPictureOfEverySceneAndTemplateIsInTheArt) {
     for (int stage = 1; stage <= Scenes::kStageCount; ++stage) scenes.push_back(Scenes::map(stage));
     PictureNames names;
     for (const std::string& scene : scenes) {
-        Engine::get().loadSceneNow(scene);
+        Engine::get().LoadSceneNow(scene);
         frames(2);  // the looks are set by the scripts' first calls
         for (GameObject* o : allObjects()) names.check(scene, o);
         checkTemplates(names);
     }
     // The templates the game makes on demand, whether or not a scene above holds them.
-    Engine::get().loadSceneNow(Scenes::map(1));
+    Engine::get().LoadSceneNow(Scenes::map(1));
     for (TemplateRef t : {itemTemplate(1, 1), pointPopupTemplate(), gameOverLabelTemplate(), pauseLabelTemplate(), playerShellTemplate(),
                           playerBlastTemplate(), playerShieldTemplate(), enemyShellTemplate(), enemyBlastTemplate(), smallExplosionTemplate(),
                           bigExplosionTemplate(), spawnEffectTemplate(), levelButtonTemplate()})

@@ -28,7 +28,7 @@ struct BaseScene {
 // A map of the given tile width, the sound cues, a stage controller and the base at `at`; extra
 // objects are made by `more` after the base.
 BaseScene loadBaseScene(Vec2 at, float tileWidth, float rockTime, std::function<void()> more = nullptr) {
-    Engine::get().registerScene("Base Test", [=](const std::string&) {
+    Engine::get().RegisterScene("Base Test", [=](const std::string&) {
         CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 3.3f;
         CreateObject("Map")->AddComponent<MapGame>()->titleWidth = tileWidth;
         GameObject* sounds = CreateObject("Sounds");
@@ -41,7 +41,7 @@ BaseScene loadBaseScene(Vec2 at, float tileWidth, float rockTime, std::function<
         gm->gameOverLable = gameOverLabelTemplate();
         if (more) more();
     });
-    Engine::get().loadSceneNow("Base Test");
+    Engine::get().LoadSceneNow("Base Test");
     BaseScene s;
     s.house = FindObjectOfType<MainHouse>();
     s.gm = FindObjectOfType<GameManager>();

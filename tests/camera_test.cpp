@@ -21,8 +21,8 @@ TEST_F(CameraTest, TheCameraStandsOnTheTankClampedAxisByAxisAndKeepsItsDepth) {
     GameObject* cam = CreateObject("Main Camera");
     cam->transform().setPosition({0, 0, -10});
     auto* follow = cam->AddComponent<CameraPlayer>();
-    Engine::get().awaken(tank);
-    Engine::get().awaken(cam);
+    Engine::get().Awaken(tank);
+    Engine::get().Awaken(cam);
     struct Case { Vec2 tank; float minX, minY, maxX, maxY; Vec2 want; };
     const Case cases[] = {
         {{0.5f, 0.3f}, -1, -1, 1, 1, {0.5f, 0.3f}},   // inside: exactly on the tank

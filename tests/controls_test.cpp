@@ -205,7 +205,7 @@ TEST_F(ControlsTest, AFingerHeldThroughAPauseDrivesNoFurtherStep) {
 }
 
 TEST_F(ControlsTest, HomeLeavesForTheMenuWithGameTimeRunning) {
-    Engine::get().registerScene("Menu", [](const std::string&) { CreateObject("Menu marker"); });
+    Engine::get().RegisterScene("Menu", [](const std::string&) { CreateObject("Menu marker"); });
     ASSERT_TRUE(VirtualControls::press("PauseButton"));
     frames(1);
     ASSERT_EQ(Time::timeScale(), 0.0f);

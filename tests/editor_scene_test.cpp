@@ -32,7 +32,7 @@ protected:
         EngineTest::TearDown();
     }
     void open(const std::string& scene) {
-        Engine::get().loadSceneNow(scene);
+        Engine::get().LoadSceneNow(scene);
         frames(2);
     }
     void press(const std::string& name) {

@@ -41,7 +41,7 @@ StageData arenaStage() {
 class HitCounter : public Script {
 public:
     int hits = 0;
-    HitCounter() { expose("GetShooted", [this] { ++hits; }); }
+    HitCounter() { Expose("GetShooted", [this] { ++hits; }); }
 };
 
 class EnemyTanks : public EngineTest {
@@ -55,7 +55,7 @@ protected:
 
     // The arena, started; cases of one test call it again for a fresh scene.
     void begin() {
-        Engine::get().reset();
+        Engine::get().Reset();
         Store::open("");
         Random::seed(1);
         registerGameScenes();
@@ -98,7 +98,7 @@ protected:
         return o;
     }
 
-    static void keepHeading(Bot* b) { b->gameObject()->GetComponent<SpriteRenderer>()->setEnabled(false); }
+    static void keepHeading(Bot* b) { b->gameObject()->GetComponent<SpriteRenderer>()->SetEnabled(false); }
     static Vec2 xy(const Bot* b) { return b->gameObject()->transform().position().xy(); }
 
     // Runs n frames and counts the enemy shells that appeared in them.

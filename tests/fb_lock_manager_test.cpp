@@ -60,7 +60,7 @@ TEST_F(FBLockManagerTest, InitialisationCompletesOnALaterFrameAndReportsActivati
     EXPECT_EQ(readLines(SocialSdk::eventsFile()).size(), 0u) << "the early event was dropped";
 
     // With the SDK already up, a new sender (after the first is gone) only reports activation.
-    Engine::get().reset();
+    Engine::get().Reset();
     makeSender();
     EXPECT_EQ(SocialSdk::activationCount(), 2);
 }
@@ -83,7 +83,7 @@ TEST_F(FBLockManagerTest, EachStageBandSendsItsEvent) {
                            "PlayLevel:75-80", "PlayLevel:80-85"};
     for (const Op& op : ops) (fb->*op)();
     // The same events reach the scene by operation name.
-    fb->callOperation("logEventGameLv17");
+    fb->CallOperation("logEventGameLv17");
 
     std::vector<std::string> lines = readLines(SocialSdk::eventsFile());
     ASSERT_EQ(lines.size(), 18u);

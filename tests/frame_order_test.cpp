@@ -47,7 +47,7 @@ protected:
     // scenes the menus load.
     void hook() {
         Engine& e = Engine::get();
-        e.registerScenePrefix("Map ", [](const std::string&) { CreateObject("BattleStandIn"); });
+        e.RegisterScenePrefix("Map ", [](const std::string&) { CreateObject("BattleStandIn"); });
         e.onInput = [this] {
             VirtualControls::tick();
             const std::string& scene = Engine::get().sceneName();
@@ -170,8 +170,8 @@ TEST_F(FrameOrderTest, AScenesFirstFrameMeetsItStarted) {
     PlayerPrefs::SetInt("level picked", 4);
     PlayerPrefs::SetInt("level unlock", 12);
     firstFramePress["LevelPick"] = "PlayButton";
-    Engine::get().registerScene("Empty", [](const std::string&) {});
-    Engine::get().loadSceneNow("Empty");
+    Engine::get().RegisterScene("Empty", [](const std::string&) {});
+    Engine::get().LoadSceneNow("Empty");
     frames(1);
     Engine::get().LoadScene("LevelPick");
     frames(1);
@@ -192,9 +192,9 @@ TEST_F(FrameOrderTest, AScenesFirstFrameMeetsItStarted) {
 // The player's tank stays out of the pictures until the stage controller's respawn shows it.
 TEST_F(FrameOrderTest, PlayersTankIsNotDrawnBeforeItFirstAppears) {
     StageData stage = makeTestStage(openField(26, 26), {9, 25}, {13, 24}, {{{1, 1}, {13, 1}, {25, 1}, {1, 11}, {25, 11}}});
-    Engine::get().registerScene("Test Battle", [stage](const std::string&) { buildBattleFromStage(stage); });
-    Engine::get().registerScene("Empty", [](const std::string&) {});
-    Engine::get().loadSceneNow("Empty");
+    Engine::get().RegisterScene("Test Battle", [stage](const std::string&) { buildBattleFromStage(stage); });
+    Engine::get().RegisterScene("Empty", [](const std::string&) {});
+    Engine::get().LoadSceneNow("Empty");
     frames(1);
     Engine::get().LoadScene("Test Battle");
     frames(1);
@@ -241,7 +241,7 @@ TEST_F(FrameOrderTest, BaseWallStandsThroughTheEndOfARockPeriod) {
     auto* watch = watchObj->AddComponent<WallWatch>();
     watch->house = house;
     watch->firstBrick = house->currentWall()->transform().children().front()->gameObject()->transform().position().xy();
-    Engine::get().awaken(watchObj);
+    Engine::get().Awaken(watchObj);
     std::vector<int> drawnPieces;
     Engine::get().onDraw = [&] {
         MainHouseWall* w = house->currentWall();

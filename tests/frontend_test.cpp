@@ -228,7 +228,7 @@ protected:
     int width = 0, height = 0;
 
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         VirtualControls::reset();
         dir = fs::temp_directory_path() / ("brigfort-frontend-" + std::to_string(::getpid()));
         fs::create_directories(dir);
@@ -238,13 +238,13 @@ protected:
     }
     void TearDown() override {
         frontend.close();
-        Engine::get().reset();
+        Engine::get().Reset();
         Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art");
         fs::remove_all(dir);
     }
     void scene(std::function<void()> build) {
-        Engine::get().registerScene("Picture", [build](const std::string&) { build(); });
-        Engine::get().loadSceneNow("Picture");
+        Engine::get().RegisterScene("Picture", [build](const std::string&) { build(); });
+        Engine::get().LoadSceneNow("Picture");
     }
     void draw(int w, int h) {
         FrontendOptions o;
@@ -255,7 +255,7 @@ protected:
         o.sound = false;
         std::string error;
         ASSERT_TRUE(frontend.open(o, &error)) << error;
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
         ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
         ASSERT_EQ(width, w);
         ASSERT_EQ(height, h);
@@ -522,9 +522,9 @@ TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
              tank->gameObject()->transform().setPosition({0.25f, -0.15f, 0});
              tank->gameObject()->transform().setLocalEulerAngles({0, 0, -90});
          }},
-        {"a tile breaks", [&] { tiles[4]->setEnabled(false); }},
+        {"a tile breaks", [&] { tiles[4]->SetEnabled(false); }},
         {"two tiles far apart dim", [&] { tiles[0]->color = {0.5f, 0.5f, 0.5f, 1}; tiles[11]->color = {0.5f, 0.5f, 0.5f, 1}; }},
-        {"a broken tile comes back and the shell goes", [&] { tiles[4]->setEnabled(true); shell->gameObject()->SetActive(false); }},
+        {"a broken tile comes back and the shell goes", [&] { tiles[4]->SetEnabled(true); shell->gameObject()->SetActive(false); }},
         {"the label changes", [&] { label->text = "SCORE 1200"; }},
         {"the turned image turns on", [&] { turned->gameObject()->uiRect()->rotation = 50; }},
         {"the shell comes back under a corner of the turned image", [&] {
@@ -538,7 +538,7 @@ TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
     std::string error;
     for (const Change& c : changes) {
         c.make();
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
         frontend.draw();
         ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
         Frontend fresh;
@@ -567,14 +567,14 @@ TEST_F(MenuPictureTest, TheRatingPromptIsDrawnInLittleMemory) {
     std::string error;
     ASSERT_TRUE(Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art", &error)) << error;
     PlayerPrefs::SetInt("countRun", 5);
-    Engine::get().loadSceneNow("Menu");
+    Engine::get().LoadSceneNow("Menu");
     Frontend frontend;
     FrontendOptions o;
     o.hidden = true;
     o.software = true;
     o.sound = false;
     ASSERT_TRUE(frontend.open(o, &error)) << error;
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     GameObject* shade = FindByName("RateShade");
     ASSERT_TRUE(shade && shade->activeInHierarchy());
     for (int i = 0; i < 3; ++i) frontend.draw();
@@ -620,20 +620,20 @@ class InputTest : public ::testing::Test {
 protected:
     InputRouter router;
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         VirtualControls::reset();
         router.setView({0, 0, 1280, 720}, {1, 1}, 1280, 720);
     }
-    void TearDown() override { Engine::get().reset(); VirtualControls::reset(); }
+    void TearDown() override { Engine::get().Reset(); VirtualControls::reset(); }
     void scene(std::function<void()> build) {
-        Engine::get().registerScene("Input", [build](const std::string&) { build(); });
-        Engine::get().loadSceneNow("Input");
+        Engine::get().RegisterScene("Input", [build](const std::string&) { build(); });
+        Engine::get().LoadSceneNow("Input");
         Engine::get().ui().screenSize = {1280, 720};
         router.beginFrame();
     }
     void key(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
         router.handle(keyEvent(sc, down, mod));
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
     }
 };
 
@@ -716,7 +716,7 @@ TEST_F(InputTest, GamepadsSteerFireAndPressPauseAndHome) {
         e.cbutton.which = 5;
         e.cbutton.button = static_cast<Uint8>(button);
         router.handle(e);
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
     };
     auto stick = [&](int axis, int value) {
         SDL_Event e{};
@@ -725,7 +725,7 @@ TEST_F(InputTest, GamepadsSteerFireAndPressPauseAndHome) {
         e.caxis.axis = static_cast<Uint8>(axis);
         e.caxis.value = static_cast<Sint16>(value);
         router.handle(e);
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
     };
     pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     ASSERT_FALSE(log->events.empty());
@@ -819,7 +819,7 @@ TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {
     router.handle(e);
     e.type = SDL_MOUSEBUTTONUP;
     router.handle(e);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(clicks, 1);
 
     // Two fingers are pointers 1 and 2; a finger that comes after one lifted takes its number.
@@ -834,7 +834,7 @@ TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {
     };
     finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
     finger(SDL_FINGERDOWN, 99, 0.75f, 0.5f);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     auto ids = [] {
         std::vector<int> out;
         for (const Touch& t : Engine::get().ui().touches()) out.push_back(t.fingerId);
@@ -843,9 +843,9 @@ TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {
     EXPECT_EQ(ids(), (std::vector<int>{1, 2}));
     EXPECT_EQ(Engine::get().ui().touches()[0].position, Vec2(640, 720));
     finger(SDL_FINGERUP, 77, 0.25f, 0.5f);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     finger(SDL_FINGERDOWN, 55, 0.5f, 0.5f);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
 }
 }  // namespace

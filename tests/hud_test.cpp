@@ -64,13 +64,13 @@ struct ScreenSize {
 
 // A canvas with one label carrying LiveManager.
 LiveManager* loadLivesLabel() {
-    Engine::get().registerScene("Lives Test", [](const std::string&) {
+    Engine::get().RegisterScene("Lives Test", [](const std::string&) {
         GameObject* canvas = makeCanvas("Canvas");
         GameObject* o = makeRect(canvas, "Lives", {0, 1}, {100, -100}, {100, 50});
         o->AddComponent<Text>();
         o->AddComponent<LiveManager>();
     });
-    Engine::get().loadSceneNow("Lives Test");
+    Engine::get().LoadSceneNow("Lives Test");
     return FindObjectOfType<LiveManager>();
 }
 }  // namespace
@@ -187,11 +187,11 @@ TEST_F(HudTest, PointsPopupGrowsStandsOverThePlaceAndGoesAfterOneSecondOfGameTim
 }
 
 TEST_F(HudTest, GameOverLabelSlidesToTheMapsReferencePointAndStays) {
-    Engine::get().registerScene("Label Test", [](const std::string&) {
+    Engine::get().RegisterScene("Label Test", [](const std::string&) {
         CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 3.3f;
         CreateObject("Map")->AddComponent<MapGame>()->transform().setPosition({0.5f, 0.25f, 0});
     });
-    Engine::get().loadSceneNow("Label Test");
+    Engine::get().LoadSceneNow("Label Test");
     frames(1);
     GameObject* lbl = Instantiate(gameOverLabelTemplate(), {0.5f, -1.75f, 0});  // 2 units below the map's point
     auto distance = [&] {
@@ -218,7 +218,7 @@ TEST_F(HudTest, EnemyIconGridRowsAndHidingByIndex) {
     for (const Case& c : cases) {
         SCOPED_TRACE("screen height " + std::to_string(c.screen.y));
         ScreenSize screen(c.screen);
-        Engine::get().registerScene("Grid Test", [](const std::string&) {
+        Engine::get().RegisterScene("Grid Test", [](const std::string&) {
             GameObject* canvas = makeCanvas("Canvas");
             GameObject* g = makeRect(canvas, "Grid", {0, 0}, {300, 400}, {0, 0});
             g->AddComponent<BotShowNew>()->botIcon = makeTemplate("Icon", [](GameObject& o) {
@@ -226,7 +226,7 @@ TEST_F(HudTest, EnemyIconGridRowsAndHidingByIndex) {
                 o.AddComponent<Image>();
             });
         });
-        Engine::get().loadSceneNow("Grid Test");
+        Engine::get().LoadSceneNow("Grid Test");
         frames(1);
         auto* grid = FindObjectOfType<BotShowNew>();
         grid->showBotsIcon(6);

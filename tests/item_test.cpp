@@ -51,7 +51,7 @@ struct ItemScene {
 // The stage controller with its item and popup templates, the sound cues, a base, a lives label
 // and two stand-in tanks, one tagged "Player" and one tagged "Bot".
 ItemScene loadItemScene() {
-    Engine::get().registerScene("Item Test", [](const std::string&) {
+    Engine::get().RegisterScene("Item Test", [](const std::string&) {
         CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 3.3f;
         CreateObject("Map")->AddComponent<MapGame>();
         GameObject* sounds = CreateObject("Sounds");
@@ -70,7 +70,7 @@ ItemScene loadItemScene() {
         standInTank("Tank", "Player", Layer::PlayerTank, {0.96f, 0.96f});
         standInTank("Enemy", "Bot", Layer::EnemyTank, {-0.96f, 0.96f});
     });
-    Engine::get().loadSceneNow("Item Test");
+    Engine::get().LoadSceneNow("Item Test");
     ItemScene s;
     s.gm = FindObjectOfType<GameManager>();
     s.player = FindByName("Tank");

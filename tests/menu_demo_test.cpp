@@ -19,7 +19,7 @@
 class MenuDemoTest : public EngineTest {};
 
 TEST_F(MenuDemoTest, AnIdleMenuPlaysADemoThatLeavesTheProgressAsItWas) {
-    Engine::get().loadSceneNow(Scenes::Menu);
+    Engine::get().LoadSceneNow(Scenes::Menu);
     MenuDemo demo(false);
     frames(2);
     int picked = PlayerPrefs::GetInt(Keys::LevelPicked), unlock = PlayerPrefs::GetInt(Keys::LevelUnlock);
@@ -76,10 +76,10 @@ TEST_F(MenuDemoTest, ADemoPlayedToItsEndPlaysItsOwnStageAndLeavesTheSavedFileAsI
     MenuDemo demo(false);
     auto frame = [&](bool active) {
         demo.beforeFrame(active);
-        engine.frame(1.0f / 30);
+        engine.Frame(1.0f / 30);
         Store::tick(engine.realTime);
     };
-    engine.loadSceneNow(Scenes::Menu);
+    engine.LoadSceneNow(Scenes::Menu);
     for (int f = 0; f < 30; ++f) frame(false);  // the menu's own start has saved what it saves
     const std::string before = readFile(dir / "save" / "progress.json");
     const auto intsBefore = Store::ints();

@@ -15,7 +15,7 @@ class FittingTest : public MenuTest {
 protected:
     // A camera of orthographic size 5 and a background sprite of 10 x 5 units at scale (1, 1, 3).
     void buildBackground(bool withCamera) {
-        Engine::get().registerScene("Fitting", [withCamera](const std::string&) {
+        Engine::get().RegisterScene("Fitting", [withCamera](const std::string&) {
             if (withCamera) CreateObject("Main Camera")->AddComponent<Camera>()->orthographicSize = 5;
             GameObject* bg = CreateObject("Background");
             bg->AddComponent<SpriteRenderer>()->size = {10, 5};
@@ -67,7 +67,7 @@ TEST_F(FittingTest, RotationTurnsAFixedStepEachFrame) {
     struct Case { float speed; float after1, after2; };
     const Case cases[] = {{1, -10, -20}, {0.5f, -5, -10}, {0, 0, 0}, {-1, 10, 20}};
     for (const Case& c : cases) {
-        Engine::get().registerScene("Spin", [c](const std::string&) {
+        Engine::get().RegisterScene("Spin", [c](const std::string&) {
             GameObject* canvas = makeCanvas("Canvas");
             makeImage(canvas, "Spinner", "spawn_3", {0.5f, 0.5f}, {0, 0}, {64, 64})->gameObject()->AddComponent<Rotation>()->speed = c.speed;
         });

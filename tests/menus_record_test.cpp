@@ -10,7 +10,7 @@ namespace {
 class RecordTest : public MenuTest {
 protected:
     ReportScore* make(std::size_t slots) {
-        Engine::get().registerScene("Record", [slots](const std::string&) {
+        Engine::get().RegisterScene("Record", [slots](const std::string&) {
             CreateObject("ScoreRecord")->AddComponent<ReportScore>()->stageScore.assign(slots, 0);
         });
         load("Record");

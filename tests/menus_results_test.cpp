@@ -21,7 +21,7 @@ protected:
         PlayerPrefs::SetString("isGameSuccess", outcome);
         PlayerPrefs::SetInt("level picked", picked);
         PlayerPrefs::SetInt("score", score);
-        Engine::get().loadSceneNow("GameOver");
+        Engine::get().LoadSceneNow("GameOver");
         homeAt = positionOf("HomeButton");
         playAt = positionOf("PlayButton");
         frames(1, kDt);

@@ -55,7 +55,7 @@ protected:
         savedScreen_ = Engine::get().ui().screenSize;
         Engine::get().onInput = [] { VirtualControls::tick(); };
         // Registered after the game's scenes, so that it wins over the game's battle builder.
-        Engine::get().registerScenePrefix("Map ", [](const std::string&) { CreateObject("BattleStandIn"); });
+        Engine::get().RegisterScenePrefix("Map ", [](const std::string&) { CreateObject("BattleStandIn"); });
     }
     void TearDown() override {
         Engine::get().ui().screenSize = savedScreen_;
@@ -68,7 +68,7 @@ protected:
         return ok;
     }
     void load(const std::string& scene) {
-        Engine::get().loadSceneNow(scene);
+        Engine::get().LoadSceneNow(scene);
         frames(1);
     }
 

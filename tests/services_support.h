@@ -185,7 +185,7 @@ protected:
     int draw = 99;
 
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         Store::open("");
         AdsSdk::reset();
         AdsSdk::setLoadSeconds(0.02);
@@ -197,11 +197,11 @@ protected:
         AdsManager::now = [this] { return clockNow; };
         AdsManager::drawPercent = [this] { return draw; };
         log_.clear();
-        Debug::beginCapture();
+        Debug::BeginCapture();
     }
     void TearDown() override {
-        Debug::endCapture();
-        Engine::get().reset();
+        Debug::EndCapture();
+        Engine::get().Reset();
         AdsSdk::reset();
         SocialSdk::reset();
         AdsManager::fetchLimits = savedLimits_;
@@ -216,7 +216,7 @@ protected:
         clockNow += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::get().frame(1.0f / 30);
+        for (int i = 0; i < n; ++i) Engine::get().Frame(1.0f / 30);
     }
     // Runs frames, with a short real pause between them for the background work, until `done`
     // holds or `seconds` of real time have passed; false on the time limit.
@@ -224,15 +224,15 @@ protected:
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
-            Engine::get().frame(1.0f / 30);
+            Engine::get().Frame(1.0f / 30);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
     // The log since the last takeLog, without forgetting it.
     const std::string& peekLog() {
-        log_ += Debug::endCapture();
-        Debug::beginCapture();
+        log_ += Debug::EndCapture();
+        Debug::BeginCapture();
         return log_;
     }
     // The log since the last takeLog.

@@ -57,7 +57,7 @@ TEST_F(ServicesTest, ServerModeSendsIdAndOsUnescapedAndOsPicksTheIds) {
         EXPECT_EQ(server.lastQuery(), "id=com.pelvane.brigfort&os=" + c.os);
         ASSERT_NE(m->interstitial, nullptr);
         EXPECT_EQ(m->interstitial->adUnitId(), c.expectedAdmobId);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ServicesTest, EachMissingKeyLeavesItsFieldAbsentOrZero) {
         EXPECT_EQ(c.delay, k == "delay" ? 0 : 120);
         // A missing delay gives an interval of 0.
         EXPECT_EQ(m->timeBetweenShowAds, k == "delay" ? 0 : 120);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(ServicesTest, ADelayWrittenAsADecimalStillPacesTheInterstitials) {
         AdsManager* m = fetchFrom(server.port());
         EXPECT_EQ(m->timeBetweenShowAds, c.interval);
         EXPECT_EQ(m->interstitialFb != nullptr, c.audience);
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ServicesTest, FailedRequestsEndTheFetchSilentlyWithNoConfiguration) {
         advance(1000);
         m->showFullAds();
         EXPECT_FALSE(AdsSdk::isShowing());
-        Engine::get().reset();
+        Engine::get().Reset();
     }
     EXPECT_EQ(elsewhere.requests(), 0);
 }
@@ -219,7 +219,7 @@ TEST_F(ServicesTest, AServerThatNeverAnswersIsGivenUpWhileTheGameGoesOn) {
     long framesRun = 0;
     while (!m->configFetchEnded() && std::chrono::steady_clock::now() - began < std::chrono::seconds(5)) {
         auto t = std::chrono::steady_clock::now();
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
         slowestFrame = std::max(slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
         ++framesRun;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -251,7 +251,7 @@ TEST_F(ServicesTest, PercentFbChoosesTheNetworkByTheDraw) {
         if (c.audience) {
             EXPECT_EQ(m->interstitialFb->placementId(), "fb");
         }
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(ServicesTest, TheDrawIsTheGameRandomIntegerFromOneTo99) {
         Random::seed(seed);
         AdsManager* m = fetchFrom(server.port());
         EXPECT_EQ(m->interstitialFb != nullptr, r < 50) << "seed " << seed << " draws " << r;
-        Engine::get().reset();
+        Engine::get().Reset();
     }
 }
 
@@ -275,11 +275,11 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     AdsManager::testPort = server.port();
     Engine& e = Engine::get();
     // A scene that carries one of each, as the main menu does.
-    e.registerScene("Test Menu", [](const std::string&) {
+    e.RegisterScene("Test Menu", [](const std::string&) {
         Instantiate(adsManagerTemplate(), {0, 0, 0});
         Instantiate(fbLockManagerTemplate(), {0, 0, 0});
     });
-    e.registerScene("Test Other", [](const std::string&) { CreateObject("Something"); });
+    e.RegisterScene("Test Other", [](const std::string&) { CreateObject("Something"); });
 
     createAppObjects();
     AdsManager* ads = AdsManager::Instance();
@@ -291,7 +291,7 @@ TEST_F(ServicesTest, AppObjectsSurviveSceneLoadsAndTheMenuCopiesEndThemselves) {
     EXPECT_EQ(ads->isTesting, BuildSettings::adsTesting());
     EXPECT_EQ(Time::targetFrameRate(), 40);
 
-    e.loadSceneNow("Test Menu");
+    e.LoadSceneNow("Test Menu");
     ASSERT_TRUE(runUntil([ads] { return ads->configFetchEnded(); }));
     auto lastShown = ads->lastTimeShowAds;
     takeLog();

@@ -267,7 +267,7 @@ TEST_F(StageController, TheSoundCueObjectPlaysTheResultTuneByOutcomeAndParity) {
         auto* source = o->AddComponent<AudioSource>();
         auto* sm = o->AddComponent<SoundManager>();
         sm->useStandardClips();
-        Engine::get().awaken(o);
+        Engine::get().Awaken(o);
         frames(1);
         ASSERT_EQ(source->played().size(), 1u) << c.tune;
         EXPECT_EQ(source->played()[0], c.tune);

@@ -18,26 +18,26 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         VirtualControls::reset();
         Store::open("");
         Random::seed(1);
         registerGameScenes();
-        Debug::beginCapture();
+        Debug::BeginCapture();
     }
     void TearDown() override {
-        Debug::endCapture();
-        Engine::get().reset();
+        Debug::EndCapture();
+        Engine::get().Reset();
         Store::clearMemory();
     }
     // Runs n frames of dt real seconds (the headless frame time by default).
     void frames(int n, float dt = 1.0f / 30) {
-        for (int i = 0; i < n; ++i) Engine::get().frame(dt);
+        for (int i = 0; i < n; ++i) Engine::get().Frame(dt);
     }
     // The log written since the test began (or since the last call).
     std::string takeLog() {
-        std::string s = Debug::endCapture();
-        Debug::beginCapture();
+        std::string s = Debug::EndCapture();
+        Debug::BeginCapture();
         return s;
     }
 };
@@ -62,8 +62,8 @@ inline StageData makeTestStage(std::vector<std::string> rows, Vec2 playerSpawn, 
 
 // Builds a battle scene from a stage, as "Map N" would, and runs its creation calls.
 inline void loadBattle(const StageData& stage) {
-    Engine::get().registerScene("Test Battle", [stage](const std::string&) { buildBattleFromStage(stage); });
-    Engine::get().loadSceneNow("Test Battle");
+    Engine::get().RegisterScene("Test Battle", [stage](const std::string&) { buildBattleFromStage(stage); });
+    Engine::get().LoadSceneNow("Test Battle");
 }
 
 // How many times `piece` stands in `text` (overlaps counted): log lines, mostly.

@@ -71,7 +71,7 @@ TEST_F(Waves, TheTypeThatRunsOutIsTakenOutOfTheListByTheRemovalRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine::get().reset();
+        Engine::get().Reset();
         Store::open("");
         Random::seed(3);
         registerGameScenes();
@@ -118,7 +118,7 @@ TEST_F(Waves, TheStageBandCapsTheTanksAliveAtTenFifteenOrTwenty) {
     };
     for (const Case& c : {Case{10, 10}, Case{25, 15}, Case{60, 20}}) {
         SCOPED_TRACE("stage " + std::to_string(c.stage));
-        Engine::get().reset();
+        Engine::get().Reset();
         Store::open("");
         Random::seed(5);
         registerGameScenes();

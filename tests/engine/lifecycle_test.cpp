@@ -15,8 +15,8 @@ class Recorder : public Script {
 public:
     std::string id;
     explicit Recorder(std::string n = "r") : id(std::move(n)) {
-        expose("Ping", [this] { g_calls.push_back(id + ".Ping"); });
-        expose("Tick", [this] { g_calls.push_back(id + ".Tick@" + std::to_string(Time::frameCount())); });
+        Expose("Ping", [this] { g_calls.push_back(id + ".Ping"); });
+        Expose("Tick", [this] { g_calls.push_back(id + ".Tick@" + std::to_string(Time::frameCount())); });
     }
     void Awake() override { g_calls.push_back(id + ".Awake"); }
     void Start() override { g_calls.push_back(id + ".Start"); }
@@ -39,14 +39,29 @@ public:
     }
 };
 
+// Has a fixed call and no frame call; the quiet one has neither, only a start.
+class FixedOnly : public Script {
+public:
+    void FixedUpdate() override { g_calls.push_back("fixedOnly.Fixed"); }
+};
+class Quiet : public Script {
+public:
+    void Start() override { g_calls.push_back("quiet.Start"); }
+};
+// Gets its calls from the class it derives from.
+class Inheriting : public Recorder {
+public:
+    Inheriting() : Recorder("inh") {}
+};
+
 class EngineLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         g_calls.clear();
     }
-    void TearDown() override { Engine::get().reset(); }
-    static void frame(float dt = 1.0f / 30) { Engine::get().frame(dt); }
+    void TearDown() override { Engine::get().Reset(); }
+    static void frame(float dt = 1.0f / 30) { Engine::get().Frame(dt); }
     static int count(const std::string& call) {
         int n = 0;
         for (auto& c : g_calls) n += c == call;
@@ -55,12 +70,35 @@ protected:
 };
 }  // namespace
 
+TEST_F(EngineLifecycle, FrameAndFixedCallsReachTheScriptsThatHaveThemInTheOrderTheyWereAdded) {
+    Engine::get().RegisterScene("S", [](const std::string&) {
+        CreateObject("q")->AddComponent<Quiet>();
+        CreateObject("a")->AddComponent<Recorder>("a");
+        CreateObject("f")->AddComponent<FixedOnly>();
+        CreateObject("i")->AddComponent<Inheriting>();
+    });
+    Engine::get().LoadSceneNow("S");
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"quiet.Start", "a.Start", "inh.Start", "a.Fixed", "fixedOnly.Fixed", "inh.Fixed",
+                                                 "a.Fixed", "fixedOnly.Fixed", "inh.Fixed", "a.Update", "inh.Update"}));
+    // A script added at run time joins the end of each list it belongs to.
+    GameObject* late = CreateObject("late");
+    late->AddComponent<FixedOnly>();
+    late->AddComponent<Recorder>("late");
+    Engine::get().Awaken(late);
+    g_calls.clear();
+    frame(1.0f / 60);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Start", "a.Fixed", "fixedOnly.Fixed", "inh.Fixed", "fixedOnly.Fixed", "late.Fixed",
+                                                 "a.Update", "inh.Update", "late.Update"}));
+}
+
 TEST_F(EngineLifecycle, SceneObjectsAreCreatedThenStartedBeforeTheirFirstFrame) {
-    Engine::get().registerScene("S", [](const std::string&) {
+    Engine::get().RegisterScene("S", [](const std::string&) {
         CreateObject("a")->AddComponent<Recorder>("a");
         CreateObject("b")->AddComponent<Recorder>("b");
     });
-    Engine::get().loadSceneNow("S");
+    Engine::get().LoadSceneNow("S");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "b.Awake"}));
     frame();
     // Starts come before the first fixed step; two fixed steps of 1/60 s in a 1/30 s frame.
@@ -77,7 +115,7 @@ TEST_F(EngineLifecycle, ObjectMadeDuringAFrameIsCreatedAtOnceAndStartedBeforeThe
     GameObject* s = CreateObject("spawner");
     auto* spawner = s->AddComponent<Spawner>();
     spawner->tmpl = tmpl;
-    Engine::get().awaken(s);
+    Engine::get().Awaken(s);
     spawner->StartRoutine(0, [late] { Instantiate(late, {0, 0, 0}); });
     Engine::get().onDraw = [] { g_calls.push_back("draw"); };
     frame();
@@ -92,9 +130,9 @@ TEST_F(EngineLifecycle, ObjectMadeDuringAFrameIsCreatedAtOnceAndStartedBeforeThe
 // A scene loaded at the end of a frame: that frame's picture is the old scene's; the new scene's
 // starts come before the next frame's input, and its first picture is that frame's.
 TEST_F(EngineLifecycle, ALoadedSceneStartsBeforeItsFirstInputAndPicture) {
-    Engine::get().registerScene("Old", [](const std::string&) { CreateObject("o")->AddComponent<Recorder>("o"); });
-    Engine::get().registerScene("New", [](const std::string&) { CreateObject("n")->AddComponent<Recorder>("n"); });
-    Engine::get().loadSceneNow("Old");
+    Engine::get().RegisterScene("Old", [](const std::string&) { CreateObject("o")->AddComponent<Recorder>("o"); });
+    Engine::get().RegisterScene("New", [](const std::string&) { CreateObject("n")->AddComponent<Recorder>("n"); });
+    Engine::get().LoadSceneNow("Old");
     frame(1.0f / 60);
     Engine::get().onInput = [] { g_calls.push_back("input"); };
     Engine::get().onDraw = [] { g_calls.push_back("draw " + Engine::get().sceneName()); };
@@ -112,7 +150,7 @@ TEST_F(EngineLifecycle, ALoadedSceneStartsBeforeItsFirstInputAndPicture) {
 TEST_F(EngineLifecycle, APauseInTheInputStopsThatFramesStepsAndRoutines) {
     GameObject* o = CreateObject("o");
     auto* r = o->AddComponent<Recorder>("o");
-    Engine::get().awaken(o);
+    Engine::get().Awaken(o);
     frame(0.1f);
     r->StartRoutine(0.1f, [] { g_calls.push_back("routine"); });
     r->Invoke("Ping", 0.1f);
@@ -123,7 +161,7 @@ TEST_F(EngineLifecycle, APauseInTheInputStopsThatFramesStepsAndRoutines) {
     };
     GameObject* p = CreateObject("probe");
     p->AddComponent<Probe>()->seen = &frameTimes;
-    Engine::get().awaken(p);
+    Engine::get().Awaken(p);
     Engine::get().onInput = [] { Time::setTimeScale(0); };
     double before = Time::time();
     g_calls.clear();
@@ -143,9 +181,9 @@ TEST_F(EngineLifecycle, APauseInTheInputStopsThatFramesStepsAndRoutines) {
 TEST_F(EngineLifecycle, SwitchedOffScriptGetsNoCallsButItsRoutinesRun) {
     GameObject* o = CreateObject("o");
     auto* r = o->AddComponent<Recorder>("o");
-    Engine::get().awaken(o);
+    Engine::get().Awaken(o);
     frame();
-    r->setEnabled(false);
+    r->SetEnabled(false);
     r->StartRoutine(0.05f, [] { g_calls.push_back("routine"); });
     r->Invoke("Ping", 0.05f);
     g_calls.clear();
@@ -160,8 +198,8 @@ TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
     GameObject* b = CreateObject("b");
     b->AddComponent<Recorder>("b");
     GameObject* child = CreateObject("child", a);
-    Engine::get().awaken(a);
-    Engine::get().awaken(b);
+    Engine::get().Awaken(a);
+    Engine::get().Awaken(b);
     frame();
     ObjectRef ra(a), rb(b), rc(child);
     Destroy(a);
@@ -182,7 +220,7 @@ TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
 TEST_F(EngineLifecycle, RoutinesAndInvokesCountGameTimeAndStandStillAtTimeScaleZero) {
     GameObject* o = CreateObject("o");
     auto* r = o->AddComponent<Recorder>("o");
-    Engine::get().awaken(o);
+    Engine::get().Awaken(o);
     r->InvokeRepeating("Tick", 0.1f, 0.2f);
     r->StartRoutine(0.5f, [] { g_calls.push_back("routine@" + std::to_string(Time::frameCount())); });
     for (int i = 0; i < 9; ++i) frame(0.1f);  // 0.1 … 0.9 s
@@ -206,21 +244,21 @@ TEST_F(EngineLifecycle, RoutinesAndInvokesCountGameTimeAndStandStillAtTimeScaleZ
 }
 
 TEST_F(EngineLifecycle, RoutinesAndInvokesEndWithTheirObjectAndWithTheScene) {
-    Engine::get().registerScene("S", [](const std::string&) {
+    Engine::get().RegisterScene("S", [](const std::string&) {
         auto* r = CreateObject("kept")->AddComponent<Recorder>("kept");
         (void)r;
     });
-    Engine::get().registerScene("T", [](const std::string&) {});
-    Engine::get().loadSceneNow("S");
+    Engine::get().RegisterScene("T", [](const std::string&) {});
+    Engine::get().LoadSceneNow("S");
     auto* scenic = FindByName("kept")->GetComponent<Recorder>();
     scenic->InvokeRepeating("Ping", 0.1f, 0.1f);
     GameObject* gone = CreateObject("gone");
     auto* g = gone->AddComponent<Recorder>("gone");
-    Engine::get().awaken(gone);
+    Engine::get().Awaken(gone);
     g->StartRoutine(0.2f, [] { g_calls.push_back("never"); });
     GameObject* survivor = CreateObject("survivor");
     auto* s = survivor->AddComponent<Recorder>("survivor");
-    Engine::get().awaken(survivor);
+    Engine::get().Awaken(survivor);
     DontDestroyOnLoad(survivor);
     s->InvokeRepeating("Ping", 0.1f, 0.1f);
     frame(0.1f);

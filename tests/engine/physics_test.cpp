@@ -45,33 +45,33 @@ GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t cate
     auto* c = o->AddComponent<BoxCollider2D>();
     c->size = size;
     c->category = category;
-    Engine::get().awaken(o);
+    Engine::get().Awaken(o);
     return o;
 }
 
 class Physics : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::get().reset();
+        Engine::get().Reset();
         g_contacts.clear();
     }
-    void TearDown() override { Engine::get().reset(); }
+    void TearDown() override { Engine::get().Reset(); }
 };
 }  // namespace
 
 TEST_F(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
     for (float step : {0.01f, 0.03f, 0.04f}) {
-        Engine::get().reset();
+        Engine::get().Reset();
         wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
         GameObject* box = CreateObject("box");
         box->transform().setPosition({0, 0, 0});
         box->AddComponent<Rigidbody2D>();
         box->AddComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
         box->AddComponent<Pusher>()->step = {step, 0};
-        Engine::get().awaken(box);
+        Engine::get().Awaken(box);
         float worst = 0;
         for (int f = 0; f < 120; ++f) {
-            Engine::get().frame(1.0f / 30);
+            Engine::get().Frame(1.0f / 30);
             // Measured after the physics step, before this frame's push (which the next step undoes).
             float overlap = (box->transform().position().x - step + 0.23f) - 0.88f;
             if (f > 40) worst = std::max(worst, overlap);
@@ -85,7 +85,7 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
     for (float fps : {30.0f, 40.0f})
         for (float speed : {6.0f, 12.0f})
             for (float start : {0.0f, 0.013f, 0.071f, 0.137f}) {
-                Engine::get().reset();
+                Engine::get().Reset();
                 g_contacts.clear();
                 wall("piece", {2.0f, 0}, {0.12f, 0.48f});
                 GameObject* shell = CreateObject("shell");
@@ -97,8 +97,8 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
                 c->category = Layer::PlayerShell;
                 shell->AddComponent<ContactLog>();
                 rb->setVelocity({speed, 0});
-                Engine::get().awaken(shell);
-                for (int f = 0; f < static_cast<int>(fps) && g_contacts.empty(); ++f) Engine::get().frame(1.0f / fps);
+                Engine::get().Awaken(shell);
+                for (int f = 0; f < static_cast<int>(fps) && g_contacts.empty(); ++f) Engine::get().Frame(1.0f / fps);
                 ASSERT_EQ(g_contacts.size(), 1u) << fps << " fps, " << speed << " u/s, from " << start;
                 EXPECT_EQ(g_contacts[0], "shell>piece");
                 // It stopped where it first touched, not beyond the piece.
@@ -109,8 +109,8 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
 TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
     GameObject* area = wall("area", {0, 0}, {0.5f, 0.5f}, Layer::Item);
     area->GetComponent<BoxCollider2D>()->isTrigger = true;
-    area->AddComponent<ContactLog>()->setEnabled(true);
-    Engine::get().awaken(area);
+    area->AddComponent<ContactLog>()->SetEnabled(true);
+    Engine::get().Awaken(area);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({-2, 0, 0});
     tank->AddComponent<Rigidbody2D>();
@@ -118,8 +118,8 @@ TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
     tank->GetComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
     tank->AddComponent<ContactLog>();
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
-    Engine::get().awaken(tank);
-    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    Engine::get().Awaken(tank);
+    for (int f = 0; f < 60; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>tank", "tank>area"}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(Physics, LayersDecideWhatMeetsWhat) {
     sc->category = Layer::PlayerShell;
     sc->mask = Layer::Wall | Layer::EnemyTank;
     shell->AddComponent<ContactLog>();
-    Engine::get().awaken(shell);
+    Engine::get().Awaken(shell);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({0, 2, 0});
     tank->AddComponent<Rigidbody2D>();
@@ -143,10 +143,10 @@ TEST_F(Physics, LayersDecideWhatMeetsWhat) {
     tc->size = {0.46f, 0.46f};
     tc->category = Layer::PlayerTank;
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
-    Engine::get().awaken(tank);
+    Engine::get().Awaken(tank);
     GameObject* water2 = wall("water2", {1.0f, 2}, {0.24f, 1.0f}, Layer::Water);
     water2->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
-    for (int f = 0; f < 45; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 45; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_TRUE(g_contacts.empty());
     EXPECT_GT(shell->transform().position().x, 1.5f);
     // After the physics step the tank rests against the water; this frame's push comes on top.
@@ -157,7 +157,7 @@ TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
     wall("near", {1, 0}, {0.24f, 0.24f}, Layer::Water);
     wall("mid", {2, 0}, {0.24f, 0.24f}, Layer::Wall);
     wall("far", {3, 0}, {0.24f, 0.24f}, Layer::PlayerTank);
-    Engine::get().frame(1.0f / 30);  // the world as the last step left it
+    Engine::get().Frame(1.0f / 30);  // the world as the last step left it
     RaycastHit all = Physics2D::Raycast({0, 0}, {1, 0}, 100);
     ASSERT_TRUE(all);
     EXPECT_EQ(all.gameObject()->name, "near");
@@ -172,19 +172,19 @@ TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
 
 TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
     GameObject* w = wall("wall", {1, 0}, {0.24f, 0.24f});
-    Engine::get().frame(1.0f / 30);
-    w->GetComponent<BoxCollider2D>()->setEnabled(false);
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
+    w->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
-    w->GetComponent<BoxCollider2D>()->setEnabled(true);
-    Engine::get().frame(1.0f / 30);
+    w->GetComponent<BoxCollider2D>()->SetEnabled(true);
+    Engine::get().Frame(1.0f / 30);
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
 }
 
 TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     for (int i = 0; i < 6; ++i) wall("tile", {0.12f + 0.24f * i, 1.0f}, {0.24f, 0.24f});
     wall("around", {5, 5}, {0.5f, 0.5f});
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     // Along the line where two tiles meet.
     RaycastHit seam = Physics2D::Raycast({0.48f, 0}, {0, 1}, 100);
     ASSERT_TRUE(seam);
@@ -212,13 +212,13 @@ TEST_F(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
         area->isTrigger = true;
         area->category = Layer::EnemyTrigger;
         area->mask = Layer::EnemyTrigger;
-        Engine::get().awaken(t);
+        Engine::get().Awaken(t);
         return t;
     };
     GameObject* a = tank("a", {0, 0.60f});
     GameObject* b = tank("b", {0, 0.64f});  // overlapping a and pushing up into the wall
     b->AddComponent<Pusher>()->step = {0, 0.03f};
-    for (int f = 0; f < 60; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 60; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_LE(b->transform().position().y - 0.03f, 0.88f - 0.23f + 0.01f);
     EXPECT_LE(a->transform().position().y, 0.88f - 0.23f + 0.01f);
 }
@@ -231,7 +231,7 @@ GameObject* solidTank(const std::string& name, Vec2 at, float mass = 1, std::uin
     auto* solid = t->AddComponent<BoxCollider2D>();
     solid->size = {0.46f, 0.46f};
     solid->category = category;
-    Engine::get().awaken(t);
+    Engine::get().Awaken(t);
     return t;
 }
 
@@ -276,17 +276,17 @@ TEST_F(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls)
     // Both turning solid at once, or the second while the first already stands there.
     for (bool together : {true, false})
     for (const Case& k : cases) {
-        Engine::get().reset();
+        Engine::get().Reset();
         for (const Wall& w : k.walls) wall("wall", w.c, w.size, w.category);
         GameObject* a = solidTank("a", k.a, k.massA);
         a->AddComponent<Pusher>()->step = k.pushA;
         GameObject* b = solidTank("b", k.b, k.massB);
         auto* bSolid = b->GetComponent<BoxCollider2D>();
-        bSolid->setEnabled(together);
+        bSolid->SetEnabled(together);
         float worst = 0;
         for (int f = 0; f < 30; ++f) {
-            if (f == 3) bSolid->setEnabled(true);
-            Engine::get().frame(1.0f / 30);
+            if (f == 3) bSolid->SetEnabled(true);
+            Engine::get().Frame(1.0f / 30);
             for (const Wall& w : k.walls) worst = std::max({worst, depthIn(a, w.c, w.size), depthIn(b, w.c, w.size)});
         }
         EXPECT_LE(worst, std::fabs(k.pushA.x) + 0.01f) << k.name << (together ? ", together" : ", one after the other");
@@ -305,19 +305,19 @@ TEST_F(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
     back->AddComponent<Pusher>()->step = {0.06f, 0};
     float worst = 0;
     for (int f = 0; f < 40; ++f) {
-        Engine::get().frame(1.0f / 30);
+        Engine::get().Frame(1.0f / 30);
         worst = std::max(worst, depthIn(front, {1.0f, 0}, {0.24f, 2.0f}));
     }
     EXPECT_LE(worst, 0.01f);
     EXPECT_LE(back->transform().position().x, front->transform().position().x - 0.46f + 0.06f + 0.01f);
 
-    Engine::get().reset();
+    Engine::get().Reset();
     GameObject* light = solidTank("light", {0.4f, 0});
     GameObject* heavy = solidTank("heavy", {0, 0}, 8, Layer::PlayerTank);
     heavy->AddComponent<Pusher>()->step = {0.04f, 0};
-    for (int f = 0; f < 10; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 10; ++f) Engine::get().Frame(1.0f / 30);
     heavy->GetComponent<Pusher>()->step = {0, 0};
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     float pa = heavy->transform().position().x, pb = light->transform().position().x;
     EXPECT_NEAR(pb - pa, 0.46f, 0.01f);
     EXPECT_GT(pa, 0.25f) << "the heavy tank drove on, pushing the light one";
@@ -331,17 +331,17 @@ TEST_F(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
     GameObject* area = wall("area", {0.6f, -0.6f}, {0.3f, 0.3f}, Layer::Item);
     area->GetComponent<BoxCollider2D>()->isTrigger = true;
     area->AddComponent<ContactLog>();
-    Engine::get().awaken(area);
+    Engine::get().Awaken(area);
     GameObject* box = solidTank("box", {0.4f, 0.2f}, 8, Layer::PlayerTank);
     box->AddComponent<ContactLog>();
     auto* push = box->AddComponent<Pusher>();
-    Engine::get().frame(1.0f / 30);
+    Engine::get().Frame(1.0f / 30);
     Time::setTimeScale(0);
     float worst = 0;
     for (Vec2 step : {Vec2{0.06f, 0}, Vec2{0, 0.06f}, Vec2{0, -0.06f}}) {
         push->step = step;
         for (int f = 0; f < 20; ++f) {
-            Engine::get().frame(1.0f / 30);
+            Engine::get().Frame(1.0f / 30);
             worst = std::max({worst, depthIn(box, {1.0f, 0}, {0.24f, 2.0f}), depthIn(box, {0, 1.0f}, {2.0f, 0.24f})});
         }
     }
@@ -351,7 +351,7 @@ TEST_F(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
     // Back in time, the box still on the near side of the wall.
     push->step = {0.06f, 0};
     Time::setTimeScale(1);
-    for (int f = 0; f < 20; ++f) Engine::get().frame(1.0f / 30);
+    for (int f = 0; f < 20; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_LT(box->transform().position().x, 0.88f - 0.23f + 0.07f);
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>box", "box>area"}));
 }

@@ -100,9 +100,9 @@ TEST(Store, AFileThatIsNoStoreAtAllIsMovedAsideAndTheGameStartsEmpty) {
     for (const std::string& text : cases) {
         fs::path dir = freshFolder("corrupt");
         { std::ofstream(dir / "progress.json") << text; }
-        Debug::beginCapture();
+        Debug::BeginCapture();
         Store::open(dir.string());
-        std::string log = Debug::endCapture();
+        std::string log = Debug::EndCapture();
         EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 0) << text;
         auto kept = backupsIn(dir);
         ASSERT_EQ(kept.size(), 1u) << text;
@@ -143,9 +143,9 @@ TEST(Store, AWrongValueDropsOnlyItsKey) {
     for (const Case& c : cases) {
         fs::path dir = freshFolder("wrongvalue");
         { std::ofstream(dir / "progress.json") << c.text; }
-        Debug::beginCapture();
+        Debug::BeginCapture();
         Store::open(dir.string());
-        std::string log = Debug::endCapture();
+        std::string log = Debug::EndCapture();
         EXPECT_EQ(Store::ints(), c.ints) << c.text;
         EXPECT_EQ(Store::strings(), c.strings) << c.text;
         for (const std::string& key : c.dropped)
@@ -183,9 +183,9 @@ TEST(Store, BrokenFilesKeepTheFiveNewestBackups) {
     }
     fs::create_directories(dir / "progress.json" / "inside");
     { std::ofstream(dir / "progress.json" / "inside" / "note") << "kept"; }
-    Debug::beginCapture();
+    Debug::BeginCapture();
     Store::open(dir.string());
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     EXPECT_NE(log.find("could not be read"), std::string::npos) << log;
     auto kept = backupsIn(dir);
     EXPECT_EQ(kept.size(), 5u);
@@ -210,9 +210,9 @@ void expectLeftAlone(const fs::path& dir, const std::string& log, const std::fun
     Store::tick(100);
     Store::tick(200);
     PlayerPrefs::Save();
-    Debug::beginCapture();
+    Debug::BeginCapture();
     Store::close();
-    EXPECT_EQ(Debug::endCapture(), "") << "nothing more to say";
+    EXPECT_EQ(Debug::EndCapture(), "") << "nothing more to say";
     checkFile();
     EXPECT_TRUE(backupsIn(dir).empty());
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "progress.json.tmp")));
@@ -224,9 +224,9 @@ void expectLeftAlone(const fs::path& dir, const std::string& log, const std::fun
 TEST(Store, AFileThatCannotBeOpenedIsNeverOverwritten) {
     fs::path dir = freshFolder("loop");
     fs::create_symlink("progress.json", dir / "progress.json");
-    Debug::beginCapture();
+    Debug::BeginCapture();
     Store::open(dir.string());
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     expectLeftAlone(dir, log, [&] {
         ASSERT_TRUE(fs::is_symlink(dir / "progress.json"));
         EXPECT_EQ(fs::read_symlink(dir / "progress.json"), "progress.json");
@@ -240,9 +240,9 @@ TEST(Store, AFileWithoutReadPermissionIsNeverOverwritten) {
     const std::string text = R"({"ints": {"level unlock": 30}, "strings": {}})";
     { std::ofstream(dir / "progress.json") << text; }
     fs::permissions(dir / "progress.json", fs::perms::none);
-    Debug::beginCapture();
+    Debug::BeginCapture();
     Store::open(dir.string());
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     expectLeftAlone(dir, log, [&] {
         fs::permissions(dir / "progress.json", fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(readFile(dir / "progress.json"), text);
@@ -264,9 +264,9 @@ TEST(Store, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
     ASSERT_EQ(deep.string().size(), target);
     fs::create_directories(deep);
     { std::ofstream(deep / "progress.json") << "broken"; }
-    Debug::beginCapture();
+    Debug::BeginCapture();
     Store::open(deep.string());
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     EXPECT_EQ(log.find("moved to"), std::string::npos) << "nothing moved: " << log;
     EXPECT_NE(log.find("could not be moved aside"), std::string::npos) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
@@ -286,7 +286,7 @@ TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
     Store::open(dir.string());
     Store::tick(0);
     fs::create_symlink("/dev/full", tmp);
-    Debug::beginCapture();
+    Debug::BeginCapture();
     PlayerPrefs::SetInt("score", 700);
     int attempts = 0;
     double t = 0;
@@ -297,7 +297,7 @@ TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
             fs::create_symlink("/dev/full", tmp);
         }
     }
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 400);
     EXPECT_NE(log.find("No space left on device"), std::string::npos) << log.substr(0, 400);
     EXPECT_GE(attempts, 30) << "it keeps trying";
@@ -305,9 +305,9 @@ TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
     EXPECT_FALSE(fs::exists(dir / "progress.json"));
     // Room again: the next attempt writes the file and says so once.
     fs::remove(tmp);
-    Debug::beginCapture();
+    Debug::BeginCapture();
     for (double end = t + 120; t < end; t += 1.0 / 30) Store::tick(t);
-    log = Debug::endCapture();
+    log = Debug::EndCapture();
     ASSERT_TRUE(fs::exists(dir / "progress.json"));
     EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["score"], 700);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
@@ -324,11 +324,11 @@ TEST(Store, AMissingFolderIsLoggedOnceAndTheSaveFollowsWhenItIsBack) {
     Store::open(dir.string());
     Store::tick(0);
     fs::remove_all(dir);
-    Debug::beginCapture();
+    Debug::BeginCapture();
     PlayerPrefs::SetInt("level unlock", 9);
     double t = 0;
     for (; t < 600; t += 1.0 / 30) Store::tick(t);
-    std::string log = Debug::endCapture();
+    std::string log = Debug::EndCapture();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 400);
     fs::create_directories(dir);
     for (double end = t + 120; t < end; t += 1.0 / 30) Store::tick(t);

@@ -1,0 +1,47 @@
+#include "platform/game_object.h"
+
+#include "platform/engine_access.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+GameObject::GameObject(std::string n) : name(std::move(n)), id_(EngineAccess::nextObjectId()), transform_(this) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    if (destroyed_) return false;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        if (!t->gameObject()->active_) return false;
+    }
+    return true;
+}
+
+void GameObject::SetActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    transform_.Touch();
+    // Children change with their parent; the physics layer reads their chains.
+    std::vector<Transform*> stack(transform_.children().begin(), transform_.children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->Touch();
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    if (auto* r = dynamic_cast<UIRect*>(c.get())) uiRect_ = r;
+    if (dynamic_cast<BoxCollider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get())) Engine::get().physics().noteObject(this);
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    EngineAccess::noteComponent(raw);
+    // A script added to an object that already exists at run time is created at once.
+    if (awoken_ && !EngineAccess::buildingScene())
+        if (auto* s = dynamic_cast<Script*>(raw)) s->Awake();
+}
+
+void GameObject::SendMessage(const std::string& operation) {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (auto* s = dynamic_cast<Script*>(components_[i].get())) s->CallOperation(operation);
+}

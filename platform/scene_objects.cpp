@@ -1,0 +1,27 @@
+#include "platform/scene_objects.h"
+
+#include "platform/engine_access.h"
+
+GameObject* CreateObject(const std::string& name, GameObject* parent) { return EngineAccess::createObject(name, parent); }
+
+GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, const Mat3& rotation, GameObject* parent) {
+    GameObject* obj = EngineAccess::createObject(tmpl ? tmpl->name : std::string("(no template)"), nullptr);
+    if (tmpl && tmpl->build) tmpl->build(*obj);
+    obj->transform().setPosition(position);
+    obj->transform().setRotation(rotation);
+    if (parent) obj->transform().SetParent(&parent->transform(), true);
+    if (!EngineAccess::buildingScene()) Engine::get().Awaken(obj);
+    return obj;
+}
+
+void Destroy(GameObject* obj) { if (obj) EngineAccess::destroyLater(obj); }
+void DestroyImmediate(GameObject* obj) { if (obj) EngineAccess::destroyNow(obj); }
+void DontDestroyOnLoad(GameObject* obj) { if (obj) EngineAccess::markPersistent(obj); }
+
+GameObject* FindByName(const std::string& name) {
+    for (GameObject* o : Engine::get().objects())
+        if (o->name == name && o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> allObjects() { return Engine::get().objects(); }

@@ -1,0 +1,37 @@
+// Creating, finding and destroying objects of the current scene.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/object_template.h"
+
+GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, const Mat3& rotation, GameObject* parent = nullptr);
+inline GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, GameObject* parent = nullptr) {
+    return Instantiate(tmpl, position, Mat3::identity(), parent);
+}
+void Destroy(GameObject* obj);           // at the end of the frame
+void DestroyImmediate(GameObject* obj);  // now
+void DontDestroyOnLoad(GameObject* obj);
+GameObject* FindByName(const std::string& name);  // active objects only
+
+std::vector<GameObject*> allObjects();  // live objects in creation order
+
+template <class T>
+T* FindObjectOfType() {
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy())
+            if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> out;
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy())
+            for (auto& c : o->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}

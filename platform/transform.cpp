@@ -1,0 +1,77 @@
+#include "platform/transform.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/ui.h"
+
+void Transform::SetParent(Transform* parent, bool worldStays) {
+    if (parent == parent_) return;
+    Vec3 wp = position();
+    Mat3 wr = rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    ++version_;
+    if (worldStays) {
+        setPosition(wp);
+        setRotation(wr);
+    }
+}
+
+// A UI object under a UI parent stands at the parent's anchor point plus its local position in the
+// parent's scale; a UI object with no UI parent is placed in screen pixels directly.
+Vec3 Transform::position() const {
+    const UIRect* ui = owner_->uiRect();
+    if (ui && parent_ && parent_->owner_->uiRect()) {
+        const UIRect* pr = parent_->owner_->uiRect();
+        Vec2 base = pr->anchorPoint(ui->anchor);
+        Vec2 s = pr->worldScale();
+        return {base.x + localPos_.x * s.x, base.y + localPos_.y * s.y, localPos_.z};
+    }
+    if (!parent_ || ui) return localPos_;
+    return parent_->TransformPoint(localPos_);
+}
+
+void Transform::setPosition(Vec3 p) {
+    const UIRect* ui = owner_->uiRect();
+    if (ui && parent_ && parent_->owner_->uiRect()) {
+        const UIRect* pr = parent_->owner_->uiRect();
+        Vec2 base = pr->anchorPoint(ui->anchor);
+        Vec2 s = pr->worldScale();
+        localPos_ = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0, p.z};
+        ++version_;
+        return;
+    }
+    ++version_;
+    if (!parent_ || ui) { localPos_ = p; return; }
+    Vec3 pp = parent_->position();
+    localPos_ = parent_->worldLinear().inverse() * (p - pp);
+}
+
+std::uint64_t Transform::chainVersion() const {
+    std::uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+    return v;
+}
+
+Mat3 Transform::rotation() const {
+    if (!parent_) return localRot_;
+    return parent_->rotation() * localRot_;
+}
+
+void Transform::setRotation(const Mat3& worldRot) {
+    if (!parent_) { setLocalRotation(worldRot); return; }
+    setLocalRotation(parent_->rotation().transposed() * worldRot);
+}
+
+Mat3 Transform::worldLinear() const {
+    Mat3 local = localRot_ * Mat3::scale(localScale_);
+    if (!parent_) return local;
+    return parent_->worldLinear() * local;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return position() + worldLinear() * local; }

@@ -1,0 +1,54 @@
+// Position, rotation and scale, local to the parent. Rotations are kept as matrices so that
+// world rotations can be handed on (a shell takes the fire point's world rotation).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math.h"
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const { return parent_; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Re-parent; with worldStays the world placement is kept.
+    void SetParent(Transform* parent, bool worldStays = true);
+
+    Vec3 localPosition() const { return localPos_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; ++version_; }
+    Vec3 position() const;  // world
+    void setPosition(Vec3 p);
+
+    // Local rotation as angles in degrees about x, y and z, applied z first, then x, then y.
+    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; ++version_; }
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; ++version_; }
+    Mat3 rotation() const;  // world rotation
+    void setRotation(const Mat3& worldRot);
+
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    // World linear part: rotation times scale of every ancestor and of this object.
+    Mat3 worldLinear() const;
+    // Map a local point of this object into the world.
+    Vec3 TransformPoint(Vec3 local) const;
+    // Grows with every change of this transform or of an ancestor (and of activity and parents), so
+    // that the physics layer re-reads only what moved.
+    std::uint64_t chainVersion() const;
+    void Touch() { ++version_; }
+
+private:
+    friend class Engine;  // a scene's end unlinks the trees it ends
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPos_{};
+    Mat3 localRot_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    std::uint64_t version_ = 1;
+};
