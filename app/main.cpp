@@ -10,6 +10,8 @@
 
 #include "app/options.h"
 #include "editor/editor_session.h"
+#include "flow/settings_panel.h"
+#include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
     Store::open(saveDir);
+    SettingsPanel::applySaved();
     if (!opt.editFile.empty() && !EditorSession::openExternalFile(opt.editFile, error)) { Store::close(); return fail(error); }
 
     Overlay::enabled = opt.grid;
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
             demo.beforeFrame(activeFrames.count(f) > 0);
             engine.frame(1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
             Store::tick(engine.realTime);
+            if (AppExit::requested()) break;
         }
         engine.onDraw = nullptr;
     } else {
@@ -198,6 +202,7 @@ int main(int argc, char** argv) {
             demo.beforeFrame(frontend.takeUserActivity());
             engine.frame(dt);
             Store::tick(engine.realTime);
+            if (AppExit::requested()) break;
             if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
             int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
             auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -18,6 +18,7 @@ constexpr Color kBlue{0.16f, 0.25f, 0.55f, 1};
 constexpr Color kGreen{0.16f, 0.55f, 0.25f, 1};
 constexpr Color kGrey{0.33f, 0.34f, 0.4f, 1};
 constexpr Color kDim{0, 0, 0, 0.7f};
+constexpr Color kPlate{0.03f, 0.03f, 0.05f, 0.9f};  // under a text that stands over the wall
 
 // The main camera of a menu: orthographic, 10 world units over the screen's height.
 void buildCamera();

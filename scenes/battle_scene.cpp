@@ -19,6 +19,7 @@
 #include "scenes/autoplay.h"
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
+#include "stage/hud.h"
 #include "stage/game_manager.h"
 #include "flow/map_game.h"
 #include "flow/sound_manager.h"
@@ -119,6 +120,7 @@ void buildBattleFromStage(const StageData& given) {
     rect->fillScreen = true;
     rect->referenceHeight = 720;
     buildBattleControls(*canvas);
+    addKeyHint(*canvas);
 
     GameObject* gmObj = CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
