@@ -58,13 +58,24 @@ void change(void (*what)()) {
 }  // namespace
 
 namespace SettingsPanel {
+namespace {
+const char* const kKeys = "KEYS  ARROWS/WASD DRIVE\nSPACE FIRE   ESC PAUSE";
+const char* const kPad = "PAD  D-PAD DRIVE   A FIRE\nSTART PAUSE   B BACK";
+const char* const kTouch = "TOUCH  JOYSTICK DRIVES\nRED BUTTON FIRES";
+}  // namespace
+
 std::string controlsText() {
     std::string out;
-    auto line = [&out](const char* l) { out += (out.empty() ? "" : "\n") + std::string(l); };
-    if (Settings::keyboardInUse()) line("KEYS: ARROWS/WASD DRIVE, SPACE FIRE, ESC PAUSE");
-    if (Settings::gamepadConnected()) line("GAMEPAD: D-PAD DRIVE, A FIRE, START PAUSE");
-    if (out.empty()) line("TOUCH: JOYSTICK DRIVES, RED BUTTON FIRES");
+    auto add = [&out](const char* l) { out += (out.empty() ? "" : "\n") + std::string(l); };
+    if (Settings::keyboardInUse()) add(kKeys);
+    if (Settings::gamepadConnected()) add(kPad);
+    if (out.empty()) add(kTouch);
     return out;
+}
+
+std::string mainControlsText() {
+    if (Settings::gamepadConnected()) return kPad;
+    return Settings::keyboardInUse() ? kKeys : kTouch;
 }
 
 bool isOpen() { return static_cast<bool>(g_panel); }
@@ -77,14 +88,14 @@ void open(GameObject* opener) {
     Image* shade = makeImage(canvas, "SettingsShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, kShade);
     shade->raycastTarget = true;  // nothing beneath can be pressed while the panel shows
     bool full = Settings::fullscreenAvailable();
-    float h = full ? 520 : 440;
+    float h = full ? 600 : 520;
     GameObject* box = makeImage(canvas, "SettingsBox", "", {0.5f, 0.5f}, {0, 0}, {720, h}, kFrame)->gameObject();
     GameObject* face = makeImage(box, "SettingsFace", "", {0.5f, 0.5f}, {0, 0}, {712, h - 8}, kFace)->gameObject();
     makeLabel(face, "SettingsTitle", "SETTINGS", {0.5f, 1}, {0, -44}, 28, kGold);
 
     float y = h / 2 - 110;
     auto rowLabel = [&](const char* name, const char* text) {
-        makeLabel(face, name, text, {0.5f, 0.5f}, {-140, y}, 21, {1, 1, 1, 1}, Text::Align::Left)->gameObject()->uiRect()->pivot = {1, 0.5f};
+        makeLabel(face, name, text, {0.5f, 0.5f}, {-60, y}, 21, {1, 1, 1, 1}, Text::Align::Right)->gameObject()->uiRect()->pivot = {1, 0.5f};
     };
     rowLabel("SoundLabel", "SOUND");
     textButton(face, "SoundButton", "", {110, y}, {200, 60}, kOn, [] { change([] { Settings::setMuted(!Settings::muted()); }); });
@@ -103,8 +114,8 @@ void open(GameObject* opener) {
         textButton(face, "FullScreenButton", "", {110, y}, {200, 60}, kOff,
                    [] { change([] { Settings::setFullscreen(!Settings::fullscreen()); }); });
     }
-    y -= 80;
-    makeLabel(face, "ControlsText", "", {0.5f, 0.5f}, {0, y}, 14)->gameObject()->uiRect()->size = {700, 80};
+    y -= 110;
+    makeLabel(face, "ControlsText", "", {0.5f, 0.5f}, {0, y}, 18)->gameObject()->uiRect()->size = {700, 120};
     Button* closeButton = textButton(face, "SettingsCloseButton", "CLOSE", {0, -h / 2 + 56}, {220, 60}, kButton, [] { close(); });
     refresh();
     UISystem& ui = Engine::get().ui();

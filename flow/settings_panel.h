@@ -16,4 +16,6 @@ bool isOpen();
 void applySaved();
 // The lines that tell the controls of the devices in use (keys, gamepad, touch).
 std::string controlsText();
+// The controls of the device a player most likely holds: the gamepad when one is plugged in.
+std::string mainControlsText();
 }  // namespace SettingsPanel

@@ -47,7 +47,7 @@ void Controller::OnPause() {
     setFlag(pauseButton, "isPause", isGamePause);
     if (isGamePause) {
         if (gameManager) gameManager->PauseGame();
-        if (keysText) keysText->text = SettingsPanel::controlsText();
+        if (keysText) keysText->text = SettingsPanel::mainControlsText();
         if (btnMenu) {
             btnMenu->SetActive(true);
             // Keys and gamepads work the menu until the game runs again.

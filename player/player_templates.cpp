@@ -154,15 +154,15 @@ Controller* buildBattleControls(GameObject& canvas) {
     // the same finger), and one panel below the pause label at the map's centre. Touches pass the
     // shade as they did the bare map; the panel takes those that land on it.
     GameObject* menu = makeRect(layer, "PauseMenu", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-    makeImage(menu, "PauseShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, {0, 0, 0, 0.55f});
-    Image* frame = makeImage(menu, "PausePanel", "", {0.5f, 0.5f}, {0, -175}, {470, 230}, {0.85f, 0.86f, 0.92f, 1});
+    makeImage(menu, "PauseShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, {0, 0, 0, 0.6f});
+    Image* frame = makeImage(menu, "PausePanel", "", {0.5f, 0.5f}, {0, -165}, {560, 270}, {0.85f, 0.86f, 0.92f, 1});
     frame->raycastTarget = true;
-    GameObject* face = makeImage(frame->gameObject(), "PausePanelFace", "", {0.5f, 0.5f}, {0, 0}, {462, 222}, {0.1f, 0.13f, 0.27f, 1})->gameObject();
+    GameObject* face = makeImage(frame->gameObject(), "PausePanelFace", "", {0.5f, 0.5f}, {0, 0}, {552, 262}, {0.1f, 0.13f, 0.27f, 1})->gameObject();
     makeButton(face, "HomeButton", "btn_home", {0.5f, 1}, {-140, -62}, {96, 96}, [ctrl] { ctrl->Home(); });
     makeButton(face, "SettingsButton", "btn_settings", {0.5f, 1}, {0, -62}, {96, 96}, [ctrl] { ctrl->OpenSettings(); });
     Button* resume = makeButton(face, "ResumeButton", "btn_play", {0.5f, 1}, {140, -62}, {96, 96}, [ctrl] { ctrl->OnPause(); });
-    Text* keys = makeLabel(face, "PauseKeys", "", {0.5f, 0}, {0, 46}, 14);
-    keys->gameObject()->uiRect()->size = {450, 70};
+    Text* keys = makeLabel(face, "PauseKeys", "", {0.5f, 0}, {0, 52}, 18);
+    keys->gameObject()->uiRect()->size = {540, 80};
     menu->SetActive(false);
     ctrl->btnMenu = menu;
     ctrl->resumeButton = resume->gameObject();

@@ -119,8 +119,8 @@ void buildBattleFromStage(const StageData& given) {
     auto* rect = canvas->AddComponent<UIRect>();
     rect->fillScreen = true;
     rect->referenceHeight = 720;
+    addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
     buildBattleControls(*canvas);
-    addKeyHint(*canvas);
 
     GameObject* gmObj = CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
