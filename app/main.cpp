@@ -14,6 +14,10 @@
 
 #include "app/options.h"
 #include "editor/editor_session.h"
+#include "flow/settings_panel.h"
+#include "platform/app_exit.h"
+#include "flow/settings_panel.h"
+#include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -104,7 +108,7 @@ LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input)
             if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
         }
     };
-    for (; f <= frames; ++f)
+    for (; f <= frames && !AppExit::requested(); ++f)
         runFrame(demo, activeFrames.count(f) > 0, 1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
     engine.onDraw = nullptr;
     return {status};
@@ -178,6 +182,7 @@ LoopEnd runDesktop(const Options& opt) {
         if (dt > 0.1f) dt = 0.1f;  // a stall is not game time
         if (dt <= 0) dt = 1.0f / 60;
         runFrame(demo, frontend.takeUserActivity(), dt);
+        if (AppExit::requested()) break;
         if (opt.frames >= 0 && f == opt.frames) break;  // no wait after the last frame
         int fps = engine.targetFrameRate > 0 ? engine.targetFrameRate : 30;
         auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -242,6 +247,8 @@ int main(int argc, char** argv) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
     Store::open(saveDir);
+    SettingsPanel::applySaved();
+    SettingsPanel::applySaved();
     if (!opt.editFile.empty() && !EditorSession::openExternalFile(opt.editFile, error)) { Store::close(); return fail(error); }
 
     Overlay::enabled = opt.grid;

@@ -10,6 +10,12 @@ inline const std::string Score = "score";
 inline const std::string PlayerLevel = "player level";
 inline const std::string TimesPlayed = "times played";
 inline const std::string CountRun = "countRun";
+// The player's settings: sound on (1) or off (0), its volume in percent, full screen (1) or not (0).
+inline const std::string SoundOn = "settings sound on";
+inline const std::string SoundVolume = "settings sound volume";
+inline const std::string FullScreen = "settings full screen";
+// Battles begun with the key hint shown; it shows on the first few.
+inline const std::string KeyHintBattles = "key hint battles";
 // "num of bot 1" … "num of bot 4"
 inline std::string numOfBot(int type) { return "num of bot " + std::to_string(type); }
 // "level" followed by the stage number, nothing between: the recorded score of a stage.

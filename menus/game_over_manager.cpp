@@ -3,6 +3,7 @@
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/pixel_font.h"
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "services/ads_manager.h"
@@ -17,6 +18,19 @@ constexpr float kPeriod = 0.15f;
 
 void show(Text* label, int value) {
     if (label) label->text = std::to_string(value);
+}
+
+// Places a caption (pivot on its right) and its value (pivot on its left) so that the two texts
+// together stand centred where the caption's rectangle is anchored.
+void centrePair(Text* caption, Text* value) {
+    if (!caption || !value) return;
+    constexpr float kGap = 0.8f;  // between the two, in capital heights
+    float unit = caption->fontSize / PixelFont::kCapHeight;
+    float wc = PixelFont::lineWidth(caption->text) * unit, wv = PixelFont::lineWidth(value->text) * value->fontSize / PixelFont::kCapHeight;
+    float gap = kGap * caption->fontSize, left = -(wc + gap + wv) / 2;
+    Vec3 c = caption->gameObject()->transform().localPosition(), v = value->gameObject()->transform().localPosition();
+    caption->gameObject()->transform().setLocalPosition({left + wc, c.y, c.z});
+    value->gameObject()->transform().setLocalPosition({left + wc + gap, v.y, v.z});
 }
 }  // namespace
 
@@ -46,6 +60,9 @@ void GameOverManager::Start() {
     total = num_1 + num_2 + num_3 + num_4;
     scoreNum = PlayerPrefs::GetInt(Keys::Score);
     show(score, scoreNum);
+    centrePair(stageCaption, stage);
+    centrePair(scoreCaption, score);
+    if (bonusRow) bonusRow->SetActive(false);
     soundManager = FindObjectOfType<SoundManager>();
     startCountingPoint();
     if (homeButton) homePos = homeButton->transform().localPosition().xy();
@@ -84,6 +101,8 @@ void GameOverManager::countStep(int type) {
         InvokeRepeating(kCountSteps[type], kFirstDelay, kPeriod);
     } else {
         show(Total, total);
+        show(bonus, bonusPoints());
+        if (bonusRow) bonusRow->SetActive(true);
         ShowButton();
     }
 }
@@ -99,6 +118,10 @@ void GameOverManager::restore(GameObject* button, Vec2 localPos) {
     if (!button) return;
     button->transform().setLocalPosition({localPos.x, localPos.y, 0});
     if (auto* b = button->GetComponent<Button>()) b->interactable = true;
+}
+
+int GameOverManager::bonusPoints() const {
+    return scoreNum - (num_1 * type_1_killpoint + num_2 * type_2_killpoint + num_3 * type_3_killpoint + num_4 * type_4_killpoint);
 }
 
 void GameOverManager::ShowButton() {

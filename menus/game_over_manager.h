@@ -27,6 +27,13 @@ public:
     Text* numOfTank_3 = nullptr;
     Text* numOfTank_4 = nullptr;
     Text* Total = nullptr;
+    // Captions beside the stage and the score; each pair is centred on the box once its texts are set.
+    Text* stageCaption = nullptr;
+    Text* scoreCaption = nullptr;
+    // The row of the points the type rows do not hold (items, a cleared stage), shown when the count
+    // ends, so that the rows add up to the score.
+    GameObject* bonusRow = nullptr;
+    Text* bonus = nullptr;
     Text* loading = nullptr;
     GameObject* missionStatus = nullptr;
     GameObject* panelLoading = nullptr;
@@ -58,6 +65,8 @@ public:
     void OnDestroy() override;
 
     void ShowButton();
+    // The saved score less the points of the type rows.
+    int bonusPoints() const;
     void OnHome();
     void OnPlay();
     void BtnRank();

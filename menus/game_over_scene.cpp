@@ -42,29 +42,36 @@ void buildGameOverScene() {
     GameObject* canvas = makeCanvas("ResultsCanvas", 1);
     GameObject* box = MenuLook::makeBox(canvas, "ResultsBox", {0.5f, 0.5f}, {0, 40}, {640, 520});
     const Color white = MenuLook::kFrame, gold = MenuLook::kGold;
-    rightLabel(box, "StageTitle", "STAGE", {-10, 235}, 21, white);
-    gm->stage = leftLabel(box, "Stage", "1", {10, 235}, 21, gold);
-    Text* status = makeLabel(box, "MissionStatus", "MISSION COMPLETE!", {0.5f, 0.5f}, {0, 185}, 28, gold);
+    // Each caption and its value stand centred together (the results manager places them).
+    gm->stageCaption = rightLabel(box, "StageTitle", "STAGE", {-10, 225}, 21, white);
+    gm->stage = leftLabel(box, "Stage", "1", {10, 225}, 21, gold);
+    Text* status = makeLabel(box, "MissionStatus", "MISSION COMPLETE!", {0.5f, 0.5f}, {0, 178}, 28, gold);
     gm->missionStatus = status->gameObject();
-    rightLabel(box, "ScoreTitle", "SCORE", {-10, 135}, 14, white);
-    gm->score = leftLabel(box, "Score", "0", {10, 135}, 14, white);
+    gm->scoreCaption = rightLabel(box, "ScoreTitle", "SCORE", {-10, 130}, 21, white);
+    gm->score = leftLabel(box, "Score", "0", {10, 130}, 21, white);
 
     // One row a type: its tank, the tanks destroyed, and the points for them.
     Text** tanks[] = {&gm->numOfTank_1, &gm->numOfTank_2, &gm->numOfTank_3, &gm->numOfTank_4};
     Text** points[] = {&gm->point_1, &gm->point_2, &gm->point_3, &gm->point_4};
     for (int k = 0; k < 4; ++k) {
-        float y = 70 - 58.0f * static_cast<float>(k);
+        float y = 78 - 52.0f * static_cast<float>(k);
         std::string n = std::to_string(k + 1);
         makeImage(box, "EnemyIcon" + n, "enemy" + n + "_l1_a", {0.5f, 0.5f}, {-200, y}, {52, 52});
-        leftLabel(box, "Times" + n, "x", {-160, y}, 14, white);
+        leftLabel(box, "Times" + n, "x", {-165, y}, 18, white);
         *tanks[k] = leftLabel(box, "Tanks" + n, "0", {-130, y}, 21, white);
         *points[k] = rightLabel(box, "Points" + n, "0", {130, y}, 21, gold);
-        leftLabel(box, "Pts" + n, "PTS", {145, y}, 14, white);
+        leftLabel(box, "Pts" + n, "PTS", {145, y}, 18, white);
     }
-    makeImage(box, "Rule", "", {0.5f, 0.5f}, {0, -145}, {470, 4}, white);
-    rightLabel(box, "TotalTitle", "TOTAL", {-150, -180}, 21, white);
-    gm->Total = leftLabel(box, "Total", "", {-130, -180}, 21, gold);
-    leftLabel(box, "TotalTanks", "TANKS", {-75, -180}, 14, white);
+    // The points the type rows do not hold, shown once the count has ended.
+    GameObject* bonusRow = makeRect(box, "BonusRow", {0.5f, 0.5f}, {0, 78 - 52.0f * 4}, {560, 40});
+    leftLabel(bonusRow, "BonusTitle", "BONUS", {-230, 0}, 21, white);
+    gm->bonus = rightLabel(bonusRow, "Bonus", "0", {130, 0}, 21, gold);
+    leftLabel(bonusRow, "BonusPts", "PTS", {145, 0}, 18, white);
+    gm->bonusRow = bonusRow;
+    makeImage(box, "Rule", "", {0.5f, 0.5f}, {0, -168}, {470, 4}, white);
+    rightLabel(box, "TotalTitle", "TOTAL", {-150, -205}, 21, white);
+    gm->Total = leftLabel(box, "Total", "", {-130, -205}, 21, gold);
+    leftLabel(box, "TotalTanks", "TANKS", {-75, -205}, 18, white);
 
     gm->homeButton = makeButton(canvas, "HomeButton", "btn_home", {0.5f, 0}, {-90, 80}, {96, 96}, [gm] { gm->OnHome(); })->gameObject();
     gm->playButton = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {90, 80}, {96, 96}, [gm] { gm->OnPlay(); })->gameObject();
@@ -80,7 +87,7 @@ void buildGameOverScene() {
     GameObject* loadingPanel = makeCanvas("LoadingPanel", 5);
     MenuLook::makeShade(loadingPanel, "LoadingShade");
     makeLabel(loadingPanel, "LoadingTitle", "LOADING", {0.5f, 0.5f}, {0, 20}, 28, gold);
-    gm->loading = makeLabel(loadingPanel, "LoadingText", "PLEASE WAIT", {0.5f, 0.5f}, {0, -30}, 14, white);
+    gm->loading = makeLabel(loadingPanel, "LoadingText", "PLEASE WAIT", {0.5f, 0.5f}, {0, -30}, 18, white);
     gm->panelLoading = loadingPanel;
     loadingPanel->SetActive(false);
 }

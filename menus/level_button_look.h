@@ -13,7 +13,7 @@ public:
     // Open: a large dark number in the middle; locked: a small one under the padlock.
     Color openNumber{0.32f, 0.16f, 0.02f, 1};
     Color lockedNumber{0.2f, 0.2f, 0.25f, 1};
-    float openSize = 28, lockedSize = 14;
+    float openSize = 28, lockedSize = 18;
     Vec2 openPlace{0, 0}, lockedPlace{0, -47};
 
     void Start() override { apply(); }

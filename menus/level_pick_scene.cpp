@@ -24,7 +24,7 @@ void buildLevelPickScene() {
 
     GameObject* canvas = makeCanvas("LevelPickCanvas", 2);
     makeLabel(canvas, "Title", "SELECT STAGE", {0.5f, 1}, {0, -50}, 28, MenuLook::kGold);
-    picker->pageLabel = makeLabel(canvas, "PageLabel", "1 / 9", {0.5f, 0.5f}, {0, -95}, 14, MenuLook::kFrame);
+    picker->pageLabel = makeLabel(canvas, "PageLabel", "1 / 9", {0.5f, 0.5f}, {0, -95}, 18, MenuLook::kFrame);
     // Beside the grid, at the height of its middle (0.615 of the screen's height).
     picker->previousButton =
         makeButton(canvas, "PreviousButton", "btn_prev", {0, 0.5f}, {70, 83}, {96, 96}, [picker] { picker->OnPrevious(); })
@@ -33,7 +33,8 @@ void buildLevelPickScene() {
         makeButton(canvas, "NextButton", "btn_next", {1, 0.5f}, {-70, 83}, {96, 96}, [picker] { picker->OnNext(); })
             ->gameObject();
     makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {0, 120}, {112, 112}, [picker] { picker->OnPlay(); });
-    makeLabel(canvas, "PlayLabel", "CONTINUE", {0.5f, 0}, {0, 45}, 14, MenuLook::kGold);
+    GameObject* plate = makeImage(canvas, "PlayLabelPlate", "", {0.5f, 0}, {0, 42}, {190, 36}, MenuLook::kPlate)->gameObject();
+    makeLabel(plate, "PlayLabel", "CONTINUE", {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kGold);
     makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
     // Beside home: the stage editor and the player's own stages.
     EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(Scenes::Editor); });

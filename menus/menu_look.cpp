@@ -44,7 +44,7 @@ Button* makeTextButton(GameObject* parent, const std::string& name, const std::s
     Button* b = makeButton(parent, name, "", anchor, pos, size, std::move(onClick));
     b->gameObject()->GetComponent<Image>()->color = kFrame;
     GameObject* inner = makeImage(b->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face)->gameObject();
-    makeLabel(inner, name + "Label", text, {0.5f, 0.5f}, {0, 0}, 14);
+    makeLabel(inner, name + "Label", text, {0.5f, 0.5f}, {0, 0}, 18);
     return b;
 }
 }  // namespace MenuLook

@@ -5,6 +5,8 @@
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"
+#include "menus/quit_prompt.h"
+#include "flow/settings_panel.h"
 #include "menus/menu_scenes.h"
 #include "menus/rotation.h"
 #include "platform/sprite.h"
@@ -44,7 +46,7 @@ void buildMenuScene() {
     // A glint that turns on the logo's corner.
     Image* glint = makeImage(canvas, "LogoGlint", "spawn_3", {0.5f, 1}, {238, -72}, {72, 72});
     glint->gameObject()->AddComponent<Rotation>()->speed = 0.3f;
-    makeLabel(canvas, "Tagline", "HOLD THE FORT. STOP EVERY TANK.", {0.5f, 1}, {0, -215}, 14, MenuLook::kFrame);
+    makeLabel(canvas, "Tagline", "HOLD THE FORT. STOP EVERY TANK.", {0.5f, 1}, {0, -215}, 18, MenuLook::kFrame);
 
     Button* play = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0.5f}, {0, -20}, {144, 144}, [menu] { menu->OnPlay(); });
     makeLabel(canvas, "PlayLabel", "PLAY", {0.5f, 0.5f}, {0, -130}, 21, MenuLook::kGold);
@@ -55,14 +57,34 @@ void buildMenuScene() {
                                             [menu] { menu->OnShop(); });
     Button* rank = MenuLook::makeTextButton(canvas, "RankButton", "RANK", {0.5f, 0}, {240, 70}, {210, 56}, MenuLook::kBlue,
                                             [menu] { menu->BtnRank(); });
-    makeLabel(canvas, "Version", std::string("V") + BuildSettings::version(), {1, 0}, {-50, 16}, 7, MenuLook::kGrey);
+    // The version on a plate of its own over the wall.
+    GameObject* plate = makeImage(canvas, "VersionPlate", "", {1, 0}, {-70, 26}, {124, 36}, MenuLook::kPlate)->gameObject();
+    makeLabel(plate, "Version", std::string("V") + BuildSettings::version(), {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kFrame);
+
+    // The corners: settings on the right; quit on the left where the platform lets a program end.
+    Button* settings = makeButton(canvas, "SettingsButton", "btn_settings", {1, 1}, {-64, -64}, {84, 84}, nullptr);
+    GameObject* settingsObj = settings->gameObject();
+    settings->onClick.push_back([settingsObj] { SettingsPanel::open(settingsObj); });
+    auto* quit = CreateObject("QuitPrompt")->AddComponent<QuitPrompt>();
+    Button* quitButton = MenuLook::makeTextButton(canvas, "QuitButton", "QUIT", {0, 1}, {86, -64}, {140, 60}, MenuLook::kGrey,
+                                                  [quit] { quit->Ask(); });
+    quit->quitButton = quitButton->gameObject();
+    GameObject* ask = makeCanvas("QuitPanel", 6);
+    MenuLook::makeShade(ask, "QuitShade");
+    GameObject* askBox = MenuLook::makeBox(ask, "QuitBox", {0.5f, 0.5f}, {0, 0}, {560, 260});
+    makeLabel(askBox, "QuitTitle", "QUIT BRIGFORT?", {0.5f, 1}, {0, -60}, 28, MenuLook::kGold);
+    quit->yesButton = MenuLook::makeTextButton(askBox, "QuitYesButton", "YES", {0.5f, 0}, {-120, 70}, {200, 60}, MenuLook::kGreen,
+                                               [quit] { quit->Yes(); })->gameObject();
+    quit->noButton = MenuLook::makeTextButton(askBox, "QuitNoButton", "NO", {0.5f, 0}, {120, 70}, {200, 60}, MenuLook::kGrey,
+                                              [quit] { quit->No(); })->gameObject();
+    quit->panel = ask;
 
     // The rating panel over everything, with a shade that keeps the menu out of reach.
     GameObject* panel = makeCanvas("RatePanel", 5);
     MenuLook::makeShade(panel, "RateShade");
     GameObject* box = MenuLook::makeBox(panel, "RateBox", {0.5f, 0.5f}, {0, 0}, {620, 330});
     makeLabel(box, "RateTitle", "ENJOYING BRIGFORT?", {0.5f, 1}, {0, -50}, 21, MenuLook::kGold);
-    makeLabel(box, "RateText", "IF THE FORT HAS KEPT YOU BUSY,\nPLEASE RATE THE GAME IN THE STORE.", {0.5f, 0.5f}, {0, 20}, 14);
+    makeLabel(box, "RateText", "IF THE FORT HAS KEPT YOU BUSY,\nPLEASE RATE THE GAME IN THE STORE.", {0.5f, 0.5f}, {0, 20}, 18);
     GameObject* rateObj = CreateObject("RatePrompt");
     auto* rate = rateObj->AddComponent<MenuRate>();
     rate->panelRate = panel;
@@ -70,7 +92,7 @@ void buildMenuScene() {
                                                   [rate] { rate->Rate(); });
     MenuLook::makeTextButton(box, "LaterButton", "LATER", {0.5f, 0}, {130, 70}, {200, 60}, MenuLook::kGrey,
                              [rate] { rate->Later(); });
-    rate->behindPanel = {play, more, shop, rank};
+    rate->behindPanel = {play, more, shop, rank, settings, quitButton};
     rate->focusWhenShown = rateButton->gameObject();
     panel->SetActive(false);  // the prompt shows it at its start when it asks
 }

@@ -65,6 +65,35 @@ void UISystem::clear() {
     pointers_.clear();
     touches_.clear();
     selected_ = ObjectRef();
+    scopes_.clear();
+}
+
+void UISystem::pushFocusScope(GameObject* root, GameObject* back) {
+    popFocusScope(root);
+    scopes_.push_back({ObjectRef(root), ObjectRef(back)});
+    if (back) selected_ = back;
+}
+
+void UISystem::popFocusScope(GameObject* root) {
+    std::erase_if(scopes_, [root](const FocusScope& s) { return !s.root || s.root.get() == root; });
+}
+
+const UISystem::FocusScope* UISystem::topScope() const {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+        if (GameObject* r = it->root.get(); r && r->activeInHierarchy()) return &*it;
+    return nullptr;
+}
+
+GameObject* UISystem::focusScope() const {
+    const FocusScope* s = topScope();
+    return s ? s->root.get() : nullptr;
+}
+
+bool UISystem::back() {
+    const FocusScope* s = topScope();
+    if (!s) return false;
+    GameObject* b = s->back.get();
+    return b && click(b);
 }
 
 namespace {

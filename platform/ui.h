@@ -97,6 +97,16 @@ public:
     GameObject* selected() const { return selected_.get(); }
     void setSelected(GameObject* o) { selected_ = o; }
 
+    // A panel over the screen (a pause menu, a dialog) holds the focus while it is shown: keys and
+    // gamepads reach only the buttons beneath `root`, and back (Escape, gamepad B) presses `back`.
+    // Scopes stack; the last one pushed whose root is shown holds the focus.
+    void pushFocusScope(GameObject* root, GameObject* back);
+    void popFocusScope(GameObject* root);
+    // The root of the scope holding the focus, or none.
+    GameObject* focusScope() const;
+    // Presses the back button of the scope holding the focus; false when there is none.
+    bool back();
+
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;
     // Fits every canvas to the screen (each frame, before the input).
@@ -113,6 +123,9 @@ private:
     std::vector<Pointer> pointers_;
     std::vector<Touch> touches_;
     ObjectRef selected_;
+    struct FocusScope { ObjectRef root, back; };
+    std::vector<FocusScope> scopes_;
+    const FocusScope* topScope() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
     void handleUp(int id, Vec2 pos);

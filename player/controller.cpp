@@ -4,6 +4,8 @@
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/ui.h"
+#include "flow/settings_panel.h"
 #include "player/player.h"
 #include "flow/stage_control.h"
 
@@ -45,14 +47,29 @@ void Controller::OnPause() {
     setFlag(pauseButton, "isPause", isGamePause);
     if (isGamePause) {
         if (gameManager) gameManager->PauseGame();
-        if (btnMenu) btnMenu->SetActive(true);
+        if (keysText) keysText->text = SettingsPanel::mainControlsText();
+        if (btnMenu) {
+            btnMenu->SetActive(true);
+            // Keys and gamepads work the menu until the game runs again.
+            Engine::get().ui().pushFocusScope(btnMenu, resumeButton);
+        }
     } else {
+        SettingsPanel::close();
         if (gameManager) gameManager->UnPauseGame();
-        if (btnMenu) btnMenu->SetActive(false);
+        if (btnMenu) {
+            Engine::get().ui().popFocusScope(btnMenu);
+            btnMenu->SetActive(false);
+        }
     }
 }
 
+void Controller::OpenSettings() {
+    if (isGamePause) SettingsPanel::open(FindByName("SettingsButton"));
+}
+
 void Controller::Home() {
+    SettingsPanel::close();
+    if (btnMenu) Engine::get().ui().popFocusScope(btnMenu);
     SceneManager::LoadScene(homeScene);
     isGamePause = false;
     if (gameManager) gameManager->UnPauseGame();

@@ -8,6 +8,7 @@
 
 class Player;
 class StageControl;
+class Text;
 
 class Controller : public Script {
 public:
@@ -17,6 +18,8 @@ public:
     GameObject* btnMenu = nullptr;
     GameObject* fireButton = nullptr;
     GameObject* pauseButton = nullptr;
+    GameObject* resumeButton = nullptr;  // the pause menu's back: Escape and gamepad B press it
+    Text* keysText = nullptr;            // the pause menu's line of the controls in use
     bool isGamePause = false;
     // Where the pause menu's home goes: the main menu, or back to the stage editor or the player's
     // own stages after their plays.
@@ -30,6 +33,8 @@ public:
     void OnFireRelease();
     void OnPause();
     void Home();
+    // The settings panel over the pause menu.
+    void OpenSettings();
     // On-screen direction buttons a scene may bind; they change nothing the game reads.
     void UpBegin() {}
     void DownBegin() {}

@@ -150,18 +150,27 @@ Controller* buildBattleControls(GameObject& canvas) {
     addFlagLook(fire->gameObject(), "isPress", "btn_fire", "btn_fire_pressed");
     ctrl->fireButton = fire->gameObject();
 
+    // The pause menu: a shade that dims the battle (the pause button stays above it, to resume with
+    // the same finger), and one panel below the pause label at the map's centre. Touches pass the
+    // shade as they did the bare map; the panel takes those that land on it.
+    GameObject* menu = makeRect(layer, "PauseMenu", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    makeImage(menu, "PauseShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, {0, 0, 0, 0.6f});
+    Image* frame = makeImage(menu, "PausePanel", "", {0.5f, 0.5f}, {0, -165}, {560, 270}, {0.85f, 0.86f, 0.92f, 1});
+    frame->raycastTarget = true;
+    GameObject* face = makeImage(frame->gameObject(), "PausePanelFace", "", {0.5f, 0.5f}, {0, 0}, {552, 262}, {0.1f, 0.13f, 0.27f, 1})->gameObject();
+    makeButton(face, "HomeButton", "btn_home", {0.5f, 1}, {-140, -62}, {96, 96}, [ctrl] { ctrl->Home(); });
+    makeButton(face, "SettingsButton", "btn_settings", {0.5f, 1}, {0, -62}, {96, 96}, [ctrl] { ctrl->OpenSettings(); });
+    Button* resume = makeButton(face, "ResumeButton", "btn_play", {0.5f, 1}, {140, -62}, {96, 96}, [ctrl] { ctrl->OnPause(); });
+    Text* keys = makeLabel(face, "PauseKeys", "", {0.5f, 0}, {0, 52}, 18);
+    keys->gameObject()->uiRect()->size = {540, 80};
+    menu->SetActive(false);
+    ctrl->btnMenu = menu;
+    ctrl->resumeButton = resume->gameObject();
+    ctrl->keysText = keys;
+
     Button* pause = makeButton(layer, "PauseButton", "btn_pause", {1, 1}, {-64, -64}, {84, 84}, [ctrl] { ctrl->OnPause(); });
     addFlagLook(pause->gameObject(), "isPause", "btn_pause", "btn_pause_on");
     ctrl->pauseButton = pause->gameObject();
-
-    // The pause menu sits below the middle of the screen, clear of the pause label at the map's
-    // centre; its panel takes the touches that land on it.
-    Image* panel = makeImage(layer, "PauseMenu", "panel", {0.5f, 0.5f}, {0, -170}, {320, 150});
-    panel->raycastTarget = true;
-    makeButton(panel->gameObject(), "HomeButton", "btn_home", {0.5f, 0.5f}, {-70, 0}, {100, 100}, [ctrl] { ctrl->Home(); });
-    makeButton(panel->gameObject(), "ResumeButton", "btn_play", {0.5f, 0.5f}, {70, 0}, {100, 100}, [ctrl] { ctrl->OnPause(); });
-    panel->gameObject()->SetActive(false);
-    ctrl->btnMenu = panel->gameObject();
     return ctrl;
 }
 

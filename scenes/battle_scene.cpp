@@ -19,6 +19,7 @@
 #include "scenes/autoplay.h"
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
+#include "stage/hud.h"
 #include "stage/game_manager.h"
 #include "flow/map_game.h"
 #include "flow/sound_manager.h"
@@ -118,6 +119,7 @@ void buildBattleFromStage(const StageData& given) {
     auto* rect = canvas->AddComponent<UIRect>();
     rect->fillScreen = true;
     rect->referenceHeight = 720;
+    addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
     buildBattleControls(*canvas);
 
     GameObject* gmObj = CreateObject("GameManager");

@@ -3,6 +3,8 @@
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/ui_kit.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -164,4 +166,44 @@ void WorldPinnedLabel::place() {
     if (!anchor || !cam) return;
     Vec2 s = cam->WorldToScreenPoint(anchor->position());
     transform().setPosition({s.x, s.y, 0});
+}
+
+// ---------------------------------------------------------------- key hint
+
+std::string KeyHint::message() {
+    if (Settings::gamepadConnected()) return "D-PAD DRIVES   A FIRES\nSTART PAUSES";
+    if (Settings::keyboardInUse()) return "ARROWS OR WASD DRIVE\nSPACE FIRES   ESC PAUSES";
+    return "";
+}
+
+void KeyHint::Start() {
+    std::string what = message();
+    int seen = PlayerPrefs::GetInt(Keys::KeyHintBattles);
+    if (what.empty() || seen >= kBattles) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
+    if (text) text->text = what;
+}
+
+void KeyHint::Update() {
+    shown_ += Time::unscaledDeltaTime();
+    float left = holdSeconds + fadeSeconds - shown_;
+    if (left <= 0) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    float alpha = left < fadeSeconds ? left / fadeSeconds : 1;
+    if (text) text->color.a = alpha;
+    if (plate) plate->color.a = 0.85f * alpha;
+}
+
+void addKeyHint(GameObject& canvas) {
+    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {0, -70}, {540, 92}, {0.02f, 0.02f, 0.04f, 0.85f});
+    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, 18);
+    text->gameObject()->uiRect()->size = {520, 80};
+    auto* hint = plate->gameObject()->AddComponent<KeyHint>();
+    hint->text = text;
+    hint->plate = plate;
 }

@@ -1,6 +1,7 @@
 // The battle heads-up display: lives label, stage number label, points popups, the game-over
 // label and the grid of enemy icons.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -106,3 +107,26 @@ public:
 private:
     void place();
 };
+
+// A short hint of the controls over the top of the map on the first few battles of a player who
+// has keys or a gamepad: it stands a few seconds and fades. It only draws: nothing of the battle
+// reads it.
+class KeyHint : public Script {
+public:
+    static constexpr int kBattles = 3;  // battles that show it
+    float holdSeconds = 5;
+    float fadeSeconds = 1;
+    Text* text = nullptr;
+    class Image* plate = nullptr;
+
+    void Start() override;
+    void Update() override;
+    // What the hint says for the devices in use; empty with a touch screen alone.
+    static std::string message();
+
+private:
+    float shown_ = 0;
+};
+
+// The hint on a battle's screen canvas (laid out for a 720-pixel-high screen).
+void addKeyHint(GameObject& canvas);

@@ -8,8 +8,8 @@
 class GameObject;
 
 namespace FocusNavigation {
-// The buttons that can take the focus: active, interactable and at least partly on the screen, in
-// reading order.
+// The buttons that can take the focus: active, interactable, at least partly on the screen and
+// within the panel that holds the focus (when one does), in reading order.
 std::vector<GameObject*> candidates();
 // The next (or previous) one after `from` in reading order, wrapping; the first when `from` is none.
 GameObject* next(GameObject* from, bool backwards);

@@ -19,6 +19,7 @@
 #include "platform/sdl/quad_batch.h"
 #include "platform/sdl/scene_painter.h"
 #include "platform/sdl/sound_device.h"
+#include "platform/settings.h"
 #include "platform/sdl/sprite_atlas.h"
 #include "platform/sdl/stretch_cache.h"
 #include "platform/ui.h"
@@ -91,6 +92,7 @@ struct Frontend::Impl {
     bool writeScreenshot(const std::string& path, std::string* error);
     void setSuspended(bool on);
     void toggleFullscreen();
+    void applySettings();
     bool windowKey(const SDL_KeyboardEvent& k);
 };
 
@@ -206,7 +208,15 @@ void Frontend::Impl::setSuspended(bool on) {
 
 void Frontend::Impl::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Settings::setFullscreen(!full);
+}
+
+// The player's settings, as the game set them, on the sound and the window.
+void Frontend::Impl::applySettings() {
+    if (sound.muted() != Settings::muted()) sound.setMuted(Settings::muted());
+    if (options.hidden) return;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full != Settings::fullscreen()) SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 // Keys of the window itself rather than of the game; true when the key was one of them.
@@ -223,7 +233,8 @@ bool Frontend::Impl::windowKey(const SDL_KeyboardEvent& k) {
     }
     if (sc == SDL_SCANCODE_M) {
         if (k.state == SDL_PRESSED && !k.repeat) {
-            sound.setMuted(!sound.muted());
+            Settings::setMuted(!Settings::muted());
+            sound.setMuted(Settings::muted());
             Debug::Log(sound.muted() ? "Sound off" : "Sound on");
         }
         return true;
@@ -238,6 +249,7 @@ void Frontend::pumpEvents() {
     if (m.sound.takeOpened(&why)) Audio::setOutput(&m.sound);
     else if (!why.empty()) Debug::Log(why);
     m.measure();
+    m.applySettings();
     m.input.beginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -303,7 +315,8 @@ void Frontend::Impl::render() {
     SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &clip);
     batch.begin(renderer, atlas.texture(), clip);
-    painter.paint(area, input.focusShown() && !FindByName("Joystick"));  // the outline is for menus
+    // The outline is for menus, and for a panel over a battle (the pause menu).
+    painter.paint(area, input.focusShown() && (!FindByName("Joystick") || Engine::get().ui().focusScope()));
     if (retained) {
         damage.clear();
         if (stillLayer.update(renderer, painter.stillLayer(), area, painter.background(), damage)) {

@@ -6,6 +6,7 @@
 #include "platform/key_input.h"
 #include "platform/engine.h"
 #include "platform/sdl/focus_navigation.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace {
@@ -65,6 +66,9 @@ void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int output
 
 bool InputRouter::inBattle() { return FindByName("Joystick") != nullptr; }
 
+// In a battle the keys drive the tank, unless a panel over it (the pause menu) holds the focus.
+bool InputRouter::drivesTank() { return inBattle() && !Engine::get().ui().focusScope(); }
+
 void InputRouter::beginFrame() {
     std::uint64_t joystick = idOf("Joystick"), fireButton = idOf("FireButton");
     if (joystick == joystickId_ && fireButton == fireButtonId_) return;
@@ -120,6 +124,7 @@ void InputRouter::handle(const SDL_Event& e) {
             SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
             if (pads_.count(id)) SDL_GameControllerClose(pad);
             else pads_[id] = pad;
+            Settings::setGamepadConnected(true);
             break;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -128,6 +133,7 @@ void InputRouter::handle(const SDL_Event& e) {
             if (it == pads_.end()) break;
             SDL_GameControllerClose(it->second);
             pads_.erase(it);
+            Settings::setGamepadConnected(!pads_.empty());
             auto ownedByPad = [id](int source) {
                 return source == stickSource(id) ||
                        (source >= padButtonSource(id, 0) && source < padButtonSource(id, 32));
@@ -175,13 +181,16 @@ int InputRouter::fingerId(SDL_FingerID finger, bool allocate) {
 
 void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     SDL_Scancode sc = k.keysym.scancode;
-    if (down && !k.repeat) activity_ = true;
+    if (down && !k.repeat) {
+        activity_ = true;
+        Settings::setKeyboardInUse(true);
+    }
     // A scene that takes keys itself (the stage editor) has them first.
     if (down && KeyInput::active() &&
         KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0}))
         return;
     if (const char* dir = keyDirection(sc)) {
-        if (inBattle()) {
+        if (drivesTank() || (!down && inBattle())) {
             if (!k.repeat) steer(sc, dir, down);
         } else if (down && isArrow(sc)) {
             moveFocus(stepOf(dir));
@@ -189,7 +198,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     bool fireKey = sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J;
-    if (fireKey && (FindByName("FireButton") || !down)) {
+    if (fireKey && ((FindByName("FireButton") && drivesTank()) || !down)) {
         if (!k.repeat) holdFire(sc, down);
         return;
     }
@@ -201,7 +210,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
             if (!k.repeat) activateFocus();
             break;
         case SDL_SCANCODE_ESCAPE:
-            if (k.repeat) break;
+            if (k.repeat || Engine::get().ui().back()) break;
             if (FindByName("PauseButton")) VirtualControls::press("PauseButton");
             else pressIfThere("HomeButton");
             break;
@@ -209,7 +218,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
             if (!k.repeat) pressIfThere("PauseButton");
             break;
         case SDL_SCANCODE_TAB:
-            if (!inBattle()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
+            if (!drivesTank()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
             break;
         default: break;
     }
@@ -229,17 +238,17 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
         if (it != names.end() && KeyInput::press({it->second, false, false})) return;
     }
     if (const char* dir = padDirection(b.button)) {
-        if (inBattle()) steer(source, dir, down);
+        if (drivesTank() || (!down && inBattle())) steer(source, dir, down);
         else if (down) moveFocus(stepOf(dir));
         return;
     }
     switch (b.button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if (FindByName("FireButton") || !down) holdFire(source, down);
+            if ((FindByName("FireButton") && drivesTank()) || !down) holdFire(source, down);
             else activateFocus();
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            if (down) pressIfThere("HomeButton");
+            if (down && !Engine::get().ui().back()) pressIfThere("HomeButton");
             break;
         case SDL_CONTROLLER_BUTTON_START:
             if (down) pressIfThere("PauseButton");
@@ -266,9 +275,10 @@ void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
     if (now == was) return;
     was = now;
     if (!now.empty()) activity_ = true;
-    if (inBattle()) {
-        if (now.empty()) steer(stickSource(a.which), "", false);
-        else steer(stickSource(a.which), now, true);
+    if (now.empty() && inBattle()) {
+        steer(stickSource(a.which), "", false);
+    } else if (drivesTank()) {
+        steer(stickSource(a.which), now, true);
     } else if (!now.empty()) {
         moveFocus(stepOf(now));
     }

@@ -46,6 +46,7 @@ private:
     void tabFocus(bool backwards);
     void activateFocus();
     static bool inBattle();
+    static bool drivesTank();
 
     PixelRect area_;
     Vec2 pixelsPerPoint_{1, 1};

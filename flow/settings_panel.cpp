@@ -1,0 +1,143 @@
+#include "flow/settings_panel.h"
+
+#include <cmath>
+
+#include "flow/progress_keys.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/store.h"
+#include "platform/ui_kit.h"
+
+namespace {
+constexpr Color kShade{0, 0, 0, 0.7f};
+constexpr Color kFrame{0.85f, 0.86f, 0.92f, 1};
+constexpr Color kFace{0.1f, 0.13f, 0.27f, 1};
+constexpr Color kButton{0.16f, 0.25f, 0.55f, 1};
+constexpr Color kOn{0.16f, 0.55f, 0.25f, 1};
+constexpr Color kOff{0.45f, 0.2f, 0.2f, 1};
+constexpr Color kGold{1, 0.82f, 0.25f, 1};
+constexpr int kVolumeStep = 10;  // percent a press
+
+ObjectRef g_panel, g_opener;
+
+int volumePercent() { return static_cast<int>(std::lround(Settings::masterVolume() * 100)); }
+
+void save() {
+    PlayerPrefs::SetInt(Keys::SoundOn, Settings::muted() ? 0 : 1);
+    PlayerPrefs::SetInt(Keys::SoundVolume, volumePercent());
+    PlayerPrefs::SetInt(Keys::FullScreen, Settings::fullscreen() ? 1 : 0);
+}
+
+// A framed button with a text; the frame is the button's own picture, the face and label beneath it.
+Button* textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size, Color face,
+                   std::function<void()> onClick) {
+    Button* b = makeButton(parent, name, "", {0.5f, 0.5f}, pos, size, std::move(onClick));
+    b->gameObject()->GetComponent<Image>()->color = kFrame;
+    makeImage(b->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face);
+    makeLabel(b->gameObject(), name + "Label", text, {0.5f, 0.5f}, {0, 0}, 21);
+    return b;
+}
+
+void setButton(const char* name, const std::string& text, Color face) {
+    if (GameObject* o = FindByName(std::string(name) + "Label")) o->GetComponent<Text>()->text = text;
+    if (GameObject* o = FindByName(std::string(name) + "Face")) o->GetComponent<Image>()->color = face;
+}
+
+void refresh() {
+    setButton("SoundButton", Settings::muted() ? "OFF" : "ON", Settings::muted() ? kOff : kOn);
+    setButton("FullScreenButton", Settings::fullscreen() ? "ON" : "OFF", Settings::fullscreen() ? kOn : kOff);
+    if (GameObject* o = FindByName("VolumeValue")) o->GetComponent<Text>()->text = std::to_string(volumePercent()) + "%";
+    if (GameObject* o = FindByName("ControlsText")) o->GetComponent<Text>()->text = SettingsPanel::controlsText();
+}
+
+void change(void (*what)()) {
+    what();
+    save();
+    refresh();
+}
+}  // namespace
+
+namespace SettingsPanel {
+namespace {
+const char* const kKeys = "KEYS  ARROWS/WASD DRIVE\nSPACE FIRE   ESC PAUSE";
+const char* const kPad = "PAD  D-PAD DRIVE   A FIRE\nSTART PAUSE   B BACK";
+const char* const kTouch = "TOUCH  JOYSTICK DRIVES\nRED BUTTON FIRES";
+}  // namespace
+
+std::string controlsText() {
+    std::string out;
+    auto add = [&out](const char* l) { out += (out.empty() ? "" : "\n") + std::string(l); };
+    if (Settings::keyboardInUse()) add(kKeys);
+    if (Settings::gamepadConnected()) add(kPad);
+    if (out.empty()) add(kTouch);
+    return out;
+}
+
+std::string mainControlsText() {
+    if (Settings::gamepadConnected()) return kPad;
+    return Settings::keyboardInUse() ? kKeys : kTouch;
+}
+
+bool isOpen() { return static_cast<bool>(g_panel); }
+
+void open(GameObject* opener) {
+    if (isOpen()) return;
+    g_opener = opener;
+    GameObject* canvas = makeCanvas("SettingsPanel", 40);
+    g_panel = canvas;
+    Image* shade = makeImage(canvas, "SettingsShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, kShade);
+    shade->raycastTarget = true;  // nothing beneath can be pressed while the panel shows
+    bool full = Settings::fullscreenAvailable();
+    float h = full ? 600 : 520;
+    GameObject* box = makeImage(canvas, "SettingsBox", "", {0.5f, 0.5f}, {0, 0}, {720, h}, kFrame)->gameObject();
+    GameObject* face = makeImage(box, "SettingsFace", "", {0.5f, 0.5f}, {0, 0}, {712, h - 8}, kFace)->gameObject();
+    makeLabel(face, "SettingsTitle", "SETTINGS", {0.5f, 1}, {0, -44}, 28, kGold);
+
+    float y = h / 2 - 110;
+    auto rowLabel = [&](const char* name, const char* text) {
+        makeLabel(face, name, text, {0.5f, 0.5f}, {-60, y}, 21, {1, 1, 1, 1}, Text::Align::Right)->gameObject()->uiRect()->pivot = {1, 0.5f};
+    };
+    rowLabel("SoundLabel", "SOUND");
+    textButton(face, "SoundButton", "", {110, y}, {200, 60}, kOn, [] { change([] { Settings::setMuted(!Settings::muted()); }); });
+    y -= 80;
+    rowLabel("VolumeLabel", "VOLUME");
+    textButton(face, "VolumeDownButton", "-", {-10, y}, {70, 60}, kButton, [] {
+        change([] { Settings::setMasterVolume(static_cast<float>(volumePercent() - kVolumeStep) / 100); });
+    });
+    makeLabel(face, "VolumeValue", "", {0.5f, 0.5f}, {110, y}, 21);
+    textButton(face, "VolumeUpButton", "+", {230, y}, {70, 60}, kButton, [] {
+        change([] { Settings::setMasterVolume(static_cast<float>(volumePercent() + kVolumeStep) / 100); });
+    });
+    if (full) {
+        y -= 80;
+        rowLabel("FullScreenLabel", "FULL SCREEN");
+        textButton(face, "FullScreenButton", "", {110, y}, {200, 60}, kOff,
+                   [] { change([] { Settings::setFullscreen(!Settings::fullscreen()); }); });
+    }
+    y -= 110;
+    makeLabel(face, "ControlsText", "", {0.5f, 0.5f}, {0, y}, 18)->gameObject()->uiRect()->size = {700, 120};
+    Button* closeButton = textButton(face, "SettingsCloseButton", "CLOSE", {0, -h / 2 + 56}, {220, 60}, kButton, [] { close(); });
+    refresh();
+    UISystem& ui = Engine::get().ui();
+    ui.layout();
+    ui.pushFocusScope(canvas, closeButton->gameObject());
+    ui.setSelected(FindByName("SoundButton"));
+}
+
+void close() {
+    GameObject* panel = g_panel.get();
+    if (!panel) return;
+    UISystem& ui = Engine::get().ui();
+    ui.popFocusScope(panel);
+    panel->SetActive(false);
+    Destroy(panel);
+    g_panel = ObjectRef();
+    if (GameObject* o = g_opener.get()) ui.setSelected(o);
+}
+
+void applySaved() {
+    Settings::setMuted(PlayerPrefs::GetInt(Keys::SoundOn, 1) == 0);
+    Settings::setMasterVolume(static_cast<float>(PlayerPrefs::GetInt(Keys::SoundVolume, 100)) / 100);
+    Settings::setFullscreen(PlayerPrefs::GetInt(Keys::FullScreen, 0) != 0);
+}
+}  // namespace SettingsPanel
