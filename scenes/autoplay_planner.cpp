@@ -78,42 +78,75 @@ void Planner::listGoals(const View& v) {
     }
 }
 
-// The goals the search may reach (the tank's own corner, or one a tank can stand on): once all
-// are settled the search stops.
+// The goals the search may reach (the tank's own corner, or one a tank can stand on), each corner
+// with the least cost on top of its way among its goals (apart for the goals wanted only near).
 void Planner::markWanted(const View& v) {
-    wanted_.assign(occupied_.size(), 0);
-    wantedLeft_ = 0;
+    wanted_.assign(occupied_.size(), -1);
+    wantedList_.clear();
     for (const Goal& g : goals_) {
         if (g.c < 0 || g.r < 0 || g.c > v.width || g.r > v.height) continue;
         int bricks = 0;
-        std::size_t k = static_cast<std::size_t>(id(g.c, g.r));
-        if (wanted_[k] || (static_cast<int>(k) != start_ && !v.passable(g.c, g.r, bricks))) continue;
-        wanted_[k] = 1;
-        ++wantedLeft_;
+        int k = id(g.c, g.r);
+        if (k != start_ && !v.passable(g.c, g.r, bricks)) continue;
+        int& at = wanted_[static_cast<std::size_t>(k)];
+        if (at < 0) {
+            at = static_cast<int>(wantedList_.size());
+            wantedList_.push_back({k, kNever, kNever, false});
+        }
+        Wanted& w = wantedList_[static_cast<std::size_t>(at)];
+        float& extra = g.nearOnly ? w.nearExtra : w.extra;
+        extra = std::min(extra, g.extra);
     }
+    // Cheapest extra first, for the search's stop.
+    byExtra_.clear();
+    for (std::size_t i = 0; i < wantedList_.size(); ++i) byExtra_.push_back(static_cast<int>(i));
+    std::sort(byExtra_.begin(), byExtra_.end(), [&](int a, int b) {
+        const Wanted &x = wantedList_[static_cast<std::size_t>(a)], &y = wantedList_[static_cast<std::size_t>(b)];
+        return std::min(x.extra, x.nearExtra) < std::min(y.extra, y.nearExtra);
+    });
 }
 
-int Planner::settle(int k, float d, const std::string& blockedSide) {
+// A goal corner reached at cost d: the best goal so far may now be cheaper.
+void Planner::reachWanted(int k, float d) {
+    int at = wanted_[static_cast<std::size_t>(k)];
+    if (at < 0) return;
+    Wanted& w = wantedList_[static_cast<std::size_t>(at)];
+    w.reached = true;
+    if (w.extra != kNever) bestSoFar_ = std::min(bestSoFar_, d + w.extra);
+    if (w.nearExtra != kNever && d < 22) bestSoFar_ = std::min(bestSoFar_, d + w.nearExtra);
+}
+
+// Every corner still open costs at least `floor`: no goal not yet reached can beat the best one
+// reached (the choice takes the first of equal costs, so only a strictly dearer one is left out).
+bool Planner::goalsSettled(float floor) {
+    while (nextWanted_ < byExtra_.size() && wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])].reached) ++nextWanted_;
+    if (nextWanted_ == byExtra_.size()) return true;
+    const Wanted& w = wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])];
+    return floor + std::min(w.extra, w.nearExtra) > bestSoFar_;
+}
+
+int Planner::settle(int k, float d) {
+    // Settled corners are ones a tank stands on (or the tank's own), never on the grid's rim, so
+    // each neighbour is one corner over.
+    const int next[] = {k + 1, k - 1, k + cw_, k - cw_};
     int pushed = 0;
-    int c = k % cw_, r = k / cw_;
     for (int i = 0; i < 4; ++i) {
-        int nk = id(c + kDc[i], r + kDr[i]);
-        float step = stepCost_[static_cast<std::size_t>(nk)];
+        std::size_t nk = static_cast<std::size_t>(next[i]);
+        float step = stepCost_[nk];
         if (step < 0) continue;
-        if (k == start_ && !blockedSide.empty() && blockedSide == sideOf({static_cast<float>(kDc[i]), static_cast<float>(kDr[i])}))
-            step += 12.0f;
-        if (d + step < dist_[static_cast<std::size_t>(nk)]) {
-            dist_[static_cast<std::size_t>(nk)] = d + step;
-            prev_[static_cast<std::size_t>(nk)] = k;
-            buckets_[static_cast<std::size_t>(d + step) % buckets_.size()].push_back({d + step, nk});
+        if (k == start_ && i == blockedStep_) step += 12.0f;
+        if (d + step < dist_[nk]) {
+            dist_[nk] = d + step;
+            prev_[nk] = k;
+            buckets_[static_cast<std::size_t>(d + step) & (buckets_.size() - 1)].push_back({d + step, next[i]});
             ++pushed;
         }
     }
     return pushed;
 }
 
-// Cheapest ways from the tank's corner, corner by corner in order of cost, until every goal it
-// may reach is reached.
+// Cheapest ways from the tank's corner, corner by corner in order of cost, until no goal left
+// can be the best.
 void Planner::searchWays(const View& v, const std::string& blockedSide) {
     const std::size_t n = occupied_.size();
     stepCost_.assign(n, -1.0f);
@@ -126,23 +159,31 @@ void Planner::searchWays(const View& v, const std::string& blockedSide) {
             stepCost_[nk] = 1.0f + 2.5f * static_cast<float>(bricks) + fear_ * danger_[nk] + (occupied_[nk] ? 8.0f : 0.0f);
             maxStep = std::max(maxStep, stepCost_[nk]);
         }
-    // A step lands at most this many buckets ahead.
-    buckets_.resize(static_cast<std::size_t>(std::ceil(maxStep + 12.0f)) + 3);
+    // A step lands at most this many buckets ahead; the ring of buckets is a power of two long.
+    std::size_t ring = 1;
+    while (ring < static_cast<std::size_t>(std::ceil(maxStep + 12.0f)) + 3) ring *= 2;
+    buckets_.resize(std::max(buckets_.size(), ring));
+    blockedStep_ = -1;
+    for (int i = 0; i < 4; ++i)
+        if (!blockedSide.empty() && blockedSide == sideOf({static_cast<float>(kDc[i]), static_cast<float>(kDr[i])})) blockedStep_ = i;
     for (auto& b : buckets_) b.clear();
     dist_.assign(n, kNever);
     prev_.assign(n, -1);
     dist_[static_cast<std::size_t>(start_)] = 0;
     buckets_[0].push_back({0.0f, start_});
     std::size_t open = 1;
-    for (std::size_t b = 0; open > 0 && wantedLeft_ > 0; ++b) {
-        std::vector<Entry>& bucket = buckets_[b % buckets_.size()];
+    bestSoFar_ = kNever;
+    nextWanted_ = 0;
+    for (std::size_t b = 0; open > 0; ++b) {
+        std::vector<Entry>& bucket = buckets_[b & (buckets_.size() - 1)];
         if (bucket.empty()) continue;
+        if (goalsSettled(static_cast<float>(b))) break;
         std::sort(bucket.begin(), bucket.end());
         for (const Entry& e : bucket) {
             --open;
             if (e.first > dist_[static_cast<std::size_t>(e.second)]) continue;  // a cheaper way came later
-            open += settle(e.second, e.first, blockedSide);
-            if (wanted_[static_cast<std::size_t>(e.second)] && --wantedLeft_ == 0) break;
+            open += settle(e.second, e.first);
+            reachWanted(e.second, e.first);
         }
         bucket.clear();
     }

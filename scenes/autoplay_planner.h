@@ -35,9 +35,11 @@ private:
     void listHunts(const View& v);
     void listGoals(const View& v);
     void markWanted(const View& v);
+    void reachWanted(int k, float d);
+    bool goalsSettled(float floor);
     void searchWays(const View& v, const std::string& blockedSide);
     // Takes the corner reached at cost d and offers its neighbours; returns how many got cheaper.
-    int settle(int k, float d, const std::string& blockedSide);
+    int settle(int k, float d);
     float reach(int c, int r) const;
     // The goal of least cost, or -1; `kind` says what it is.
     int bestGoal(const char*& kind) const;
@@ -49,9 +51,19 @@ private:
     float fear_ = 0;
     std::vector<float> danger_, stepCost_, dist_;
     std::vector<int> prev_;
-    std::vector<char> occupied_, wanted_;
+    std::vector<char> occupied_;
     std::vector<Goal> goals_;
-    int wantedLeft_ = 0;
+    // The goals' corners: per corner its place in `wantedList_` or -1.
+    struct Wanted {
+        int node;
+        float extra, nearExtra;
+        bool reached;
+    };
+    std::vector<int> wanted_, byExtra_;
+    std::vector<Wanted> wantedList_;
+    std::size_t nextWanted_ = 0;
+    float bestSoFar_ = 0;
+    int blockedStep_ = -1;  // the neighbour of the tank's corner behind the side given up, or -1
     // The search's open corners, bucketed by whole cost: a step costs at least 1, so a bucket is
     // complete before it is taken, and is taken in order of (cost, corner).
     using Entry = std::pair<float, int>;

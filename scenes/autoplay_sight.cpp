@@ -35,6 +35,7 @@ void Sight::begin(int width, int height, float tile, GameObject* tilesRoot) {
     tilesRoot_ = tilesRoot;
     tilesKnown_ = false;
     kinds_.clear();
+    standFor_.clear();
 }
 
 Vec2 Sight::toCorner(GameObject* o) const {
@@ -169,9 +170,13 @@ void Sight::markBaseZone() {
 }
 
 // Where a tank can stand: per corner, -1, or the bricks it would have to shoot away.
+// They change only with the tiles and with the tank's level (from 4 on it drives through rock).
 void Sight::markStandingPlaces() {
-    v_.stand.assign(static_cast<std::size_t>((width_ + 1) * (height_ + 1)), -1);
     const bool rockStops = v_.level < 4;
+    if (standFor_.size() == v_.cells.size() && standFor_ == v_.cells && standRockStops_ == rockStops) return;
+    standFor_ = v_.cells;
+    standRockStops_ = rockStops;
+    v_.stand.assign(static_cast<std::size_t>((width_ + 1) * (height_ + 1)), -1);
     for (int r = 1; r < height_; ++r)
         for (int c = 1; c < width_; ++c) {
             int bricks = 0;

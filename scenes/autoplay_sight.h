@@ -63,6 +63,9 @@ private:
     bool tilesKnown_ = false;
     std::vector<TileSeen> tiles_;
     std::vector<char> ground_;
+    // The tiles and the level the standing places were last worked out for.
+    std::vector<char> standFor_;
+    bool standRockStops_ = true;
 
     // Kinds of the objects seen last frame and this one, by id (objects come in creation order).
     std::vector<Kind> kinds_, nextKinds_;
