@@ -39,32 +39,47 @@ GameObject* point(const std::string& name, Vec2 at, GameObject* parent) {
 // The view shows the standard 26-tile field with a margin; larger stages scroll with the tank.
 float battleViewHalfHeight() { return 13 * StageData::kTileSize + 0.18f; }
 
-void buildBattleFromStage(const StageData& given) {
+namespace {
+// Limits worked out from the map's size assume a square view; fit them to the real one, at the
+// narrowest game area the front end gives (16:9).
+StageData fittedToView(const StageData& given) {
     StageData stage = given;
-    const float tile = StageData::kTileSize;
-    // Limits worked out from the map's size assume a square view; fit them to the real one, at the
-    // narrowest game area the front end gives (16:9).
     if (stage.cameraAuto && stage.followCamera) {
         float halfH = battleViewHalfHeight();
         stage.fitCamera({halfH * 16.0f / 9.0f, halfH});
     }
-    float halfW = stage.width * tile / 2, halfH = stage.height * tile / 2;
+    return stage;
+}
 
+// Half the map's size in world units.
+Vec2 halfSize(const StageData& stage) {
+    return {stage.width * StageData::kTileSize / 2, stage.height * StageData::kTileSize / 2};
+}
+
+GameObject* buildCamera(const StageData& stage) {
     GameObject* camObj = CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
     cam->background = {0.03f, 0.03f, 0.04f, 1};
     cam->pixelPerfect = true;
-    float fitHalf = halfH + 0.18f;
+    float fitHalf = halfSize(stage).y + 0.18f;
     cam->orthographicSize = stage.followCamera ? battleViewHalfHeight() : std::max(fitHalf, 1.0f);
     camObj->transform().setPosition({0, 0, -10});
+    return camObj;
+}
 
+void buildGround(const StageData& stage) {
+    Vec2 half = halfSize(stage);
     GameObject* ground = CreateObject("Ground");
     auto* g = ground->AddComponent<SpriteRenderer>();
     g->sprite = "";  // a plain field: the ground's colour, not a stretched picture
     g->color = {0.1f, 0.1f, 0.12f, 1};
-    g->size = {halfW * 2, halfH * 2};
+    g->size = {half.x * 2, half.y * 2};
     g->order = DrawOrder::Ground;
+}
 
+// The map with its spawn points, then its tiles.
+void buildMap(const StageData& stage) {
+    const float tile = StageData::kTileSize;
     GameObject* mapObj = CreateObject("Map");
     auto* map = mapObj->AddComponent<MapGame>();
     map->titleWidth = tile;
@@ -84,8 +99,11 @@ void buildBattleFromStage(const StageData& given) {
                 Vec2 at = stage.tileCenter(c, r);
                 Instantiate(t, {at.x, at.y, 0}, tiles);
             }
+}
 
-    // The edge of the map: tanks stay on it and shells burst against it; no blast breaks it.
+// The edge of the map: tanks stay on it and shells burst against it; no blast breaks it.
+void buildEdge(const StageData& stage) {
+    const float halfW = halfSize(stage).x, halfH = halfSize(stage).y;
     GameObject* edge = CreateObject("Edge");
     const float thick = 1.0f;
     const Vec2 sides[4][2] = {{{0, halfH + thick / 2}, {halfW * 2 + 2 * thick, thick}},
@@ -99,29 +117,38 @@ void buildBattleFromStage(const StageData& given) {
         c->size = side[1];
         c->category = Layer::Wall;
     }
+}
 
-    Vec2 basePos = stage.cornerToWorld(stage.base);
-    GameObject* base = point("MainHouse", basePos, nullptr);
+void buildBaseAndPlayer(const StageData& stage) {
+    GameObject* base = point("MainHouse", stage.cornerToWorld(stage.base), nullptr);
     buildBase(*base, stage.timeLiveRockWall);
-
-    Vec2 spawn = stage.cornerToWorld(stage.playerSpawn);
-    GameObject* tank = point("Player", spawn, nullptr);
+    GameObject* tank = point("Player", stage.cornerToWorld(stage.playerSpawn), nullptr);
     buildPlayerTank(*tank);
+}
 
+void buildSounds() {
     GameObject* sounds = CreateObject("Sounds");
     auto* sm = sounds->AddComponent<SoundManager>();
     sounds->AddComponent<AudioSource>();
     sm->useStandardClips();
     // The result tunes belong to the results screen; a battle opens with its own fanfare.
     sm->gameover1 = sm->gameover2 = sm->win1 = sm->win2 = nullptr;
+}
 
+GameObject* buildCanvasWithControls() {
     GameObject* canvas = CreateObject("Canvas");
     auto* rect = canvas->AddComponent<UIRect>();
     rect->fillScreen = true;
     rect->referenceHeight = 720;
     addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
     buildBattleControls(*canvas);
+    return canvas;
+}
 
+// The stage controller with the stage's wave, lives and item, and its templates; then its HUD.
+void buildStageController(const StageData& stage, GameObject& canvas) {
+    const float tile = StageData::kTileSize;
+    const Vec2 half = halfSize(stage);
     GameObject* gmObj = CreateObject("GameManager");
     auto* gm = gmObj->AddComponent<GameManager>();
     gm->numOfBot_1 = stage.numOfBot[0];
@@ -138,30 +165,46 @@ void buildBattleFromStage(const StageData& given) {
     gm->bot_3 = enemyTemplate(3);
     gm->bot_4 = enemyTemplate(4);
     // The item may land anywhere on the playable map but its outer ring of tiles.
-    gm->itiem = itemTemplate(stage.itemRangeX > 0 ? stage.itemRangeX : std::max(halfW - tile, tile),
-                             stage.itemRangeY > 0 ? stage.itemRangeY : std::max(halfH - tile, tile));
+    gm->itiem = itemTemplate(stage.itemRangeX > 0 ? stage.itemRangeX : std::max(half.x - tile, tile),
+                             stage.itemRangeY > 0 ? stage.itemRangeY : std::max(half.y - tile, tile));
     gm->point = pointPopupTemplate();
     gm->gameOverLable = gameOverLabelTemplate();
     gm->gamePauseLable = pauseLabelTemplate();
-    buildHud(*canvas, *gm);
+    buildHud(canvas, *gm);
+}
 
-    if (stage.followCamera) addFollowCamera(*camObj, stage.minX, stage.minY, stage.maxX, stage.maxY);
+void buildAutoplay(const StageData& stage) {
+    auto* bot = CreateObject("Autoplay")->AddComponent<Autoplay>();
+    bot->width = stage.width;
+    bot->height = stage.height;
+    bot->tile = StageData::kTileSize;
+}
 
-    if (gameConfig().autoplay) {
-        auto* bot = CreateObject("Autoplay")->AddComponent<Autoplay>();
-        bot->width = stage.width;
-        bot->height = stage.height;
-        bot->tile = tile;
-    }
+void buildGrid(const StageData& stage) {
+    const float tile = StageData::kTileSize;
+    GameObject* gridObj = CreateObject("Grid");
+    auto* grid = gridObj->AddComponent<Grid>();
+    grid->width = grid->height = 2 * tile;
+    grid->mapWidth = std::max(halfSize(stage).x, halfSize(stage).y) * 2;
+    grid->mapHeight = grid->mapWidth;
+    grid->color = {1, 1, 1, 0.25f};
+}
+}  // namespace
 
-    if (Overlay::enabled) {
-        GameObject* gridObj = CreateObject("Grid");
-        auto* grid = gridObj->AddComponent<Grid>();
-        grid->width = grid->height = 2 * tile;
-        grid->mapWidth = std::max(halfW, halfH) * 2;
-        grid->mapHeight = grid->mapWidth;
-        grid->color = {1, 1, 1, 0.25f};
-    }
+// The objects in the order they are made: the order the engine runs their scripts in.
+void buildBattleFromStage(const StageData& given) {
+    const StageData stage = fittedToView(given);
+    GameObject* camera = buildCamera(stage);
+    buildGround(stage);
+    buildMap(stage);
+    buildEdge(stage);
+    buildBaseAndPlayer(stage);
+    buildSounds();
+    GameObject* canvas = buildCanvasWithControls();
+    buildStageController(stage, *canvas);
+    if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
+    if (gameConfig().autoplay) buildAutoplay(stage);
+    if (Overlay::enabled) buildGrid(stage);
 }
 
 void buildBattleScene(const std::string& sceneName) {

@@ -8,6 +8,7 @@
 #include "flow/progress_keys.h"
 #include "platform/store.h"
 #include "scenes/autoplay.h"
+#include "scenes/autoplay_view.h"
 #include "scenes/game_config.h"
 #include "stage/game_manager.h"
 #include "test_support.h"
@@ -52,4 +53,46 @@ TEST_F(AutoplayTest, WinsAnEasyStageThroughTheControls) {
     ASSERT_TRUE(gm->isGameOver);
     EXPECT_EQ(PlayerPrefs::GetString(Keys::IsGameSuccess), "TRUE");
     EXPECT_NE(takeLog().find("Autoplay result: stage=1 won=1"), std::string::npos);
+}
+
+// Where the autoplay player's shell stops along a lane of tiles, in one walk: where the first
+// brick (or harder) takes it, and where it stops flying on through the bricks it breaks.
+TEST(AutoplayLines, AShellStopsAtTheFirstBrickAndThroughBricksAtWhatIsLeft) {
+    struct Case {
+        const char* lane;
+        int level;
+        float fromCol, dirX;
+        float clear;
+        char clearStop;
+        float through;
+        char throughStop;
+        int bricks;
+    };
+    const Case cases[] = {
+        {"....B.....", 1, 1, 1, 3, 'B', 9, 'E', 1},
+        {"....B.....", 1, 9, -1, 4, 'B', 9, 'E', 1},   // leftwards, from the far side
+        {"..B.X.....", 1, 1, 1, 1, 'B', 3, 'X', 1},    // a shot through the brick would hit the base
+        {"..BBBBB...", 1, 1, 1, 1, 'B', 4, 'B', 4},    // deeper than three bricks: stops there
+        {"..R.......", 1, 1, 1, 1, 'R', 1, 'R', 0},    // rock stops a low-level shell outright
+        {"..R.......", 4, 1, 1, 1, 'B', 9, 'E', 1},    // and breaks like brick from level 4
+        {"..........", 1, 1, 1, 9, 'E', 9, 'E', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lane) + " level " + std::to_string(c.level) + " from " + std::to_string(c.fromCol));
+        autoplay::View v;
+        v.width = 10;
+        v.height = 4;
+        v.level = c.level;
+        v.cells.assign(40, '.');
+        for (int row : {1, 2})
+            for (int col = 0; col < 10; ++col) v.cells[static_cast<std::size_t>(row * 10 + col)] = c.lane[col];
+        autoplay::ShellPath p = autoplay::shellPath(v, {c.fromCol, 2}, {c.dirX, 0});
+        EXPECT_FLOAT_EQ(p.clear, c.clear);
+        EXPECT_EQ(p.clearStop, c.clearStop);
+        EXPECT_FLOAT_EQ(p.through, c.through);
+        EXPECT_EQ(p.throughStop, c.throughStop);
+        EXPECT_EQ(p.bricks, c.bricks);
+        EXPECT_EQ(p.safe(), c.throughStop != 'X');
+        EXPECT_FLOAT_EQ(autoplay::shellStop(v, {c.fromCol, 2}, {c.dirX, 0}), c.clear);
+    }
 }

@@ -1,0 +1,76 @@
+// The autoplay player's eyes: each frame it reads the battle off the screen's objects into a
+// View. The map's tiles are learnt at the first look, after that only whether each brick and
+// rock still stands; what each other object is (by its tag, name and parts) is worked out once
+// and kept while the object lives.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/scene.h"
+#include "scenes/autoplay_view.h"
+
+class SpriteRenderer;
+class BoxCollider2D;
+class Rigidbody2D;
+
+namespace autoplay {
+
+class Sight {
+public:
+    // The map in tiles, centred on the origin, and the tiles' object folder ("Tiles").
+    void begin(int width, int height, float tile, GameObject* tilesRoot);
+    // This frame's look; valid until the next.
+    const View& look();
+
+private:
+    // What an object is, as far as the eyes care, from its tag, name and parts. An object's tag
+    // and name are set as it is built; parts may be added later, so the kind is worked out again
+    // when their count changes.
+    struct Kind {
+        std::uint64_t id = 0;
+        std::size_t parts = 0;
+        enum Tag : std::uint8_t { Other, Brick, Rock, Base, Player, Bot } tag = Other;
+        bool playerNamed = false;
+        bool sea = false, forest = false, shield = false, item = false;
+        SpriteRenderer* sprite = nullptr;
+        BoxCollider2D* box = nullptr;
+        Rigidbody2D* body = nullptr;
+    };
+    static Kind kindOf(GameObject* o);
+    const Kind& known(GameObject* o);
+
+    Vec2 toCorner(GameObject* o) const;
+    void mark(Vec2 corner, char k);
+    void learnTiles();
+    void seeTiles();
+    void seeObjects();
+    void seeObject(GameObject* o, const Kind& k);
+    void markBaseZone();
+    void markStandingPlaces();
+    void seeEnemies();
+
+    int width_ = 26, height_ = 26;
+    float tile_ = 1;
+    View v_;
+
+    struct TileSeen {
+        ObjectRef obj;
+        std::size_t at = 0;
+        char kind = 'B';
+    };
+    ObjectRef tilesRoot_;
+    bool tilesKnown_ = false;
+    std::vector<TileSeen> tiles_;
+    std::vector<char> ground_;
+    // The tiles and the level the standing places were last worked out for.
+    std::vector<char> standFor_;
+    bool standRockStops_ = true;
+
+    // Kinds of the objects seen last frame and this one, by id (objects come in creation order).
+    std::vector<Kind> kinds_, nextKinds_;
+    std::size_t cursor_ = 0;
+    std::vector<std::pair<GameObject*, SpriteRenderer*>> tanks_;  // enemy tanks drawn, before the forest hides some
+};
+
+}  // namespace autoplay
