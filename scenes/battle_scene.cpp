@@ -52,7 +52,7 @@ void buildBattleFromStage(const StageData& given) {
     GameObject* camObj = CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
     cam->background = {0.03f, 0.03f, 0.04f, 1};
-    cam->pixelPerfect = true;
+    cam->pixelGrid = {tile, kTileSourcePixels};
     float fitHalf = halfH + 0.18f;
     cam->orthographicSize = stage.followCamera ? battleViewHalfHeight() : std::max(fitHalf, 1.0f);
     camObj->transform().setPosition({0, 0, -10});
