@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/sdl/input_router.h"
 #include "platform/ui.h"
+#include "platform/ui_kit.h"
 #include "frontend_support.h"
 
 namespace {
@@ -63,13 +64,9 @@ protected:
     }
 };
 
+// A control centred `centre` from its parent's bottom-left corner.
 GameObject* control(GameObject* parent, const std::string& name, Vec2 centre, Vec2 size) {
-    GameObject* o = CreateObject(name, parent);
-    auto* r = o->AddComponent<UIRect>();
-    r->anchor = {0, 0};
-    r->size = size;
-    o->transform().setLocalPosition({centre.x, centre.y, 0});
-    return o;
+    return makeRect(parent, name, {0, 0}, centre, size);
 }
 
 TEST_F(InputTest, HeldKeysWorkTheJoystickAsAFingerOnItsSides) {

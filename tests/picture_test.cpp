@@ -24,6 +24,7 @@
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "platform/ui_kit.h"
 #include "frontend_support.h"
 #include "test_support.h"
 
@@ -160,15 +161,8 @@ TEST_F(PictureTest, LetterboxesAFourToThreeWindowWithBlackBars) {
     EXPECT_EQ(Engine::get().ui().screenSize, Vec2(400, 225));
 }
 
-GameObject* uiRect(GameObject* parent, Vec2 pos, Vec2 size) {
-    GameObject* o = CreateObject("Rect", parent);
-    auto* r = o->AddComponent<UIRect>();
-    r->anchor = {0, 0};
-    r->pivot = {0, 0};
-    r->size = size;
-    o->transform().setLocalPosition({pos.x, pos.y, 0});
-    return o;
-}
+// A rectangle whose bottom-left corner stands `pos` from its parent's.
+GameObject* uiRect(GameObject* parent, Vec2 pos, Vec2 size) { return makeRect(parent, "Rect", {0, 0}, pos, size, {0, 0}); }
 
 TEST_F(PictureTest, UiImagesStandOnTheGameAreaAndPressedButtonsDarken) {
     Button* button = nullptr;
