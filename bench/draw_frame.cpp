@@ -13,6 +13,7 @@
 #include <string>
 
 #include "flow/draw_orders.h"
+#include "flow/tile_kinds.h"
 #include "platform/art.h"
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"
@@ -25,7 +26,7 @@
 
 namespace {
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr float kTile = 0.24f;
+constexpr float kTile = kTileSize;
 
 void addSprite(const std::string& name, const std::string& sprite, Vec2 at, Vec2 size, int order, Vec3 euler = {}) {
     GameObject* o = CreateObject(name);
@@ -41,7 +42,7 @@ void buildCrowdedBattle(const std::string&) {
     GameObject* cam = CreateObject("Main Camera");
     auto* view = cam->AddComponent<Camera>();
     view->orthographicSize = 13 * kTile + 0.18f;  // as a battle: the 26-tile field with a margin, crisp
-    view->pixelPerfect = true;
+    view->pixelGrid = {kTile, kTileSourcePixels};
     cam->transform().setPosition({0, 0, -10});
     addSprite("Ground", "ground", {0, 0}, {26 * kTile, 26 * kTile}, DrawOrder::Ground);
     const char* kinds[] = {"brick", "rock", "forest", "water_1", "brick", "brick"};

@@ -61,7 +61,6 @@ public:
     bool dead() const { return isDead_; }
     bool foundPlayer() const { return isFoundPlayer; }
     bool stepInProgress() const { return !finishMove; }
-    float contactCoolDown() const { return botsCollionDelay; }
 
 private:
     void RespawnPlayer(float time);

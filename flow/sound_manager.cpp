@@ -1,6 +1,7 @@
 #include "flow/sound_manager.h"
 
 #include "flow/progress_keys.h"
+#include "flow/sound_designs.h"
 #include "platform/store.h"
 
 AudioSource* SoundManager::source() {
@@ -34,6 +35,7 @@ void SoundManager::PlayObjectShootedSound() { play(objectShootedSound); }
 void SoundManager::PlayGetItiemSound() { play(getItiemSound); }
 
 void SoundManager::useStandardClips() {
+    SoundDesigns::install();
     shootSound = Audio::clip("shoot");
     deadSound = Audio::clip("dead");
     getShootedSound = Audio::clip("get_shooted");

@@ -23,7 +23,7 @@ public:
     void PlayObjectShootedSound();
     void PlayGetItiemSound();
 
-    // Sets every clip from the synthesizer's cues.
+    // Sets every clip from the game's sound designs (flow/sound_designs.h).
     void useStandardClips();
     AudioSource* source();
 

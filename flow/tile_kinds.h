@@ -7,6 +7,8 @@
 
 // The side of one map tile in world units; the map definition's default tile width.
 constexpr float kTileSize = 0.24f;
+// The side of one map tile in pixels of its picture (data/art/tiles.art).
+constexpr float kTileSourcePixels = 8;
 
 struct TileKind {
     char letter;

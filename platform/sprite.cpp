@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine.h"
-#include "platform/sdl/pixel_scale.h"
 #include "platform/ui.h"
 
 Vec2 SpriteRenderer::boundsCenter() const {
@@ -25,7 +24,7 @@ Camera* Camera::main() {
 
 float Camera::pixelsPerUnit() const {
     float h = Engine::get().ui().screenSize.y;
-    if (pixelPerfect) return PixelScale::pixelsPerUnit(h, orthographicSize);
+    if (pixelGrid.set()) return PixelScale::pixelsPerUnit(h, orthographicSize, pixelGrid);
     return orthographicSize > 0 ? h / (2 * orthographicSize) : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/sdl/pixel_scale.h"
 
 // Drawing order of the world, low first.
 // Pictures are drawn by ascending order; the game names its orders. Those below kFirstMovingOrder
@@ -25,10 +26,10 @@ class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the view height in world units
     Color background{0, 0, 0, 1};
-    // Lower the scale to whole screen pixels per source pixel where that costs little of the view,
-    // so that pixel art stays crisp (battle scenes); off, the view height is exact (menus lay out
-    // by it).
-    bool pixelPerfect = false;
+    // The grid of the pixel art the view shows: when set, the scale is lowered to whole screen
+    // pixels per source pixel where that costs little of the view, so that pixel art stays crisp
+    // (battle scenes); unset, the view height is exact (menus lay out by it).
+    PixelScale::Grid pixelGrid;
     static Camera* main();
     // Screen pixels per world unit; the drawing and the conversions below both use it.
     float pixelsPerUnit() const;

@@ -53,8 +53,6 @@ public:
     int stepsInForce() const { return numOfSteps_; }
     float fireDelayInForce() const { return fireTimeDelay_; }
     float shieldTimeLeft() const { return timeShieldCounter; }
-    float fireClock() const { return fireTimeDelayCounter; }
-    Vec2 stepIncrement() const { return velocityTank; }
     // Alive: spawned and not dead, so its per-frame step runs and hits count.
     bool alive() const { return enabled(); }
 
@@ -101,7 +99,6 @@ class Shield : public Script {
 public:
     void Update() override;
     void createShield(float timeShieldLive);
-    float timeLeft() const { return timeLiveCounter; }
     float duration() const { return timeLive; }
     bool counting() const { return isTurnOn; }
 

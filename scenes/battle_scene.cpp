@@ -60,7 +60,7 @@ GameObject* buildCamera(const StageData& stage) {
     GameObject* camObj = CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
     cam->background = {0.03f, 0.03f, 0.04f, 1};
-    cam->pixelPerfect = true;
+    cam->pixelGrid = {StageData::kTileSize, kTileSourcePixels};
     float fitHalf = halfSize(stage).y + 0.18f;
     cam->orthographicSize = stage.followCamera ? battleViewHalfHeight() : std::max(fitHalf, 1.0f);
     camObj->transform().setPosition({0, 0, -10});

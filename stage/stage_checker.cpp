@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <deque>
 
+#include "stage/enemy_types.h"
+#include "stage/stage_text.h"
+
 namespace {
 
-std::string num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
+using StageText::formatNumber;
 
-std::string cornerText(Vec2 c) { return "(" + num(c.x) + "," + num(c.y) + ")"; }
+std::string cornerText(Vec2 c) { return "(" + formatNumber(c.x) + "," + formatNumber(c.y) + ")"; }
 
 std::string tileName(char t) {
     const TileKind* kind = tileKind(t);
@@ -114,18 +113,14 @@ private:
         if (total == 0) report("the stage has no enemy tanks (numOfBot_1 ... numOfBot_4 are all 0), so it could never be won");
 
         const auto& rb = s_.randomBot;
-        bool ordered = true;
-        for (std::size_t i = 0; i < rb.size(); ++i)
-            if (rb[i] < 1 || rb[i] > 4 || (i > 0 && rb[i] <= rb[i - 1])) ordered = false;
-        if (!ordered) {
+        if (!EnemyTypes::isRandomBotList(rb)) {
             std::string list;
             for (int t : rb) list += (list.empty() ? "" : ", ") + std::to_string(t);
             report("randomBot " + list + " must hold distinct types 1 to 4 in ascending order; the wave routine relies on it");
         }
-        for (int t = 1; t <= 4; ++t) {
+        for (int t = EnemyTypes::kFirst; t <= EnemyTypes::kLast; ++t) {
             int n = s_.numOfBot[t - 1];
-            if (n <= 0 || std::find(rb.begin(), rb.end(), t) != rb.end()) continue;
-            if (rb.empty() && s_.randType == t) continue;
+            if (n <= 0 || EnemyTypes::isPicked(rb, s_.randType, t)) continue;
             report("type " + std::to_string(t) + " has " + std::to_string(n) + " tanks but is not in randomBot" +
                    (rb.empty() ? " (nor rand_type)" : "") + ", so they never enter and the stage cannot be won");
         }
@@ -164,7 +159,7 @@ private:
         char buf[16];
         std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(d));
         report("the player's spawn " + cornerText(s_.playerSpawn) + " is " + buf + " tiles from the base " + cornerText(s_.base) +
-               "; keep it within " + num(kPlayerSpawnMaxTilesFromBase) + " tiles",
+               "; keep it within " + formatNumber(kPlayerSpawnMaxTilesFromBase) + " tiles",
                boxTiles(tankTiles(s_.playerSpawn)));
     }
 
@@ -252,8 +247,8 @@ private:
     void checkItemArea() {
         Vec2 need = s_.itemRangeNeeded();
         const float tol = 1e-3f;
-        std::string area = "the item area +-" + num(s_.itemRangeX) + " x +-" + num(s_.itemRangeY);
-        std::string needs = "; this map needs +-" + num(need.x) + " x +-" + num(need.y) + " (its half size less one tile)";
+        std::string area = "the item area +-" + formatNumber(s_.itemRangeX) + " x +-" + formatNumber(s_.itemRangeY);
+        std::string needs = "; this map needs +-" + formatNumber(need.x) + " x +-" + formatNumber(need.y) + " (its half size less one tile)";
         if (s_.itemRangeX < need.x - tol || s_.itemRangeY < need.y - tol)
             report(area + " leaves part of the map without items" + needs);
         else if (s_.itemRangeX > need.x + tol || s_.itemRangeY > need.y + tol)
@@ -263,15 +258,15 @@ private:
     void checkCamera() {
         if (!s_.followCamera) return;
         if (s_.minX > s_.maxX || s_.minY > s_.maxY) {
-            report("the follow camera's limits are crossed: minX " + num(s_.minX) + ", maxX " + num(s_.maxX) + ", minY " +
-                   num(s_.minY) + ", maxY " + num(s_.maxY));
+            report("the follow camera's limits are crossed: minX " + formatNumber(s_.minX) + ", maxX " + formatNumber(s_.maxX) + ", minY " +
+                   formatNumber(s_.minY) + ", maxY " + formatNumber(s_.maxY));
             return;
         }
         Vec2 half = s_.halfSize();
         const float tol = 1e-3f;
         if (s_.minX < -half.x - tol || s_.maxX > half.x + tol || s_.minY < -half.y - tol || s_.maxY > half.y + tol)
-            report("the follow camera's limits x " + num(s_.minX) + " to " + num(s_.maxX) + ", y " + num(s_.minY) + " to " +
-                   num(s_.maxY) + " reach past the map's edges at +-" + num(half.x) + " x +-" + num(half.y));
+            report("the follow camera's limits x " + formatNumber(s_.minX) + " to " + formatNumber(s_.maxX) + ", y " + formatNumber(s_.minY) + " to " +
+                   formatNumber(s_.maxY) + " reach past the map's edges at +-" + formatNumber(half.x) + " x +-" + formatNumber(half.y));
     }
 
     const StageData& s_;

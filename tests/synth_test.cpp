@@ -1,4 +1,4 @@
-// The synthesized cues: each is there, lasts about as long as the game wants it, stays within
+// The game's synthesized cues: each is there, lasts about as long as the game wants it, stays within
 // the amplitude range, and comes out the same every time without touching the game's random
 // generator; a clip tells its length before its samples are made, and that length is theirs.
 // A WAV of each cue is left in the build folder for a listen.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/sound_designs.h"
 #include "platform/random.h"
 #include "platform/synth.h"
 
@@ -47,6 +48,7 @@ bool writeWav(const std::string& path, int sampleRate, const std::vector<float>&
 }  // namespace
 
 TEST(Synth, EveryCueIsAudibleInBoundsAndWithinItsLength) {
+    SoundDesigns::install();
     namespace fs = std::filesystem;
     fs::create_directories("synth_wav");  // in the build folder, where the tests run
     std::set<std::string> budgeted;
@@ -86,6 +88,7 @@ TEST(Synth, EveryCueIsAudibleInBoundsAndWithinItsLength) {
 }
 
 TEST(Synth, CuesRepeatExactlyAndLeaveTheGameRandomAlone) {
+    SoundDesigns::install();
     Random::seed(77);
     int first = Random::Range(0, 1 << 30);
     Random::seed(77);
@@ -97,6 +100,7 @@ TEST(Synth, CuesRepeatExactlyAndLeaveTheGameRandomAlone) {
 }
 
 TEST(Synth, TheTwoTunesOfEachKindDifferAndUnknownCuesAreSilent) {
+    SoundDesigns::install();
     for (auto [a, b] : {std::pair{"win1", "win2"}, std::pair{"gameover1", "gameover2"}, std::pair{"dead", "main_house"}}) {
         EXPECT_FALSE(Synth::samples(a) == Synth::samples(b)) << a << " and " << b;
     }

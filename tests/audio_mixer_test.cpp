@@ -1,0 +1,53 @@
+// The desktop sound mixer: clips summed at their volumes, resampled to the device, muted ones
+// running on silently.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/sdl/audio_mixer.h"
+
+namespace {
+
+AudioClipRef clipOf(std::vector<float> samples, int rate) { return std::make_shared<AudioClip>("test", rate, std::move(samples)); }
+
+TEST(AudioMixer, SumsClipsAtTheirVolumesAndClampsTheSum) {
+    AudioMixer m(100);
+    m.add(clipOf(std::vector<float>(10, 0.5f), 100), 1.0f);
+    m.add(clipOf(std::vector<float>(10, 0.25f), 100), 0.5f);
+    float out[4];
+    m.mix(out, 2, 2);
+    EXPECT_FLOAT_EQ(out[0], 0.625f);
+    EXPECT_FLOAT_EQ(out[1], 0.625f);  // the same on both channels
+    m.add(clipOf(std::vector<float>(10, 0.9f), 100), 1.0f);
+    m.mix(out, 2, 2);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+}
+
+TEST(AudioMixer, ResamplesToTheDeviceRateAndDropsEndedClips) {
+    AudioMixer m(44100);
+    m.add(clipOf(std::vector<float>(100, 0.5f), 22050), 1.0f);
+    std::vector<float> out(400);
+    m.mix(out.data(), 150, 1);
+    EXPECT_EQ(m.playing(), 1u);  // half a clip sample a device frame: 100 samples last 199 frames
+    m.mix(out.data(), 150, 1);
+    EXPECT_EQ(m.playing(), 0u);
+    EXPECT_FLOAT_EQ(out[40], 0.5f);
+    EXPECT_FLOAT_EQ(out[60], 0.0f);
+}
+
+TEST(AudioMixer, MutedClipsGoOnSilently) {
+    AudioMixer m(100);
+    m.add(clipOf({0.1f, 0.2f, 0.3f, 0.4f}, 100), 1.0f);
+    m.setMuted(true);
+    float out[2];
+    m.mix(out, 2, 1);
+    EXPECT_EQ(out[0], 0.0f);
+    m.setMuted(false);
+    m.mix(out, 2, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.3f);  // where it had got to
+}
+
+}  // namespace
