@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/sdl/battle_pause.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/ui.h"
 
@@ -138,6 +139,7 @@ void InputRouter::handle(const SDL_Event& e) {
             stickDirection_.erase(id);
             applySteering();
             applyFire();
+            BattlePause::pauseIfRunning();  // a pad pulled out mid-battle leaves the player without controls
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN: padButton(e.cbutton, true); break;

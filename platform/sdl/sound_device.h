@@ -1,12 +1,16 @@
 // The sound device: SDL audio playing our mixer, installed as the engine's audio output. Opening a
 // device can take a good part of a second on some systems, so it is opened on a thread of its own
-// while the first frames are drawn; clips played before it is ready are not heard.
+// while the first frames are drawn; clips played before it is ready wait and start when it opens
+// (a battle started straight away opens with its fanfare), and are dropped if it cannot open.
 #pragma once
 #include <SDL.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/sdl/audio_mixer.h"
@@ -25,6 +29,8 @@ public:
     bool takeOpened(std::string* whyNot);
     void close();
     bool isOpen() const { return device_ != 0; }
+    // Clips waiting for the device to open.
+    std::size_t waiting() const;
 
     void play(const AudioClipRef& clip, float volume) override;
     void setMuted(bool muted);
@@ -39,7 +45,11 @@ private:
     std::atomic<bool> openEnded_{false};
     bool reported_ = false;
     std::string failure_;
-    SDL_AudioDeviceID device_ = 0;
+    // Guards the waiting clips and the moment the device becomes open.
+    mutable std::mutex waitLock_;
+    std::vector<std::pair<AudioClipRef, float>> waiting_;
+    bool failed_ = false;  // the last opening found no device: clips are not kept
+    std::atomic<SDL_AudioDeviceID> device_{0};
     int channels_ = 2;
     std::atomic<bool> muted_{false};
     std::atomic<bool> paused_{false};

@@ -37,7 +37,7 @@ EM_JS(int, brigfort_fetch_start, (const char* address, int totalMs, int maxBytes
         if (!reply.ok) { end("HTTP status " + reply.status); return; }
         // The limit counts the whole reply as the browser gives it: the status line and the headers
         // it shows, as they were on the wire, then the body.
-        var size = ("HTTP/1.1 " + reply.status + " " + reply.statusText + "\r\n\r\n").length;
+        var size = ("HTTP/1.1 " + reply.status + " " + reply.statusText).length + 4;
         reply.headers.forEach(function(value, name) { size += name.length + value.length + 4; });
         if (size > maxBytes) { end(tooLarge); return; }
         if (!reply.body || !reply.body.getReader) {
