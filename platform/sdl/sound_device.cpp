@@ -3,7 +3,7 @@
 #include "platform/sdl/open_audio.h"
 
 void SoundDevice::openInBackground() {
-    close();
+    closeDevice();  // what waits for a device goes on waiting for this one
     {
         std::lock_guard<std::mutex> hold(waitLock_);
         failed_ = false;
@@ -50,10 +50,14 @@ bool SoundDevice::takeOpened(std::string* whyNot) {
     return false;
 }
 
-void SoundDevice::close() {
+void SoundDevice::closeDevice() {
     if (opener_.joinable()) opener_.join();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+}
+
+void SoundDevice::close() {
+    closeDevice();
     std::lock_guard<std::mutex> hold(waitLock_);
     waiting_.clear();
 }

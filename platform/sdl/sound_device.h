@@ -22,11 +22,13 @@ public:
     SoundDevice(const SoundDevice&) = delete;
     SoundDevice& operator=(const SoundDevice&) = delete;
 
-    // Starts opening the default output device in the background.
+    // Starts opening the default output device in the background; clips played before it keep
+    // waiting for it.
     void openInBackground();
     // Once, when the background opening has ended: true when the device is open; false with the
     // reason (the game then runs silent) or while it is still opening.
     bool takeOpened(std::string* whyNot);
+    // Closes the device; clips still waiting are dropped.
     void close();
     bool isOpen() const { return device_ != 0; }
     // Clips waiting for the device to open.
@@ -40,6 +42,7 @@ public:
 
 private:
     void openNow();
+    void closeDevice();
     static void fill(void* self, Uint8* stream, int bytes);
     std::thread opener_;
     std::atomic<bool> openEnded_{false};
