@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/art.h"
+#include "platform/sdl/battle_pause.h"
 #include "platform/sdl/frontend.h"
 #include "platform/ui.h"
 #include "test_support.h"
@@ -195,6 +196,8 @@ TEST_F(GamepadTest, AWindowThatLosesTheFocusPausesTheBattleUntilThePlayerResumes
         SDL_PushEvent(&e);
         frames(1);
     };
+    // The page's hook and the window's event tell of one looking away in the same frame.
+    EXPECT_TRUE(BattlePause::pauseIfRunning());
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(FindByName("PauseMenu"));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // already paused: stays paused
