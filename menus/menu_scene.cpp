@@ -49,6 +49,7 @@ void buildMenuScene() {
     makeLabel(canvas, "Tagline", "HOLD THE FORT. STOP EVERY TANK.", {0.5f, 1}, {0, -215}, 18, MenuLook::kFrame);
 
     Button* play = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0.5f}, {0, -20}, {144, 144}, [menu] { menu->OnPlay(); });
+    play->focusFirst = true;  // keys and pads start on the menu's main action, not on Quit in the corner
     makeLabel(canvas, "PlayLabel", "PLAY", {0.5f, 0.5f}, {0, -130}, 21, MenuLook::kGold);
 
     Button* more = MenuLook::makeTextButton(canvas, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {-240, 70}, {210, 56},

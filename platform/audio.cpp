@@ -35,7 +35,9 @@ AudioClipRef clip(const std::string& name) {
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     AudioClipRef c = Synth::make(name);
-    cache[name] = c;
+    // A name with no design yet (asked before the game handed its designs over) is not kept, so
+    // that it is made once the design is there.
+    if (c->frames() > 0) cache[name] = c;
     return c;
 }
 }  // namespace Audio

@@ -65,6 +65,9 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // Where the focus stands first when keys or a pad first reach the screen (its main action),
+    // rather than on the first button in reading order.
+    bool focusFirst = false;
     std::vector<std::function<void()>> onClick;  // press and release over the button
     std::vector<std::function<void()>> onDown;
     std::vector<std::function<void()>> onUp;

@@ -1,4 +1,5 @@
 #include "flow/progress_keys.h"
+#include "flow/sound_designs.h"
 #include "menus/menu_scenes.h"
 #include "platform/engine.h"
 #include "scenes/battle_scene.h"
@@ -12,6 +13,7 @@ GameConfig& gameConfig() {
 }
 
 void registerGameScenes() {
+    SoundDesigns::install();  // the game's sounds, before any scene asks for a clip
     Engine& e = Engine::get();
     e.RegisterScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
     e.RegisterScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });

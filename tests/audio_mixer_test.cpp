@@ -8,13 +8,14 @@
 
 #include "platform/audio.h"
 #include "platform/sdl/audio_mixer.h"
+#include "platform/sdl/peak_limiter.h"
 
 namespace {
 
 AudioClipRef clipOf(std::vector<float> samples, int rate) { return std::make_shared<AudioClip>("test", rate, std::move(samples)); }
 
-TEST(AudioMixer, SumsClipsAtTheirVolumesAndClampsTheSum) {
-    AudioMixer m(100);
+TEST(AudioMixer, SumsClipsAtTheirVolumesAndLimitsTheSumUnderFullScale) {
+    AudioMixer m(100);  // too low a rate for any lookahead: the mix comes out at once
     m.add(clipOf(std::vector<float>(10, 0.5f), 100), 1.0f);
     m.add(clipOf(std::vector<float>(10, 0.25f), 100), 0.5f);
     float out[4];
@@ -23,7 +24,7 @@ TEST(AudioMixer, SumsClipsAtTheirVolumesAndClampsTheSum) {
     EXPECT_FLOAT_EQ(out[1], 0.625f);  // the same on both channels
     m.add(clipOf(std::vector<float>(10, 0.9f), 100), 1.0f);
     m.mix(out, 2, 2);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[0], PeakLimiter::kCeiling);
 }
 
 TEST(AudioMixer, ResamplesToTheDeviceRateAndDropsEndedClips) {
@@ -34,8 +35,9 @@ TEST(AudioMixer, ResamplesToTheDeviceRateAndDropsEndedClips) {
     EXPECT_EQ(m.playing(), 1u);  // half a clip sample a device frame: 100 samples last 199 frames
     m.mix(out.data(), 150, 1);
     EXPECT_EQ(m.playing(), 0u);
-    EXPECT_FLOAT_EQ(out[40], 0.5f);
-    EXPECT_FLOAT_EQ(out[60], 0.0f);
+    const int late = m.latency();
+    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(40 + late)], 0.5f);
+    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(60 + late)], 0.0f);
 }
 
 TEST(AudioMixer, MutedClipsGoOnSilently) {

@@ -1,6 +1,6 @@
 // The page around the game: the Module settings the game's script reads, touches kept from the
-// browser's own gestures, sound let on at the first touch, the service worker for offline starts,
-// and window.brigfort, the few questions the browser tests ask the running game.
+// browser's own gestures, sound let on at the first touch, the battle paused when the player looks
+// away, the service worker for offline starts, and window.brigfort, the few questions the browser tests ask the running game.
 "use strict";
 
 var canvas = document.getElementById("canvas");
@@ -42,6 +42,16 @@ function touched() {
 ["pointerup", "touchend", "mousedown", "keydown"].forEach(function (type) {
   document.addEventListener(type, touched, { capture: true, passive: true });
 });
+
+// A battle pauses (as its pause button does) when the player looks away: the page hidden (another
+// tab, the phone locked), the window's focus gone, or the phone held upright under the cover that
+// asks to turn it (the same rule as the cover's in index.html). Nothing resumes it but the player.
+var upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+function lookedAway() { Module.brigfortLookedAway = true; }
+document.addEventListener("visibilitychange", function () { if (document.hidden) lookedAway(); });
+window.addEventListener("pagehide", lookedAway);
+window.addEventListener("blur", lookedAway);
+Module.brigfortCoverShown = function () { return upright.matches; };
 
 // Once loaded, the game starts again offline (sw.js keeps its files).
 if ("serviceWorker" in navigator) {

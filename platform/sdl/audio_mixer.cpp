@@ -24,7 +24,7 @@ void AudioMixer::mix(float* out, int frames, int channels) {
             for (int c = 0; c < channels; ++c) out[static_cast<std::size_t>(f) * channels + c] += value;
         }
     }
-    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * channels; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.process(out, frames, channels);
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const Voice& v) { return v.position > static_cast<double>(v.clip->samples().size() - 1); }),
                   voices_.end());

@@ -1,15 +1,21 @@
 // Our mixer of one-shot clips: any number of clips sound together, each at its volume, resampled
-// from its own rate to the device's; the sum is clamped. Not thread-safe by itself: the sound
-// device wraps it in its lock.
+// from its own rate to the device's; the sum goes through a peak limiter, so that loud moments
+// (the base's blast over the game-over tune and a shot) never clip and lone sounds pass as they
+// are. Not thread-safe by itself: the sound device wraps it in its lock.
 #pragma once
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/sdl/peak_limiter.h"
 
 class AudioMixer {
 public:
-    explicit AudioMixer(int deviceRate = 44100) : deviceRate_(deviceRate > 0 ? deviceRate : 44100) {}
-    void setDeviceRate(int rate) { if (rate > 0) deviceRate_ = rate; }
+    explicit AudioMixer(int deviceRate = 44100) : deviceRate_(deviceRate > 0 ? deviceRate : 44100), limiter_(deviceRate_) {}
+    void setDeviceRate(int rate) {
+        if (rate <= 0) return;
+        deviceRate_ = rate;
+        limiter_.setRate(rate);
+    }
     int deviceRate() const { return deviceRate_; }
 
     void add(const AudioClipRef& clip, float volume);
@@ -17,9 +23,10 @@ public:
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
 
-    // Overwrites `frames` frames of `channels` interleaved samples with the mix; clips that have
-    // ended are dropped.
+    // Overwrites `frames` frames of `channels` interleaved samples with the mix, latency() frames
+    // behind the clips (the limiter's lookahead); clips that have ended are dropped.
     void mix(float* out, int frames, int channels);
+    int latency() const { return limiter_.latency(); }
     std::size_t playing() const { return voices_.size(); }
 
     static constexpr std::size_t kMostVoices = 64;  // beyond it the oldest clip gives way
@@ -33,5 +40,6 @@ private:
     };
     std::vector<Voice> voices_;
     int deviceRate_;
+    PeakLimiter limiter_;
     bool muted_ = false;
 };

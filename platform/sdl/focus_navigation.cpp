@@ -48,11 +48,17 @@ std::vector<GameObject*> candidates() {
     return out;
 }
 
+GameObject* first(const std::vector<GameObject*>& list) {
+    for (GameObject* o : list)
+        if (o->GetComponent<Button>()->focusFirst) return o;
+    return list.empty() ? nullptr : list.front();
+}
+
 GameObject* next(GameObject* from, bool backwards) {
     auto list = candidates();
     if (list.empty()) return nullptr;
     auto it = std::find(list.begin(), list.end(), from);
-    if (it == list.end()) return backwards ? list.back() : list.front();
+    if (it == list.end()) return backwards ? list.back() : first(list);
     std::ptrdiff_t i = it - list.begin(), n = static_cast<std::ptrdiff_t>(list.size());
     return list[static_cast<std::size_t>(((i + (backwards ? -1 : 1)) % n + n) % n)];
 }
@@ -60,7 +66,7 @@ GameObject* next(GameObject* from, bool backwards) {
 GameObject* toward(GameObject* from, Vec2 direction) {
     auto list = candidates();
     if (list.empty()) return nullptr;
-    if (std::find(list.begin(), list.end(), from) == list.end()) return list.front();
+    if (std::find(list.begin(), list.end(), from) == list.end()) return first(list);
     Vec2 c0 = centreOf(from), half = from->uiRect()->screenSize() * 0.5f;
     // Buttons that do not get clear of this one that way (the rest of its row, for up and down)
     // are not on that side.

@@ -11,6 +11,8 @@ namespace FocusNavigation {
 // The buttons that can take the focus: active, interactable, at least partly on the screen and
 // within the panel that holds the focus (when one does), in reading order.
 std::vector<GameObject*> candidates();
+// The button the focus starts on: the first marked focusFirst, else the first in reading order.
+GameObject* first(const std::vector<GameObject*>& candidates);
 // The next (or previous) one after `from` in reading order, wrapping; the first when `from` is none.
 GameObject* next(GameObject* from, bool backwards);
 // The nearest one in `direction` (a unit step: right (1, 0), up (0, 1), …) from `from`; `from`

@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/png.h"
+#include "platform/sdl/battle_pause.h"
 #include "platform/sdl/frame_damage.h"
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/input_router.h"
@@ -145,7 +146,11 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     m.batch.setStretchCache(software ? &m.stretched : nullptr);
 
     if (!options.hidden && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m.gamepads = true;  // pads come in as device events
-    if (options.sound) m.sound.openInBackground();  // installed by pumpEvents once open
+    if (options.sound) {
+        // Installed at once: what plays before the device is open waits for it.
+        m.sound.openInBackground();
+        Audio::setOutput(&m.sound);
+    }
     Clipboard::install([](const std::string& text) { SDL_SetClipboardText(text.c_str()); },
                        [] {
                            char* t = SDL_GetClipboardText();
@@ -246,17 +251,22 @@ void Frontend::pumpEvents() {
     Impl& m = *impl_;
     if (!m.window) return;
     std::string why;
-    if (m.sound.takeOpened(&why)) Audio::setOutput(&m.sound);
-    else if (!why.empty()) Debug::Log(why);
+    if (!m.sound.takeOpened(&why) && !why.empty()) Debug::Log(why);
     m.measure();
     m.applySettings();
     m.input.beginFrame();
     SDL_Event e;
+    bool focusLost = false, hidden = false;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: m.quit = true; break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) m.setSuspended(true);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    m.setSuspended(true);
+                    hidden = true;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focusLost = true;
+                }
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     m.setSuspended(false);
@@ -268,7 +278,10 @@ void Frontend::pumpEvents() {
                 m.stillLayer.drop();
                 m.kept = false;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: m.setSuspended(true); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                m.setSuspended(true);
+                BattlePause::pauseIfRunning();
+                break;
             case SDL_APP_DIDENTERFOREGROUND: m.setSuspended(false); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -277,6 +290,12 @@ void Frontend::pumpEvents() {
             default: m.input.handle(e); break;
         }
     }
+    // The player looks elsewhere: the battle waits for them. A window shown again or a focus handed
+    // straight back (a new window mapped, a window manager moving the focus about) is no looking
+    // away, and a window kept hidden on purpose (pictures, benches) has no player.
+    Uint32 flags = SDL_GetWindowFlags(m.window);
+    bool away = (hidden && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) || (focusLost && !(flags & SDL_WINDOW_INPUT_FOCUS));
+    if (away && !m.options.hidden) BattlePause::pauseIfRunning();
 }
 
 bool Frontend::quitRequested() const { return impl_->quit; }

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/sdl/battle_pause.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -144,6 +145,7 @@ void InputRouter::handle(const SDL_Event& e) {
             stickDirection_.erase(id);
             applySteering();
             applyFire();
+            BattlePause::pauseIfRunning();  // a pad pulled out mid-battle leaves the player without controls
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN: padButton(e.cbutton, true); break;
@@ -336,7 +338,7 @@ void InputRouter::activateFocus() {
         ui.click(sel);
     } else if (!list.empty()) {
         // Nothing focused yet: the first press shows where the focus stands.
-        ui.setSelected(list.front());
+        ui.setSelected(FocusNavigation::first(list));
         focusShown_ = true;
     }
 }

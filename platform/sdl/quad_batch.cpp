@@ -86,7 +86,13 @@ void QuadBatch::begin(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Re
     renderer_ = renderer;
     texture_ = texture;
     view_ = view;
+    cut_ = view;
     discard();
+}
+
+void QuadBatch::setCut(const SDL_Rect* r) {
+    cut_ = view_;
+    if (r && !SDL_IntersectRect(&view_, r, &cut_)) cut_ = {view_.x, view_.y, 0, 0};
 }
 
 void QuadBatch::discard() {
@@ -97,10 +103,10 @@ void QuadBatch::discard() {
 
 void QuadBatch::quad(const SDL_FPoint corners[4], const AtlasEntry& e, Color tint) {
     SDL_Color c = toSdlColor(tint);
-    if (c.a == 0 || view_.w <= 0 || view_.h <= 0) return;
+    if (c.a == 0 || cut_.w <= 0 || cut_.h <= 0) return;
     const SDL_FPoint* q = corners;
-    const float x0 = static_cast<float>(view_.x), y0 = static_cast<float>(view_.y);
-    const float x1 = static_cast<float>(view_.x + view_.w), y1 = static_cast<float>(view_.y + view_.h);
+    const float x0 = static_cast<float>(cut_.x), y0 = static_cast<float>(cut_.y);
+    const float x1 = static_cast<float>(cut_.x + cut_.w), y1 = static_cast<float>(cut_.y + cut_.h);
     float lowX = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), highX = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
     float lowY = std::min({q[0].y, q[1].y, q[2].y, q[3].y}), highY = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
     if (highX <= x0 || lowX >= x1 || highY <= y0 || lowY >= y1) return;  // wholly out of view
@@ -126,7 +132,7 @@ void QuadBatch::quad(const SDL_FPoint corners[4], const AtlasEntry& e, Color tin
         // A run of its own, copied from the stretched picture when the batch is flushed.
         SDL_Rect to{static_cast<int>(q[0].x), static_cast<int>(q[0].y), static_cast<int>(q[2].x - q[0].x), static_cast<int>(q[2].y - q[0].y)};
         SDL_Rect shown{};
-        SDL_IntersectRect(&to, &view_, &shown);
+        SDL_IntersectRect(&to, &cut_, &shown);
         startRun(&e, to, shown);
     } else if (runs_.empty() || runs_.back().blend != blend || runs_.back().stretched) {
         startRun(nullptr, {}, {});

@@ -16,6 +16,8 @@ class QuadBatch {
 public:
     // `view`: the window pixels drawn into; nothing handed to SDL reaches outside it.
     void begin(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& view);
+    // Quads that follow are cut to `r` within the view as well (nullptr: to the view only).
+    void setCut(const SDL_Rect* r);
     // With a stretch cache, upright whole-pixel quads are copied from pictures already stretched.
     void setStretchCache(StretchCache* cache) { stretch_ = cache; }
     // A picture over four window-pixel corners: top left, top right, bottom right, bottom left of the
@@ -55,6 +57,7 @@ private:
     StretchCache* stretch_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Rect view_{0, 0, 0, 0};
+    SDL_Rect cut_{0, 0, 0, 0};  // the view, or the part of it set by setCut
     // Pictures that cover what lies under them are copied without blending, which the software
     // renderer does several times faster; a run is a stretch of quads of one blending, or one quad
     // copied from a stretched picture (`to` its whole rectangle, `shown` the part in view).

@@ -74,7 +74,19 @@ void ScenePainter::paintWorld(const PixelRect& area) {
     std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.order < b.order; });
 
     const float left = float(area.x), right = float(area.x + area.w), top = float(area.y), bottom = float(area.y + area.h);
+    // The map is what the still layers cover; what moves over it (tanks, shells, blasts, effects)
+    // is cut to it, so that nothing bursting at the map's edge spills into the margin around it.
+    float mapX0 = 1e30f, mapY0 = 1e30f, mapX1 = -1e30f, mapY1 = -1e30f;
+    bool cutToMap = false;
     for (const Drawn& d : drawn_) {
+        if (!cutToMap && d.order >= kFirstMovingOrder) {
+            cutToMap = true;
+            if (mapX0 < mapX1 && mapY0 < mapY1) {
+                int x0 = static_cast<int>(std::floor(mapX0)), y0 = static_cast<int>(std::floor(mapY0));
+                SDL_Rect map{x0, y0, static_cast<int>(std::ceil(mapX1)) - x0, static_cast<int>(std::ceil(mapY1)) - y0};
+                batch_.setCut(&map);
+            }
+        }
         out_ = kept_ && d.order < kFirstMovingOrder ? &stillLayer_ : &batch_;
         const SpriteRenderer& sr = *d.renderer;
         const Transform& t = sr.gameObject()->transform();
@@ -95,11 +107,16 @@ void ScenePainter::paintWorld(const PixelRect& area) {
             minX = std::min(minX, sx); maxX = std::max(maxX, sx);
             minY = std::min(minY, sy); maxY = std::max(maxY, sy);
         }
+        if (!cutToMap) {
+            mapX0 = std::min(mapX0, minX); mapX1 = std::max(mapX1, maxX);
+            mapY0 = std::min(mapY0, minY); mapY1 = std::max(mapY1, maxY);
+        }
         if (maxX <= left || minX >= right || maxY <= top || minY >= bottom) continue;
         if (maxX - minX < 0.5f && maxY - minY < 0.5f) continue;
         Color tint = sr.color;
         place(q, pictureOf(sr.sprite, tint), orientation, tint);
     }
+    batch_.setCut(nullptr);
     out_ = &batch_;
     if (Overlay::enabled) paintOverlay(area, c, ppu, origin);
 }

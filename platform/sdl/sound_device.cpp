@@ -3,7 +3,11 @@
 #include "platform/sdl/open_audio.h"
 
 void SoundDevice::openInBackground() {
-    close();
+    closeDevice();  // what waits for a device goes on waiting for this one
+    {
+        std::lock_guard<std::mutex> hold(waitLock_);
+        failed_ = false;
+    }
     openEnded_ = false;
     reported_ = false;
     opener_ = std::thread([this] {
@@ -16,12 +20,25 @@ void SoundDevice::openNow() {
     failure_.clear();
     SDL_AudioSpec have{};
     SDL_AudioDeviceID dev = openMixerOutput(&SoundDevice::fill, this, have, failure_);
-    if (dev == 0) return;
+    std::lock_guard<std::mutex> hold(waitLock_);
+    if (dev == 0) {
+        failed_ = true;
+        waiting_.clear();
+        return;
+    }
     channels_ = have.channels > 0 ? have.channels : 1;
+    // The device is still paused: its callback does not run yet.
     mixer_.setDeviceRate(have.freq);
     mixer_.setMuted(muted_);
+    for (auto& w : waiting_) mixer_.add(w.first, w.second);
+    waiting_.clear();
     device_ = dev;
-    SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
+    SDL_PauseAudioDevice(dev, paused_ ? 1 : 0);
+}
+
+std::size_t SoundDevice::waiting() const {
+    std::lock_guard<std::mutex> hold(waitLock_);
+    return waiting_.size();
 }
 
 bool SoundDevice::takeOpened(std::string* whyNot) {
@@ -33,15 +50,30 @@ bool SoundDevice::takeOpened(std::string* whyNot) {
     return false;
 }
 
-void SoundDevice::close() {
+void SoundDevice::closeDevice() {
     if (opener_.joinable()) opener_.join();
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
 }
 
+void SoundDevice::close() {
+    closeDevice();
+    std::lock_guard<std::mutex> hold(waitLock_);
+    waiting_.clear();
+}
+
 void SoundDevice::play(const AudioClipRef& clip, float volume) {
-    if (device_ == 0 || !clip) return;
+    if (!clip) return;
     clip->samples();  // made here on the first play, not while the sound thread waits on the lock
+    if (device_ == 0) {
+        std::lock_guard<std::mutex> hold(waitLock_);
+        if (device_ == 0) {
+            if (failed_) return;
+            if (waiting_.size() >= AudioMixer::kMostVoices) waiting_.erase(waiting_.begin());
+            waiting_.emplace_back(clip, volume);
+            return;
+        }
+    }
     SDL_LockAudioDevice(device_);
     mixer_.add(clip, volume);
     SDL_UnlockAudioDevice(device_);

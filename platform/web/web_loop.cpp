@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine.h"
+#include "platform/sdl/battle_pause.h"
 #include "platform/web/frame_pacer.h"
 
 // The page learns when the first frame has been drawn (it drops its loading note, and the size
@@ -12,6 +13,15 @@
 EM_JS(void, brigfort_first_frame_drawn, (), {
     Module.firstFrameAt = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+// Whether the player looked away since the last frame: the page was hidden or lost the focus
+// (page.js notes it), or it shows the cover that asks an upright phone to turn.
+EM_JS(int, brigfort_page_looked_away, (), {
+    var away = Module.brigfortLookedAway ? 1 : 0;
+    Module.brigfortLookedAway = false;
+    if (Module.brigfortCoverShown && Module.brigfortCoverShown()) away = 1;
+    return away;
 });
 
 namespace {
@@ -28,6 +38,8 @@ void animationFrame() {
     }
     float seconds = 0;
     if (!g_pacer.due(emscripten_get_now(), Engine::get().targetFrameRate, seconds)) return;
+    // Before the frame's input: a battle does not go on where the player cannot see it.
+    if (brigfort_page_looked_away()) BattlePause::pauseIfRunning();
     if (!g_frame(seconds)) {
         emscripten_cancel_main_loop();
         return;
