@@ -52,4 +52,20 @@ TEST(AudioMixer, MutedClipsGoOnSilently) {
     EXPECT_FLOAT_EQ(out[0], 0.3f);  // where it had got to
 }
 
+// The player's volume scales the whole output, clips at their own volumes under it, and stays
+// within 0 … 1 whatever it is given.
+TEST(AudioMixer, TheMasterVolumeScalesTheWholeOutput) {
+    struct Case { float gain; float want; };
+    const Case cases[] = {{1.0f, 0.5f}, {0.5f, 0.25f}, {0.0f, 0.0f}, {-1.0f, 0.0f}, {3.0f, 0.5f}};
+    for (const Case& c : cases) {
+        AudioMixer m(100);
+        m.setMasterGain(c.gain);
+        m.add(clipOf({0.8f, 0.8f}, 100), 0.5f);
+        m.add(clipOf({0.2f, 0.2f}, 100), 0.5f);
+        float out[1];
+        m.mix(out, 1, 1);
+        EXPECT_FLOAT_EQ(out[0], c.want) << "gain " << c.gain;
+    }
+}
+
 }  // namespace

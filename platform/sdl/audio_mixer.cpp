@@ -11,7 +11,7 @@ void AudioMixer::add(const AudioClipRef& clip, float volume) {
 void AudioMixer::mix(float* out, int frames, int channels) {
     if (frames <= 0 || channels <= 0) return;
     std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.0f);
-    const float gain = muted_ ? 0.0f : 1.0f;
+    const float gain = muted_ ? 0.0f : masterGain_;
     for (Voice& v : voices_) {
         const std::vector<float>& s = v.clip->samples();
         const double last = static_cast<double>(s.size() - 1);

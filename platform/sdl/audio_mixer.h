@@ -22,6 +22,9 @@ public:
     // Muted clips go on (silently), so that unmuting comes back in the middle of what plays.
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
+    // The master volume, 0 … 1, on the whole output: the player's setting over every clip's own.
+    void setMasterGain(float gain) { masterGain_ = gain < 0 ? 0 : gain > 1 ? 1 : gain; }
+    float masterGain() const { return masterGain_; }
 
     // Overwrites `frames` frames of `channels` interleaved samples with the mix, latency() frames
     // behind the clips (the limiter's lookahead); clips that have ended are dropped.
@@ -42,4 +45,5 @@ private:
     int deviceRate_;
     PeakLimiter limiter_;
     bool muted_ = false;
+    float masterGain_ = 1;
 };

@@ -219,6 +219,7 @@ void Frontend::Impl::toggleFullscreen() {
 // The player's settings, as the game set them, on the sound and the window.
 void Frontend::Impl::applySettings() {
     if (sound.muted() != Settings::muted()) sound.setMuted(Settings::muted());
+    if (sound.masterGain() != Settings::masterVolume()) sound.setMasterGain(Settings::masterVolume());
     if (options.hidden) return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (full != Settings::fullscreen()) SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

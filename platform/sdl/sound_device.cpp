@@ -30,6 +30,7 @@ void SoundDevice::openNow() {
     // The device is still paused: its callback does not run yet.
     mixer_.setDeviceRate(have.freq);
     mixer_.setMuted(muted_);
+    mixer_.setMasterGain(masterGain_);
     for (auto& w : waiting_) mixer_.add(w.first, w.second);
     waiting_.clear();
     device_ = dev;
@@ -84,6 +85,14 @@ void SoundDevice::setMuted(bool muted) {
     if (!reported_ || device_ == 0) return;  // the opening picks it up
     SDL_LockAudioDevice(device_);
     mixer_.setMuted(muted);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SoundDevice::setMasterGain(float gain) {
+    masterGain_ = gain;
+    if (!reported_ || device_ == 0) return;  // the opening picks it up
+    SDL_LockAudioDevice(device_);
+    mixer_.setMasterGain(gain);
     SDL_UnlockAudioDevice(device_);
 }
 

@@ -37,6 +37,8 @@ public:
     void play(const AudioClipRef& clip, float volume) override;
     void setMuted(bool muted);
     bool muted() const { return muted_; }
+    void setMasterGain(float gain);  // the player's volume, 0 … 1
+    float masterGain() const { return masterGain_; }
     // Stops the device while the window is minimised; the clips go on where they were.
     void setPaused(bool paused);
 
@@ -55,6 +57,7 @@ private:
     std::atomic<SDL_AudioDeviceID> device_{0};
     int channels_ = 2;
     std::atomic<bool> muted_{false};
+    std::atomic<float> masterGain_{1};
     std::atomic<bool> paused_{false};
     AudioMixer mixer_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/settings.h"
 #include "platform/sdl/open_audio.h"
 
 // Links the script helpers SDL's audio needs (sdl_audio_library.js); it does nothing itself.
@@ -19,6 +20,9 @@ WebSound::~WebSound() {
 }
 
 void WebSound::tick() {
+    // The player's settings on the output; one thread, so no lock.
+    mixer_.setMuted(Settings::muted());
+    mixer_.setMasterGain(Settings::masterVolume());
     if (tried_ || !brigfort_page_touched()) return;
     tried_ = true;
     open();
