@@ -1,18 +1,20 @@
 # shellcheck shell=bash
 # Shared by the window benchmarks (sourced, not run). Each script sets `me` (its name for messages).
 #
-# need_built BUILD_DIR EXE…: stops with a message unless each program is built.
+# use_build BUILD_DIR: sets `game` and `floor` (the game and bench/sdl_minimal) of that build and stops
+# with a message unless both are built.
 # need_count NAME VALUE: stops unless VALUE is a positive whole number.
 # ensure_display: without $DISPLAY, starts Xvfb on a free display number and exports it; `xvfb` holds
 # its process id (empty when none was started) and stop_xvfb ends it.
 
 : "${me:=bench}"
 
-need_built() {
-    local build=$1 exe
-    shift
-    for exe in "$@"; do
-        [[ -x "$exe" ]] || { echo "$me: $exe is not built (cmake --build $build)" >&2; exit 2; }
+use_build() {
+    local exe
+    game="$1/brigfort"
+    floor="$1/sdl_minimal"
+    for exe in "$game" "$floor"; do
+        [[ -x "$exe" ]] || { echo "$me: $exe is not built (cmake --build $1)" >&2; exit 2; }
     done
 }
 

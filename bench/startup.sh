@@ -19,9 +19,7 @@ me=startup.sh
 source "$(dirname "$0")/lib.sh"
 build=${1:-build}
 runs=${2:-15}
-game="$build/brigfort"
-floor="$build/sdl_minimal"
-need_built "$build" "$game" "$floor"
+use_build "$build"
 need_count RUNS "$runs"
 
 trap stop_xvfb EXIT

@@ -16,9 +16,7 @@ me=window_cpu.sh
 source "$(dirname "$0")/lib.sh"
 build=${1:-build}
 secs=${2:-10}
-game="$build/brigfort"
-floor="$build/sdl_minimal"
-need_built "$build" "$game" "$floor"
+use_build "$build"
 need_count SECONDS "$secs"
 [[ -x /usr/bin/time ]] || { echo "window_cpu.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 
