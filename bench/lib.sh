@@ -1,29 +1,33 @@
 # shellcheck shell=bash
-# Shared by the window benchmarks (sourced, not run). Each script sets `me` (its name for messages).
+# Shared by the window benchmarks (sourced, not run; messages start with the script's own name).
 #
-# use_build BUILD_DIR: sets `game` and `floor` (the game and bench/sdl_minimal) of that build and stops
-# with a message unless both are built.
-# need_count NAME VALUE: stops unless VALUE is a positive whole number.
-# ensure_display: without $DISPLAY, starts Xvfb on a free display number and exports it; `xvfb` holds
-# its process id (empty when none was started) and stop_xvfb ends it.
+# bench_setup COUNT_NAME DEFAULT [BUILD_DIR] [COUNT]: the arguments every such script takes. Sets
+# `game` and `floor` (the game and bench/sdl_minimal of that build, default build/) and stops unless
+# both are built; sets `count` (DEFAULT when not given) and stops unless it is a positive whole
+# number; makes `saves`, a scratch folder removed on exit; and without $DISPLAY starts Xvfb on a free
+# display number for the runs, ended on exit.
 
-: "${me:=bench}"
-
-use_build() {
-    local exe
-    game="$1/brigfort"
-    floor="$1/sdl_minimal"
-    for exe in "$game" "$floor"; do
-        [[ -x "$exe" ]] || { echo "$me: $exe is not built (cmake --build $1)" >&2; exit 2; }
-    done
-}
-
-need_count() {
-    [[ "$2" =~ ^[0-9]+$ && "$2" -ge 1 ]] || { echo "$me: $1 must be a positive number, not '$2'" >&2; exit 2; }
-}
-
+me=$(basename "$0")
 xvfb=""
-stop_xvfb() { [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true; }
+saves=""
+bench_cleanup() {
+    if [[ -n "$xvfb" ]]; then kill "$xvfb" 2>/dev/null || true; fi
+    if [[ -n "$saves" ]]; then rm -rf "$saves"; fi
+}
+
+bench_setup() {
+    local what=$1 build=${3:-build} exe
+    count=${4:-$2}
+    game="$build/brigfort"
+    floor="$build/sdl_minimal"
+    for exe in "$game" "$floor"; do
+        [[ -x "$exe" ]] || { echo "$me: $exe is not built (cmake --build $build)" >&2; exit 2; }
+    done
+    [[ "$count" =~ ^[0-9]+$ && "$count" -ge 1 ]] || { echo "$me: $what must be a positive number, not '$count'" >&2; exit 2; }
+    trap bench_cleanup EXIT
+    saves=$(mktemp -d)
+    ensure_display
+}
 
 ensure_display() {
     [[ -n "${DISPLAY:-}" ]] && return 0

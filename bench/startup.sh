@@ -14,19 +14,11 @@
 # Needs a display: without $DISPLAY it starts Xvfb on a free display number for the runs.
 set -euo pipefail
 
-me=startup.sh
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
-build=${1:-build}
-runs=${2:-15}
-use_build "$build"
-need_count RUNS "$runs"
+bench_setup RUNS 15 "$@"
+runs=$count
 
-trap stop_xvfb EXIT
-ensure_display
-
-saves=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$saves"' EXIT
 # Seconds of one whole run, launch to exit.
 seconds() {
     local t0 t1

@@ -11,18 +11,11 @@
 # Needs /usr/bin/time; without $DISPLAY it starts Xvfb on a free display number for the runs.
 set -euo pipefail
 
-me=window_cpu.sh
+[[ -x /usr/bin/time ]] || { echo "window_cpu.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 # shellcheck source=bench/lib.sh
 source "$(dirname "$0")/lib.sh"
-build=${1:-build}
-secs=${2:-10}
-use_build "$build"
-need_count SECONDS "$secs"
-[[ -x /usr/bin/time ]] || { echo "window_cpu.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-
-saves=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$saves"' EXIT
-ensure_display
+bench_setup SECONDS 10 "$@"
+secs=$count
 
 frames=$((30 * secs))
 # One whole run: prints "CPU% PEAK_MIB".
