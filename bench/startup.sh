@@ -14,34 +14,11 @@
 # Needs a display: without $DISPLAY it starts Xvfb on a free display number for the runs.
 set -euo pipefail
 
-build=${1:-build}
-runs=${2:-15}
-game="$build/brigfort"
-floor="$build/sdl_minimal"
-for exe in "$game" "$floor"; do
-    [[ -x "$exe" ]] || { echo "startup.sh: $exe is not built (cmake --build $build)" >&2; exit 2; }
-done
-[[ "$runs" =~ ^[0-9]+$ && "$runs" -ge 1 ]] || { echo "startup.sh: RUNS must be a positive number, not '$runs'" >&2; exit 2; }
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
+bench_setup RUNS 15 "$@"
+runs=$count
 
-xvfb=""
-cleanup() { [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true; }
-trap cleanup EXIT
-if [[ -z "${DISPLAY:-}" ]]; then
-    command -v Xvfb >/dev/null || { echo "startup.sh: no DISPLAY and no Xvfb to make one" >&2; exit 2; }
-    for n in $(seq 90 190); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-        if [[ -e /tmp/.X11-unix/X$n ]]; then export DISPLAY=":$n"; break; fi
-        kill "$xvfb" 2>/dev/null || true
-        xvfb=""
-    done
-    [[ -n "${DISPLAY:-}" ]] || { echo "startup.sh: could not start Xvfb" >&2; exit 2; }
-fi
-
-saves=$(mktemp -d)
-trap 'cleanup; rm -rf "$saves"' EXIT
 # Seconds of one whole run, launch to exit.
 seconds() {
     local t0 t1

@@ -11,33 +11,11 @@
 # Needs /usr/bin/time; without $DISPLAY it starts Xvfb on a free display number for the runs.
 set -euo pipefail
 
-build=${1:-build}
-secs=${2:-10}
-game="$build/brigfort"
-floor="$build/sdl_minimal"
-for exe in "$game" "$floor"; do
-    [[ -x "$exe" ]] || { echo "window_cpu.sh: $exe is not built (cmake --build $build)" >&2; exit 2; }
-done
-[[ "$secs" =~ ^[0-9]+$ && "$secs" -ge 1 ]] || { echo "window_cpu.sh: SECONDS must be a positive number, not '$secs'" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "window_cpu.sh: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
-
-xvfb=""
-saves=$(mktemp -d)
-cleanup() { [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true; rm -rf "$saves"; }
-trap cleanup EXIT
-if [[ -z "${DISPLAY:-}" ]]; then
-    command -v Xvfb >/dev/null || { echo "window_cpu.sh: no DISPLAY and no Xvfb to make one" >&2; exit 2; }
-    for n in $(seq 90 190); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb=$!
-        for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-        if [[ -e /tmp/.X11-unix/X$n ]]; then export DISPLAY=":$n"; break; fi
-        kill "$xvfb" 2>/dev/null || true
-        xvfb=""
-    done
-    [[ -n "${DISPLAY:-}" ]] || { echo "window_cpu.sh: could not start Xvfb" >&2; exit 2; }
-fi
+# shellcheck source=bench/lib.sh
+source "$(dirname "$0")/lib.sh"
+bench_setup SECONDS 10 "$@"
+secs=$count
 
 frames=$((30 * secs))
 # One whole run: prints "CPU% PEAK_MIB".

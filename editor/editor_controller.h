@@ -39,8 +39,12 @@ private:
     };
     void buildMap();
     void buildPanel();
+    void buildValuesPage(GameObject* page);
+    void buildProblemBox(GameObject* panel);
     void refresh();     // everything shown from the draft
     void refreshMap();
+    void refreshValues();
+    void refreshProblem();
     void changed();     // after each change of the draft: check again and show
     void stepValue(int row, float delta);
     void togglePick(int type);

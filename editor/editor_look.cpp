@@ -19,6 +19,11 @@ TextButton textButton(GameObject* parent, const std::string& name, const std::st
     return t;
 }
 
+TextButton panelButton(GameObject* parent, const std::string& name, const std::string& text, float x, float y, float w, float h,
+                       std::function<void()> onClick) {
+    return textButton(parent, name, text, {0, 1}, {x + w / 2, -(y + h / 2)}, {w, h}, std::move(onClick));
+}
+
 std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     std::string rest = text;

@@ -24,6 +24,10 @@ struct TextButton {
 };
 TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void()> onClick);
+// A text button of a panel laid out from its top-left corner: `x`, `y` run right and down from the
+// parent's top-left corner to the button's.
+TextButton panelButton(GameObject* parent, const std::string& name, const std::string& text, float x, float y, float w, float h,
+                       std::function<void()> onClick);
 // Splits a text into lines of at most `width` letters, at spaces where it can.
 std::vector<std::string> wrap(const std::string& text, std::size_t width);
 

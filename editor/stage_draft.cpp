@@ -214,21 +214,16 @@ void StageDraft::restore(const Snapshot& s) {
     values_ = s.values;
 }
 
-void StageDraft::undo() {
+void StageDraft::stepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
     endStroke();
-    if (undo_.empty()) return;
-    redo_.push_back(snapshot());
-    restore(undo_.back());
-    undo_.pop_back();
+    if (from.empty()) return;
+    to.push_back(snapshot());
+    restore(from.back());
+    from.pop_back();
 }
 
-void StageDraft::redo() {
-    endStroke();
-    if (redo_.empty()) return;
-    undo_.push_back(snapshot());
-    restore(redo_.back());
-    redo_.pop_back();
-}
+void StageDraft::undo() { stepBack(undo_, redo_); }
+void StageDraft::redo() { stepBack(redo_, undo_); }
 
 std::string StageDraft::toText() const {
     const StageDraftValues& v = values_;

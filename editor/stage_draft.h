@@ -104,6 +104,8 @@ private:
     static char markChar(int index);
     Snapshot snapshot() const { return {width_, height_, tiles_, marks_, values_}; }
     void restore(const Snapshot& s);
+    // Undo and redo: back to the last state of `from`, the present kept on `to`.
+    void stepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
     void remember();  // keeps the present state for undo before a change
     bool setTile(int col, int row, Brush brush);
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 
+#include "platform/file_read.h"
 #include "platform/store.h"
 #include "stage/stage_file.h"
 
@@ -115,16 +115,7 @@ std::optional<std::string> read(const std::string& file, std::string& error) {
         }
         return it->second;
     }
-    std::string path = (fs::path(dir) / file).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+    return readFileHead((fs::path(dir) / file).string(), kMaxFileBytes + 1, error);
 }
 
 bool writeFileAt(const std::string& path, const std::string& text, std::string& error) {

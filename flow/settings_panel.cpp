@@ -9,13 +9,9 @@
 #include "platform/ui_kit.h"
 
 namespace {
-constexpr Color kShade{0, 0, 0, 0.7f};
-constexpr Color kFrame{0.85f, 0.86f, 0.92f, 1};
-constexpr Color kFace{0.1f, 0.13f, 0.27f, 1};
-constexpr Color kButton{0.16f, 0.25f, 0.55f, 1};
-constexpr Color kOn{0.16f, 0.55f, 0.25f, 1};
+constexpr Color kButton = Palette::kBlue;
+constexpr Color kOn = Palette::kGreen;
 constexpr Color kOff{0.45f, 0.2f, 0.2f, 1};
-constexpr Color kGold{1, 0.82f, 0.25f, 1};
 constexpr int kVolumeStep = 10;  // percent a press
 
 ObjectRef g_panel, g_opener;
@@ -32,7 +28,7 @@ void save() {
 Button* textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size, Color face,
                    std::function<void()> onClick) {
     Button* b = makeButton(parent, name, "", {0.5f, 0.5f}, pos, size, std::move(onClick));
-    b->gameObject()->GetComponent<Image>()->color = kFrame;
+    b->gameObject()->GetComponent<Image>()->color = Palette::kFrame;
     makeImage(b->gameObject(), name + "Face", "", {0.5f, 0.5f}, {0, 0}, {size.x - 8, size.y - 8}, face);
     makeLabel(b->gameObject(), name + "Label", text, {0.5f, 0.5f}, {0, 0}, 21);
     return b;
@@ -85,13 +81,12 @@ void open(GameObject* opener) {
     g_opener = opener;
     GameObject* canvas = makeCanvas("SettingsPanel", 40);
     g_panel = canvas;
-    Image* shade = makeImage(canvas, "SettingsShade", "", {0.5f, 0.5f}, {0, 0}, {20000, 20000}, kShade);
-    shade->raycastTarget = true;  // nothing beneath can be pressed while the panel shows
+    makeShade(canvas, "SettingsShade");  // nothing beneath can be pressed while the panel shows
     bool full = Settings::fullscreenAvailable();
     float h = full ? 600 : 520;
-    GameObject* box = makeImage(canvas, "SettingsBox", "", {0.5f, 0.5f}, {0, 0}, {720, h}, kFrame)->gameObject();
-    GameObject* face = makeImage(box, "SettingsFace", "", {0.5f, 0.5f}, {0, 0}, {712, h - 8}, kFace)->gameObject();
-    makeLabel(face, "SettingsTitle", "SETTINGS", {0.5f, 1}, {0, -44}, 28, kGold);
+    GameObject* box = makeImage(canvas, "SettingsBox", "", {0.5f, 0.5f}, {0, 0}, {720, h}, Palette::kFrame)->gameObject();
+    GameObject* face = makeImage(box, "SettingsFace", "", {0.5f, 0.5f}, {0, 0}, {712, h - 8}, Palette::kBoxFace)->gameObject();
+    makeLabel(face, "SettingsTitle", "SETTINGS", {0.5f, 1}, {0, -44}, 28, Palette::kGold);
 
     float y = h / 2 - 110;
     auto rowLabel = [&](const char* name, const char* text) {

@@ -129,25 +129,20 @@ void LevelPickManager::ShowLevels() {
     laidOutFor_ = screen();
 }
 
+void LevelPickManager::slide(bool& sliding, float dx) {
+    if (!sliding) return;
+    if (distanceCunster >= kSlideFrames) {
+        sliding = false;
+        return;
+    }
+    distanceCunster += 1;
+    for (GameObject* b : buttonArray)
+        if (b) { Vec3 p = b->transform().position(); b->transform().setPosition({p.x + dx, p.y, p.z}); }
+}
+
 void LevelPickManager::Update() {
-    if (isNexCalled) {
-        if (distanceCunster >= kSlideFrames) {
-            isNexCalled = false;
-        } else {
-            distanceCunster += 1;
-            for (GameObject* b : buttonArray)
-                if (b) { Vec3 p = b->transform().position(); b->transform().setPosition({p.x - speed, p.y, p.z}); }
-        }
-    }
-    if (isPreviousCalled) {
-        if (distanceCunster >= kSlideFrames) {
-            isPreviousCalled = false;
-        } else {
-            distanceCunster += 1;
-            for (GameObject* b : buttonArray)
-                if (b) { Vec3 p = b->transform().position(); b->transform().setPosition({p.x + speed, p.y, p.z}); }
-        }
-    }
+    slide(isNexCalled, -speed);
+    slide(isPreviousCalled, speed);
     if (!isNexCalled && !isPreviousCalled && !(screen() == laidOutFor_)) fitToScreen();
     showPage();
 }

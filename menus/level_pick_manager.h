@@ -70,6 +70,8 @@ private:
     Vec2 placeOf(int k) const;  // world position of stage button k before the page spacing
     void fitToScreen();         // lays the grid out again after the screen changed size
     void showPage();
+    // One frame of a page slide that `sliding` marks running: the buttons move by `dx`.
+    void slide(bool& sliding, float dx);
 
     Vec2 laidOutFor_{};             // the screen the buttons were placed for
     std::vector<Vec3> baseScale_;  // each button's scale before the screen's factor

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/file_read.h"
 #include "stage/stage_parser.h"
 
 using namespace StageText;
@@ -81,28 +82,8 @@ std::optional<StageData> parseStage(const std::string& text, const std::string& 
 }
 
 std::optional<StageData> loadStageFile(const std::string& path, std::string& error) {
-    // Only a regular file is opened: opening a FIFO would wait for a writer, and a device may
-    // never end.
-    std::error_code ec;
-    auto kind = std::filesystem::status(path, ec).type();
-    if (!ec && kind != std::filesystem::file_type::regular) {
-        error = path + (kind == std::filesystem::file_type::directory ? ": cannot be read: it is a folder"
-                                                                       : ": cannot be read: it is not a regular file");
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return parseStage(text, path, error);
+    auto text = readFileHead(path, kMaxFileBytes + 1, error);
+    return text ? parseStage(*text, path, error) : std::nullopt;
 }
 
 std::string stageFilePath(const std::string& folder, int stage) {

@@ -70,6 +70,13 @@ int countNamed(const std::string& name) {
 
 Vec2 offsetFrom(GameObject* piece, Vec2 centre) { return piece->transform().position().xy() - centre; }
 
+// A piece stands at `want` from the base's centre.
+void expectOffset(GameObject* piece, Vec2 centre, Vec2 want, const char* what) {
+    Vec2 got = offsetFrom(piece, centre);
+    EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
+}
+
 // The pieces' boxes, in tiles around the centre, must close the ring: inside the outer bounds of
 // +-2.25 by +-2 tiles, clear of the base's +-1.25 by +-1, no two overlapping, and together as large
 // as the ring (18 - 5 = 13 square tiles), so that no gap is left.
@@ -129,11 +136,8 @@ TEST_F(BaseTest, WallPiecesStandAtTheTablesOffsetsAndCloseTheRing) {
         auto bricks = piecesOf(s.house->currentWall());
         ASSERT_EQ(bricks.size(), 24u);
         EXPECT_EQ(countTagged(bricks, "Brick"), 24);
-        Vec2 b1 = offsetFrom(bricks[0], c.base), b9 = offsetFrom(bricks[8], c.base);
-        EXPECT_NEAR(b1.x, c.brick1.x, 1e-4f);
-        EXPECT_NEAR(b1.y, c.brick1.y, 1e-4f);
-        EXPECT_NEAR(b9.x, c.brickHouse9.x, 1e-4f);
-        EXPECT_NEAR(b9.y, c.brickHouse9.y, 1e-4f);
+        expectOffset(bricks[0], c.base, c.brick1, "brick 1");
+        expectOffset(bricks[8], c.base, c.brickHouse9, "brick 9");
         // The pieces are made at the standard tile's size; on the standard map they close the ring.
         if (c.tileWidth == 0.24f) expectClosedRing(bricks, c.base, c.tileWidth, "brick wall");
 
@@ -142,11 +146,8 @@ TEST_F(BaseTest, WallPiecesStandAtTheTablesOffsetsAndCloseTheRing) {
         ASSERT_EQ(all.size(), 36u);
         std::vector<GameObject*> rocks(all.begin() + 24, all.end());
         EXPECT_EQ(countTagged(rocks, "Rock"), 12);
-        Vec2 r1 = offsetFrom(rocks[0], c.base), r4 = offsetFrom(rocks[3], c.base);
-        EXPECT_NEAR(r1.x, c.rock1.x, 1e-4f);
-        EXPECT_NEAR(r1.y, c.rock1.y, 1e-4f);
-        EXPECT_NEAR(r4.x, c.rockHouse4.x, 1e-4f);
-        EXPECT_NEAR(r4.y, c.rockHouse4.y, 1e-4f);
+        expectOffset(rocks[0], c.base, c.rock1, "rock 1");
+        expectOffset(rocks[3], c.base, c.rockHouse4, "rock 4");
         if (c.tileWidth == 0.24f) expectClosedRing(rocks, c.base, c.tileWidth, "rock wall");
         frames(1);  // the physics layer takes in the new pieces before the scene goes
     }
@@ -170,9 +171,7 @@ TEST_F(BaseTest, RockWallAskedForBeforeANewWallStartsIsLaidAtTheMapsTileWidth) {
     for (GameObject* p : pieces)
         if (p->tag == "Rock") { firstRock = p; break; }
     ASSERT_NE(firstRock, nullptr);
-    Vec2 r1 = offsetFrom(firstRock, {0.6f, -1.2f});
-    EXPECT_NEAR(r1.x, -1.75f * w, 1e-4f);
-    EXPECT_NEAR(r1.y, -0.5f * w, 1e-4f);
+    expectOffset(firstRock, {0.6f, -1.2f}, {-1.75f * w, -0.5f * w}, "rock 1");
 }
 
 TEST_F(BaseTest, ExplodesOnceUnderTwoBlasts) {

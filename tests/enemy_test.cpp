@@ -141,20 +141,19 @@ TEST_F(EnemyTanks, SpawnPhaseHidesAndFreezesForOneSecondThenTheFirstHeadingIsNev
             bots.push_back(spawn(1 + (i + j) % 4, corner(3 + 4 * i, 3 + 4 * j)));
             start.push_back(xy(bots.back()));
         }
+    // While it spawns a tank is hidden, touches nothing and stands clocked; after, all the reverse.
+    auto expectSpawning = [&bots](bool spawning) {
+        for (Bot* b : bots) {
+            EXPECT_NE(b->gameObject()->GetComponent<SpriteRenderer>()->enabled(), spawning);
+            EXPECT_NE(b->collision->enabled(), spawning);
+            EXPECT_NE(b->trigger->enabled(), spawning);
+            EXPECT_EQ(b->isClocked(), spawning);
+        }
+    };
     frames(29);
-    for (Bot* b : bots) {
-        EXPECT_FALSE(b->gameObject()->GetComponent<SpriteRenderer>()->enabled());
-        EXPECT_FALSE(b->collision->enabled());
-        EXPECT_FALSE(b->trigger->enabled());
-        EXPECT_TRUE(b->isClocked());
-    }
+    expectSpawning(true);
     frames(3);
-    for (Bot* b : bots) {
-        EXPECT_TRUE(b->gameObject()->GetComponent<SpriteRenderer>()->enabled());
-        EXPECT_TRUE(b->collision->enabled());
-        EXPECT_TRUE(b->trigger->enabled());
-        EXPECT_FALSE(b->isClocked());
-    }
+    expectSpawning(false);
     // It stands for half a second more: no heading until the first stuck check.
     frames(12);
     for (std::size_t i = 0; i < bots.size(); ++i) {

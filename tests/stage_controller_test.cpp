@@ -142,10 +142,14 @@ TEST_F(StageController, ALostStageWritesTheSameKeysWithoutUnlockingAndShowsOneLa
 }
 
 TEST_F(StageController, EndingsRepeatUntilTheResultsLoadAndTheLastWritesStand) {
+    // Stage 6 of one tank with the stages up to 6 open, begun afresh.
+    auto stageSix = [this] {
+        PlayerPrefs::SetInt(Keys::LevelUnlock, 6);
+        start(6, {1, 0, 0, 0}, {1});
+        frames(2);
+    };
     // The last life lost after the last tank: success runs first, then failure.
-    PlayerPrefs::SetInt(Keys::LevelUnlock, 6);
-    start(6, {1, 0, 0, 0}, {1});
-    frames(2);
+    stageSix();
     gm->totalBots = 0;
     gm->playerLive = 0;
     gm->checkGameOver();
@@ -155,9 +159,7 @@ TEST_F(StageController, EndingsRepeatUntilTheResultsLoadAndTheLastWritesStand) {
     // The base destroyed, then the last tank a second later: a won stage.
     TearDown();
     SetUp();
-    PlayerPrefs::SetInt(Keys::LevelUnlock, 6);
-    start(6, {1, 0, 0, 0}, {1});
-    frames(2);
+    stageSix();
     FindObjectOfType<MainHouse>()->Explore();
     EXPECT_EQ(PlayerPrefs::GetString(Keys::IsGameSuccess), "FALSE");
     frames(30);

@@ -62,6 +62,12 @@ protected:
     }
     void TearDown() override { Engine::get().Reset(); }
     static void frame(float dt = 1.0f / 30) { Engine::get().Frame(dt); }
+    // A new object with a recorder of its own name.
+    static GameObject* recording(const std::string& name) {
+        GameObject* o = CreateObject(name);
+        o->AddComponent<Recorder>(name);
+        return o;
+    }
     static int count(const std::string& call) {
         int n = 0;
         for (auto& c : g_calls) n += c == call;
@@ -193,10 +199,8 @@ TEST_F(EngineLifecycle, SwitchedOffScriptGetsNoCallsButItsRoutinesRun) {
 }
 
 TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
-    GameObject* a = CreateObject("a");
-    a->AddComponent<Recorder>("a");
-    GameObject* b = CreateObject("b");
-    b->AddComponent<Recorder>("b");
+    GameObject* a = recording("a");
+    GameObject* b = recording("b");
     GameObject* child = CreateObject("child", a);
     Engine::get().Awaken(a);
     Engine::get().Awaken(b);

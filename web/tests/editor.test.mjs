@@ -2,20 +2,11 @@
 // in the page's own text field, copy and paste through the browser's clipboard, a test play and
 // back, a save, and the saved stage found in "My stages" after a reload (IndexedDB).
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
-import { Fingers, launch, openGame, rectOf, serve, tapControl, waitForLine, waitForScene } from "./support.mjs";
+import { Fingers, rectOf, sharedBrowser, tapControl, waitForLine, waitForScene } from "./support.mjs";
 
-let browser;
-let site;
-before(async () => {
-  browser = await launch();
-  site = await serve();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const web = sharedBrowser();
 
 const MAP_TILES = 26;  // a new stage's width and height
 
@@ -48,7 +39,7 @@ async function openEditorFromMenu(page, fingers) {
 
 describe("the stage editor on a phone", () => {
   test("paints by touch, test-plays, saves, and finds the stage after a reload", async () => {
-    const { context, page, log } = await openGame(browser, site.url, { permissions: ["clipboard-read", "clipboard-write"] });
+    const { context, page, log } = await web.open({ permissions: ["clipboard-read", "clipboard-write"] });
     try {
       const fingers = await Fingers.on(page);
       await openEditorFromMenu(page, fingers);

@@ -2,22 +2,13 @@
 // sideways runs it: the menu shows, taps lead to a stage, one finger steers while another fires,
 // progress outlives a reload and a closed tab, and the game starts again with the server gone.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import {
-  Fingers, PHONE, drawnShare, launch, openGame, rectOf, serve, tapControl, waitForLine, waitForScene,
+  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, waitForLine, waitForScene,
 } from "./support.mjs";
 
-let browser;
-let site;
-before(async () => {
-  browser = await launch();
-  site = await serve();
-});
-after(async () => {
-  await browser?.close();
-  await site?.stop();
-});
+const web = sharedBrowser();
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -33,7 +24,7 @@ async function tapIntoStage(page, fingers) {
 
 describe("the page on a phone", () => {
   test("loads and draws the menu over the whole screen, with nothing to scroll, zoom or select", async () => {
-    const { context, page, log } = await openGame(browser, site.url);
+    const { context, page, log } = await web.open();
     try {
       await waitForScene(page, "Menu");
       await page.waitForFunction(() => window.brigfort.firstFrameAt() > 0);
@@ -78,7 +69,7 @@ describe("the page on a phone", () => {
   });
 
   test("held upright, asks to turn the phone; turned, the game fills the screen again", async () => {
-    const { context, page } = await openGame(browser, site.url, { viewport: { width: 390, height: 844 } });
+    const { context, page } = await web.open({ viewport: { width: 390, height: 844 } });
     try {
       const turnShown = () => getComputedStyle(document.getElementById("turn")).display !== "none";
       await page.waitForFunction(turnShown);
@@ -96,7 +87,7 @@ describe("the page on a phone", () => {
   });
 
   test("can be added to the home screen: manifest and icons of our own", async () => {
-    const { context, page } = await openGame(browser, site.url);
+    const { context, page } = await web.open();
     try {
       const manifest = await page.evaluate(async () => {
         const href = document.querySelector("link[rel=manifest]").href;
@@ -122,7 +113,7 @@ describe("the page on a phone", () => {
 
 describe("touch play", () => {
   test("taps lead from the menu through the level picker to a stage, and sound starts with them", async () => {
-    const { context, page, log } = await openGame(browser, site.url);
+    const { context, page, log } = await web.open();
     try {
       const fingers = await Fingers.on(page);
       await waitForScene(page, "Menu");
@@ -139,7 +130,7 @@ describe("touch play", () => {
   });
 
   test("the menu's store link opens in a new tab and the game stays where it is", async () => {
-    const { context, page } = await openGame(browser, site.url);
+    const { context, page } = await web.open();
     try {
       // The store's address answers here, so that the new tab shows it rather than an error.
       await context.route(/^https:\/\/[^/]+\/store\//, (route) => route.fulfill({ contentType: "text/html", body: "store" }));
@@ -157,7 +148,7 @@ describe("touch play", () => {
   });
 
   test("a finger held on the joystick's left side turns the tank and drives it left", async () => {
-    const { context, page, log } = await openGame(browser, site.url);
+    const { context, page, log } = await web.open();
     try {
       const fingers = await Fingers.on(page);
       await tapIntoStage(page, fingers);
@@ -178,7 +169,7 @@ describe("touch play", () => {
   });
 
   test("a second finger on the fire button fires while the first keeps steering", async () => {
-    const { context, page, log } = await openGame(browser, site.url);
+    const { context, page, log } = await web.open();
     try {
       const fingers = await Fingers.on(page);
       await tapIntoStage(page, fingers);
@@ -215,7 +206,7 @@ describe("touch play", () => {
 
 describe("the browser keeps the game", () => {
   test("progress survives a reload and a closed tab (IndexedDB)", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await web.browser.newContext(PHONE);
     // The menu counts its starts and saves the count at once: the count once it is in IndexedDB.
     const countAtStart = async (page) => {
       await waitForScene(page, "Menu");
@@ -225,13 +216,13 @@ describe("the browser keeps the game", () => {
     try {
       const counts = [];
       const first = await context.newPage();
-      await first.goto(site.url);
+      await first.goto(web.site.url);
       counts.push(await countAtStart(first));
       await first.reload();
       counts.push(await countAtStart(first));
       await first.close();
       const second = await context.newPage();
-      await second.goto(site.url);
+      await second.goto(web.site.url);
       counts.push(await countAtStart(second));
       assert.deepEqual(counts, [1, 2, 3], "each start finds the count the one before saved");
       const stored = await second.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
@@ -243,7 +234,7 @@ describe("the browser keeps the game", () => {
 
   test("once loaded, starts again and plays with the server stopped (service worker)", async () => {
     const own = await serve();
-    const { context, page } = await openGame(browser, own.url);
+    const { context, page } = await openGame(web.browser, own.url);
     try {
       await waitForScene(page, "Menu");
       // The service worker has kept every file and controls the page.
@@ -270,7 +261,7 @@ describe("the browser keeps the game", () => {
 
 describe("the network", () => {
   test("the ads configuration arrives through the browser's Fetch API, from the build's server", async () => {
-    const context = await browser.newContext(PHONE);
+    const context = await web.browser.newContext(PHONE);
     try {
       // The game asks the configuration server the build names once at start (scripts/web-test.sh
       // builds the page with a server host of its own, answered here).
@@ -283,7 +274,7 @@ describe("the network", () => {
       const page = await context.newPage();
       const log = [];
       page.on("console", (m) => log.push(m.text()));
-      await page.goto(site.url);
+      await page.goto(web.site.url);
       await waitForLine(log, reply);
       assert.equal(asked.length, 1);
       assert.match(asked[0], /^http:\/\/[^/:]+:8080\/adsserver-v3\/game_config\?id=[^&]+&os=android$/);

@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -58,6 +59,25 @@ export async function openGame(browser, url, contextOptions = {}) {
   page.on("pageerror", (e) => log.push("page error: " + e.message));
   await page.goto(url);
   return { context, page, log };
+}
+
+// One browser and one server of the site for a test file: started before its tests, ended after them.
+// `open` is openGame on the site's page.
+export function sharedBrowser() {
+  const shared = {
+    browser: null,
+    site: null,
+    open: (contextOptions) => openGame(shared.browser, shared.site.url, contextOptions),
+  };
+  before(async () => {
+    shared.browser = await launch();
+    shared.site = await serve();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.site?.stop();
+  });
+  return shared;
 }
 
 // Waits until the game runs the scene (its name, or any name starting so, "Map "), drawn at least

@@ -1,0 +1,95 @@
+// The editor's page of header values: a row a value with its steps down and up, and for each enemy
+// type whether the waves pick from it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "editor/editor_controller.h"
+#include "editor/editor_session.h"
+#include "platform/ui_kit.h"
+
+using EditorLook::panelButton;
+
+namespace {
+std::string number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// The header values the panel shows, one a row: the name, the smaller and the larger step, the range.
+struct ValueSpec {
+    const char* name;
+    const char* label;
+    float small, big, lo, hi;
+};
+const ValueSpec kValues[] = {
+    {"Tanks1", "TANK 1", 1, 10, 0, 500}, {"Tanks2", "TANK 2", 1, 10, 0, 500},     {"Tanks3", "TANK 3", 1, 10, 0, 500},
+    {"Tanks4", "TANK 4", 1, 10, 0, 500}, {"AtOnce", "AT ONCE", 1, 5, 1, 50},       {"Lives", "LIVES", 1, 5, 1, 99},
+    {"ItemRate", "ITEM %", 1, 10, 0, 100}, {"WallTime", "WALL S", 0.5f, 5, 0.5f, 600},
+};
+
+float valueOf(const StageDraftValues& v, int row) {
+    if (row < 4) return static_cast<float>(v.numOfBot[row]);
+    if (row == 4) return static_cast<float>(v.maximumOfBotInMap);
+    if (row == 5) return static_cast<float>(v.playerLive);
+    if (row == 6) return static_cast<float>(v.rateOfItimeInPercent);
+    return v.timeLiveRockWall;
+}
+
+void setValueOf(StageDraftValues& v, int row, float x) {
+    int n = static_cast<int>(std::lround(x));
+    if (row < 4) {
+        if (v.numOfBot[row] == 0 && n > 0) v.pickTypes[row] = true;  // a type given tanks is picked from
+        v.numOfBot[row] = n;
+    } else if (row == 4) v.maximumOfBotInMap = n;
+    else if (row == 5) v.playerLive = n;
+    else if (row == 6) v.rateOfItimeInPercent = n;
+    else v.timeLiveRockWall = x;
+}
+}  // namespace
+
+void EditorController::buildValuesPage(GameObject* sp) {
+    for (int row = 0; row < 8; ++row) {
+        const ValueSpec& v = kValues[row];
+        float y = static_cast<float>(row) * 41;
+        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {0, -(y + 19)}, EditorLook::kFont, Palette::kFrame,
+                               Text::Align::Left);
+        name->gameObject()->uiRect()->pivot = {0, 0.5f};
+        name->gameObject()->uiRect()->size.x = 150;
+        std::string big = number(v.big), small = number(v.small);
+        panelButton(sp, std::string(v.name) + "DownMore", "-" + big, 150, y, 64, 38, [this, row, v] { stepValue(row, -v.big); });
+        panelButton(sp, std::string(v.name) + "Down", "-", 218, y, 44, 38, [this, row, v] { stepValue(row, -v.small); });
+        ValueRow vr;
+        vr.value = makeLabel(sp, std::string(v.name) + "Value", "0", {0, 1}, {306, -(y + 19)}, EditorLook::kFont, Palette::kGold);
+        vr.value->gameObject()->uiRect()->size.x = 80;
+        valueRows_.push_back(vr);
+        panelButton(sp, std::string(v.name) + "Up", "+", 350, y, 44, 38, [this, row, v] { stepValue(row, v.small); });
+        panelButton(sp, std::string(v.name) + "UpMore", "+" + big, 398, y, 64, 38, [this, row, v] { stepValue(row, v.big); });
+        if (row < 4) pickButtons_[row] = panelButton(sp, "Pick" + std::to_string(row + 1), "PICK", 470, y, 90, 38, [this, row] { togglePick(row); });
+    }
+}
+
+void EditorController::refreshValues() {
+    const StageDraftValues& v = EditorSession::draft().values();
+    for (int row = 0; row < 8; ++row) valueRows_[row].value->text = number(valueOf(v, row));
+    for (int t = 0; t < 4; ++t) {
+        pickButtons_[t].setOn(v.pickTypes[t]);
+        pickButtons_[t].label->text = v.pickTypes[t] ? "PICK" : "SKIP";
+    }
+}
+
+void EditorController::stepValue(int row, float delta) {
+    StageDraftValues v = EditorSession::draft().values();
+    const ValueSpec& spec = kValues[row];
+    setValueOf(v, row, std::clamp(valueOf(v, row) + delta, spec.lo, spec.hi));
+    EditorSession::draft().setValues(v);
+    changed();
+}
+
+void EditorController::togglePick(int type) {
+    StageDraftValues v = EditorSession::draft().values();
+    v.pickTypes[type] = !v.pickTypes[type];
+    EditorSession::draft().setValues(v);
+    changed();
+}

@@ -1,0 +1,10 @@
+// Reading a whole small file safely.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+
+// At most the first `limit` bytes of the regular file at `path`; nullopt and one line naming the
+// file in `error` when it cannot be read. Only a regular file is opened: opening a FIFO would wait
+// for a writer, and a device may never end.
+std::optional<std::string> readFileHead(const std::string& path, std::size_t limit, std::string& error);
