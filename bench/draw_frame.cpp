@@ -29,13 +29,7 @@ constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kTile = kTileSize;
 
 void addSprite(const std::string& name, const std::string& sprite, Vec2 at, Vec2 size, int order, Vec3 euler = {}) {
-    GameObject* o = CreateObject(name);
-    o->transform().setPosition({at.x, at.y, 0});
-    o->transform().setLocalEulerAngles(euler);
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = sprite;
-    r->size = size;
-    r->order = order;
+    CreateSpriteObject(name, sprite, at, size, order, euler);
 }
 
 void buildCrowdedBattle(const std::string&) {

@@ -5,6 +5,18 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 
+SpriteRenderer* CreateSpriteObject(const std::string& objectName, const std::string& sprite, Vec2 at, Vec2 size, int order,
+                                   Vec3 euler) {
+    GameObject* o = CreateObject(objectName);
+    o->transform().setPosition({at.x, at.y, 0});
+    o->transform().setLocalEulerAngles(euler);
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = size;
+    r->order = order;
+    return r;
+}
+
 Vec2 SpriteRenderer::boundsCenter() const {
     Vec3 p = gameObject()->transform().position();
     return {p.x, p.y};

@@ -22,6 +22,11 @@ public:
     Vec2 boundsSize() const;
 };
 
+// A new object named `objectName` at `at`, turned by `euler`, that draws `sprite` at `size` in
+// draw order `order`.
+SpriteRenderer* CreateSpriteObject(const std::string& objectName, const std::string& sprite, Vec2 at, Vec2 size, int order,
+                                   Vec3 euler = {});
+
 class Camera : public Component {
 public:
     float orthographicSize = 5;  // half the view height in world units

@@ -150,14 +150,19 @@ TEST_F(GamepadTest, DrivesMenusABattleThePauseAndAnUnplugging) {
     EXPECT_NE(log.find("Direction = DOWN!"), std::string::npos) << log;
     EXPECT_NE(log.find("On Fire funtion!"), std::string::npos) << log;
 
+    // Since the last look at the log: paused once, resumed once.
+    auto expectOnePauseAndResume = [this] {
+        std::string said = takeLog();
+        EXPECT_EQ(countOf(said, "OnPause!True"), 1) << said;
+        EXPECT_EQ(countOf(said, "OnPause!False"), 1) << said;
+    };
+
     // Start pauses and resumes.
     press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(FindByName("PauseMenu"));
     press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(FindByName("PauseMenu"));
-    log = takeLog();
-    EXPECT_EQ(countOf(log, "OnPause!True"), 1) << log;
-    EXPECT_EQ(countOf(log, "OnPause!False"), 1) << log;
+    expectOnePauseAndResume();
 
     // Pulled out mid-battle: paused, and it stays so; plugged back in, Start resumes.
     unplug();
@@ -168,9 +173,7 @@ TEST_F(GamepadTest, DrivesMenusABattleThePauseAndAnUnplugging) {
     EXPECT_TRUE(FindByName("PauseMenu"));
     press(SDL_CONTROLLER_BUTTON_START);
     EXPECT_FALSE(FindByName("PauseMenu"));
-    log = takeLog();
-    EXPECT_EQ(countOf(log, "OnPause!True"), 1) << log;
-    EXPECT_EQ(countOf(log, "OnPause!False"), 1) << log;
+    expectOnePauseAndResume();
 
     // Pulled out and back again, the pad drives the pause menu: B resumes; the d-pad and A take
     // its home button, to the menu.

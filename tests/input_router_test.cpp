@@ -34,15 +34,6 @@ public:
     void OnPointerUp(const PointerEvent& e) override { events.push_back({'u', offset(e)}); }
 };
 
-SDL_Event keyEvent(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
 class InputTest : public ::testing::Test {
 protected:
     InputRouter router;

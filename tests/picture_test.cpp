@@ -94,13 +94,7 @@ void camera(Color background = {0, 0, 0, 1}) {
 }
 
 SpriteRenderer* sprite(const std::string& name, Vec2 at, Vec2 size, int order, Color color = {1, 1, 1, 1}, Vec3 euler = {}) {
-    GameObject* o = CreateObject("Sprite");
-    o->transform().setPosition({at.x, at.y, 0});
-    o->transform().setLocalEulerAngles(euler);
-    auto* r = o->AddComponent<SpriteRenderer>();
-    r->sprite = name;
-    r->size = size;
-    r->order = order;
+    SpriteRenderer* r = CreateSpriteObject("Sprite", name, at, size, order, euler);
     r->color = color;
     return r;
 }

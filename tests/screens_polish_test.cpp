@@ -18,20 +18,12 @@
 #include "platform/ui_kit.h"
 #include "player/controller.h"
 #include "player/player_templates.h"
+#include "frontend_support.h"
 #include "program_run.h"
 
 using namespace menus_test;
 
 namespace {
-SDL_Event keyEvent(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.scancode = sc;
-    e.key.keysym.mod = mod;
-    return e;
-}
-
 class PauseMenuTest : public MenuTest {
 protected:
     InputRouter router;

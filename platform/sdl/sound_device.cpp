@@ -82,17 +82,19 @@ void SoundDevice::play(const AudioClipRef& clip, float volume) {
 
 void SoundDevice::setMuted(bool muted) {
     muted_ = muted;
-    if (!reported_ || device_ == 0) return;  // the opening picks it up
-    SDL_LockAudioDevice(device_);
-    mixer_.setMuted(muted);
-    SDL_UnlockAudioDevice(device_);
+    applyToMixer();
 }
 
 void SoundDevice::setMasterGain(float gain) {
     masterGain_ = gain;
-    if (!reported_ || device_ == 0) return;  // the opening picks it up
+    applyToMixer();
+}
+
+void SoundDevice::applyToMixer() {
+    if (!reported_ || device_ == 0) return;  // the opening picks the settings up
     SDL_LockAudioDevice(device_);
-    mixer_.setMasterGain(gain);
+    mixer_.setMuted(muted_);
+    mixer_.setMasterGain(masterGain_);
     SDL_UnlockAudioDevice(device_);
 }
 

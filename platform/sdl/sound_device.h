@@ -44,6 +44,7 @@ public:
 
 private:
     void openNow();
+    void applyToMixer();  // the mute and the master volume, on an open device
     void closeDevice();
     static void fill(void* self, Uint8* stream, int bytes);
     std::thread opener_;

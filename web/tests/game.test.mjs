@@ -5,22 +5,12 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, waitForLine, waitForScene,
+  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, tapIntoStage, waitForLine, waitForScene,
 } from "./support.mjs";
 
 const web = sharedBrowser();
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
-
-// From the menu to stage 1 by taps: the menu's play button, then stage 1 in the level picker.
-async function tapIntoStage(page, fingers) {
-  await waitForScene(page, "Menu");
-  await tapControl(page, fingers, "PlayButton");
-  await waitForScene(page, "LevelPick");
-  await tapControl(page, fingers, "Level 1");
-  await waitForScene(page, "Map 1");
-  await rectOf(page, "Joystick");
-}
 
 describe("the page on a phone", () => {
   test("loads and draws the menu over the whole screen, with nothing to scroll, zoom or select", async () => {

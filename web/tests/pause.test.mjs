@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 
-import { Fingers, PHONE, launch, openGame, rectOf, serve, tapControl, waitForLine, waitForScene } from "./support.mjs";
+import { Fingers, PHONE, launch, openGame, rectOf, serve, tapControl, tapIntoStage, waitForLine, waitForScene } from "./support.mjs";
 
 let browser;
 let site;
@@ -52,12 +52,7 @@ describe("a battle when the player looks away", () => {
       const { context, page, log } = await openGame(browser, site.url);
       try {
         const fingers = await Fingers.on(page);
-        await waitForScene(page, "Menu");
-        await tapControl(page, fingers, "PlayButton");
-        await waitForScene(page, "LevelPick");
-        await tapControl(page, fingers, "Level 1");
-        await waitForScene(page, "Map 1");
-        await rectOf(page, "Joystick");
+        await tapIntoStage(page, fingers);
         assert.equal(await page.evaluate(() => window.brigfort.rectOf("PauseMenu")), null, "running at first");
         log.length = 0;
 

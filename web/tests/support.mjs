@@ -167,3 +167,13 @@ export async function drawnShare(page) {
     return { lit: lit / all, colours: colours.size };
   }, png.toString("base64"));
 }
+
+// From the menu to stage 1 by taps: the menu's play button, then stage 1 in the level picker.
+export async function tapIntoStage(page, fingers) {
+  await waitForScene(page, "Menu");
+  await tapControl(page, fingers, "PlayButton");
+  await waitForScene(page, "LevelPick");
+  await tapControl(page, fingers, "Level 1");
+  await waitForScene(page, "Map 1");
+  await rectOf(page, "Joystick");
+}
