@@ -1,0 +1,53 @@
+// What a front end holds (private to platform/sdl/frontend*.cpp): the window and its renderer, the
+// atlas and the painter, the kept picture of the software renderer, input and sound.
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/frontend.h"
+#include "platform/sdl/game_area.h"
+#include "platform/sdl/input_router.h"
+#include "platform/sdl/layer_cache.h"
+#include "platform/sdl/quad_batch.h"
+#include "platform/sdl/scene_painter.h"
+#include "platform/sdl/sound_device.h"
+#include "platform/sdl/sprite_atlas.h"
+#include "platform/sdl/stretch_cache.h"
+
+struct Frontend::Impl {
+    FrontendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SpriteAtlas atlas;
+    QuadBatch batch;
+    ScenePainter painter{atlas, batch};
+    LayerCache stillLayer;
+    StretchCache stretched;
+    InputRouter input;
+    SoundDevice sound;
+    PixelRect area;
+    int outputW = 0, outputH = 0;
+    // The software renderer keeps the last picture and draws only what changed; `kept` says the
+    // window holds the picture of `keptPieces` over the kept still layer, at `keptArea`.
+    bool retained = false;
+    bool kept = false;
+    PixelRect keptArea{};
+    int keptW = 0, keptH = 0;
+    std::vector<QuadBatch::Piece> keptPieces;
+    std::vector<SDL_Rect> damage;
+    bool quit = false;
+    bool minimised = false;
+    bool screenshotAsked = false;
+    bool gamepads = false;
+    bool video = false;
+
+    void measure();
+    void render();
+    bool readPixels(std::vector<std::uint8_t>& rgba, std::string* error);
+    bool writeScreenshot(const std::string& path, std::string* error);
+    void setSuspended(bool on);
+    void toggleFullscreen();
+    void applySettings();
+    bool windowKey(const SDL_KeyboardEvent& k);
+};
