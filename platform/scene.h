@@ -34,6 +34,9 @@ private:
 
 // Position, rotation and scale, local to the parent. Rotations are kept as matrices so that
 // world rotations can be handed on (a shell takes the fire point's world rotation).
+// Tells the physics layer that a transform it watches changed (defined there).
+void watchedTransformChanged(Transform& t);
+
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
@@ -45,20 +48,20 @@ public:
     void setParent(Transform* parent, bool worldStays = true);
 
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; ++version_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; changed(); }
     Vec3 position() const;  // world
     void setPosition(Vec3 p);
 
     // Local rotation as angles in degrees about x, y and z, applied z first, then x, then y.
-    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; ++version_; }
+    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; changed(); }
     Vec3 localEulerAngles() const { return localEuler_; }
     const Mat3& localRotation() const { return localRot_; }
-    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; ++version_; }
+    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; changed(); }
     Mat3 rotation() const;  // world rotation
     void setRotation(const Mat3& worldRot);
 
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
     Vec3 lossyScale() const;
     // World linear part: rotation times scale of every ancestor and of this object.
     Mat3 worldLinear() const;
@@ -67,7 +70,11 @@ public:
     // Grows with every change of this transform or of an ancestor (and of activity and parents), so
     // that the physics layer re-reads only what moved.
     std::uint64_t chainVersion() const;
-    void touch() { ++version_; }
+    void touch() { changed(); }
+    // Set by the physics layer on the transforms its still colliders hang on and on their
+    // ancestors: a change of one is told to it, so that it never polls the walls.
+    void watchForPhysics() { watched_ = true; }
+    bool watchedForPhysics() const { return watched_; }
 
 private:
     friend class GameObject;
@@ -80,6 +87,11 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 1;
+    bool watched_ = false;
+    void changed() {
+        ++version_;
+        if (watched_) watchedTransformChanged(*this);
+    }
 };
 
 class Script;
