@@ -28,8 +28,10 @@ void PhysicsWorld::step(float dt) {
     I.discover();
     I.syncBodies();
     I.world.Step(dt, velocityIterations, positionIterations);
+    I.moveShells(dt);
     I.writeBack();
     I.separateMovers(false);
+    I.sleepStill();
     for (Impl::Body* b : I.polled) b->moved = false;
     I.sweepTriggers();
 }

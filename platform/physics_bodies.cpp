@@ -8,10 +8,11 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
+// Box2D solves only the solid boxes of a moving body against still ones: trigger areas are found by
+// this layer's sweep, and two moving bodies are parted by it.
 bool Impl::MoverFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (!a->IsSensor() && !b->IsSensor() && a->GetBody()->GetType() == b2_dynamicBody &&
-        b->GetBody()->GetType() == b2_dynamicBody)
-        return false;
+    if (a->IsSensor() || b->IsSensor()) return false;
+    if (a->GetBody()->GetType() == b2_dynamicBody && b->GetBody()->GetType() == b2_dynamicBody) return false;
     return b2ContactFilter::ShouldCollide(a, b);
 }
 
@@ -27,6 +28,7 @@ void Impl::compact() {
     auto gone = [](Body* b) { return b->gone; };
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
+    shells.erase(std::remove_if(shells.begin(), shells.end(), gone), shells.end());
     if (graveyard.size() < 64 + order.size() / 4) return;
     order.erase(std::remove_if(order.begin(), order.end(), gone), order.end());
     graveyard.clear();
@@ -58,6 +60,18 @@ void Impl::discover() {
                 bySerial[serial] = bc;
                 if (bc->isTrigger) b->hasTrigger = true;
             }
+        bool shell = b->rb && std::all_of(b->fixes.begin(), b->fixes.end(), [](const auto& f) { return f->col->isTrigger; });
+        if (shell != b->projectile) {
+            // Its boxes are built anew on a Box2D body or off it.
+            for (auto& f : b->fixes) dropFixture(*f);
+            if (b->body) world.DestroyBody(b->body);
+            b->body = nullptr;
+            b->projectile = shell;
+            b->synced = o->transform().position();
+            b->at = toB2({b->synced.x, b->synced.y});
+            if (shell) shells.push_back(b);
+            else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
+        }
         b->version = 0;
         // Trigger areas are swept every step; a still object without one waits to be told it changed.
         bool poll = !b->still || b->hasTrigger;
@@ -72,6 +86,7 @@ void Impl::discover() {
 }
 
 void Impl::dropFixture(Fix& f) {
+    f.live = false;
     if (!f.fixture) return;
     if (f.chunk) {
         f.chunk->body->DestroyFixture(f.fixture);
@@ -96,8 +111,12 @@ void Impl::syncFixtures(Body& b) {
         Vec2 half = f.col->worldHalfExtents();
         Vec2 c = f.col->worldCenter();
         Vec2 off{c.x - origin.x, c.y - origin.y};
-        if (f.fixture && (!want || !(half == f.half) || !(off == f.off))) dropFixture(f);
-        if (want && !f.fixture && half.x > 0 && half.y > 0) {
+        if (f.live && (!want || !(half == f.half) || !(off == f.off))) dropFixture(f);
+        if (want && !f.live && half.x > 0 && half.y > 0 && b.projectile) {
+            f.live = true;
+            f.half = half;
+            f.off = off;
+        } else if (want && !f.live && half.x > 0 && half.y > 0) {
             b2Body* host;
             if (b.still) {
                 if (chunks.empty() || chunks.back()->fixtures >= kChunkFixtures) {
@@ -140,9 +159,10 @@ void Impl::syncFixtures(Body& b) {
             fd.filter.maskBits = f.col->mask;
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&f);
             f.fixture = host->CreateFixture(&fd);
+            f.live = true;
             f.half = half;
             f.off = off;
-            b.projectile = b.rb && std::all_of(b.fixes.begin(), b.fixes.end(), [](const auto& x) { return x->col->isTrigger; });
+            if (b.still && !f.col->isTrigger) wakeUnder(f.fixture->GetAABB(0));
         } else if (f.fixture) {
             b2Filter fl = f.fixture->GetFilterData();
             if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
@@ -161,6 +181,7 @@ void Impl::syncBody(Body& b) {
         b.version = v;
         syncFixtures(b);
         if (b.body) {
+            b.body->SetAwake(true);
             Vec3 p = b.obj->transform().position();
             if (!(p == b.synced)) {
                 b.body->SetTransform(toB2({p.x, p.y}), 0);
@@ -169,11 +190,56 @@ void Impl::syncBody(Body& b) {
             }
             bool anyFixture = std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->fixture; });
             if (b.body->IsEnabled() != anyFixture) b.body->SetEnabled(anyFixture);
+        } else if (b.projectile) {
+            Vec3 p = b.obj->transform().position();
+            if (!(p == b.synced)) {
+                b.at = toB2({p.x, p.y});
+                b.synced = p;
+                b.moved = true;
+            }
         }
+    }
+    if (b.projectile) {
+        b.vel = toB2(b.rb->velocity_);
+        b.stepStart = {b.synced.x, b.synced.y};
+        return;
     }
     if (!b.body) return;
     if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
     b.stepStart = {b.synced.x, b.synced.y};
+}
+
+// A solid still box that appears wakes the bodies it lands on, so that the next step pushes them out.
+void Impl::wakeUnder(const b2AABB& box) {
+    struct Query : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fx) override {
+            if (fx->GetBody()->GetType() == b2_dynamicBody) fx->GetBody()->SetAwake(true);
+            return true;
+        }
+    } q;
+    world.QueryAABB(&q, box);
+}
+
+// Moves the shells by their velocities as Box2D moves a body that nothing touches, in its units
+// and with its cap on one step's travel.
+void Impl::moveShells(float dt) {
+    for (Body* b : shells) {
+        if (!inPlay(*b)) continue;
+        b2Vec2 v = b->vel;
+        b2Vec2 travel = dt * v;
+        if (b2Dot(travel, travel) > b2_maxTranslationSquared) v *= b2_maxTranslation / travel.Length();
+        b->at += dt * v;
+        b->vel = v;
+    }
+}
+
+// Bodies left where the step found them sleep until something moves them: Box2D then spends
+// nothing on a tank that stands still.
+void Impl::sleepStill() {
+    for (Body* b : polled)
+        if (b->body && b->body->IsAwake() && b->body->GetType() == b2_dynamicBody && b->settledAt == b->body->GetPosition() &&
+            b->body->GetLinearVelocity() == b2Vec2_zero)
+            b->body->SetAwake(false);
 }
 
 void Impl::syncBodies() {
@@ -182,12 +248,16 @@ void Impl::syncBodies() {
         syncBody(*b);
     }
     restless.clear();
-    for (Body* b : polled) syncBody(*b);
+    for (Body* b : polled) {
+        syncBody(*b);
+        if (b->body) b->settledAt = b->body->GetPosition();
+    }
 }
 
 // Moves a body and its object together.
 void Impl::place(Body& b, Vec2 p) {
     b.body->SetTransform(toB2(p), 0);
+    b.body->SetAwake(true);
     b.obj->transform().setPosition({p.x, p.y, b.obj->transform().position().z});
     b.synced = b.obj->transform().position();
     b.version = b.obj->transform().chainVersion();
@@ -197,9 +267,9 @@ void Impl::place(Body& b, Vec2 p) {
 void Impl::writeBack() {
     for (Body* bp : polled) {
         Body& b = *bp;
-        if (!b.body || !b.rb || !b.body->IsEnabled()) continue;
-        Vec2 p = fromB2(b.body->GetPosition());
-        b.rb->velocity_ = fromB2(b.body->GetLinearVelocity());
+        if (!b.rb || !inPlay(b)) continue;
+        Vec2 p = bodyPos(b);
+        b.rb->velocity_ = fromB2(b.projectile ? b.vel : b.body->GetLinearVelocity());
         Vec3 np{p.x, p.y, b.obj->transform().position().z};
         if (!(np == b.synced)) {
             b.obj->transform().setPosition(np);

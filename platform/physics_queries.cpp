@@ -42,6 +42,22 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     input.p2 = toB2(origin + d * maxDistance);
     input.maxFraction = 1;
     walk.broadPhase->RayCast(&walk, input);
+    // Shells are not in the broad phase.
+    if (hitTriggers)
+        for (Impl::Body* s : I.shells) {
+            if (!Impl::inPlay(*s)) continue;
+            Vec2 at = Impl::bodyPos(*s);
+            for (auto& f : s->fixes) {
+                if (!f->live || !(f->col->category & mask) || !f->col->enabled()) continue;
+                float t0 = rayEntry(origin, d, maxDistance, Impl::boxOf(*f, at));
+                if (t0 < 0) continue;
+                if (!walk.col || t0 < walk.t - 1e-6f || (std::fabs(t0 - walk.t) <= 1e-6f && f->serial < walk.serial)) {
+                    walk.col = f->col;
+                    walk.t = t0;
+                    walk.serial = f->serial;
+                }
+            }
+        }
     if (walk.col) {
         best.collider = walk.col;
         best.distance = walk.t;
@@ -63,7 +79,7 @@ std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExten
         Vec3 p = b.obj->transform().position();
         Vec2 at = b.still ? Vec2{0, 0} : Vec2{p.x, p.y};
         for (auto& f : b.fixes)
-            if (f->fixture && (f->col->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
+            if (f->live && (f->col->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
     }
     return out;
 }

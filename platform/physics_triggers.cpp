@@ -14,10 +14,10 @@ void Impl::sweepTriggers() {
     for (Body* bp : polled) {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
-        if (!b.still && (!b.body || !b.body->IsEnabled())) continue;
+        if (!b.still && !inPlay(b)) continue;
         for (auto& fp : b.fixes) {
             Fix& f = *fp;
-            if (!f.fixture || !f.col->isTrigger) continue;
+            if (!f.live || !f.col->isTrigger) continue;
             Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
             // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
             // touch; a tank's meeting area goes where the solver put the tank.
@@ -39,6 +39,16 @@ void Impl::sweepTriggers() {
             } q;
             q.self = &f; q.start = start; q.move = move; q.hits = &hits;
             world.QueryAABB(&q, aabbOf(swept));
+            // Shells are not in Box2D's broad phase: they are looked at one by one.
+            for (Body* s : shells) {
+                if (s == &b || !inPlay(*s)) continue;
+                Vec2 at = bodyPos(*s);
+                for (auto& of : s->fixes)
+                    if (of->live && meets(f.col, of->col)) {
+                        float t = timeOfImpact(start, move, boxOf(*of, at));
+                        if (t >= 0) hits.push_back({of->serial, t});
+                    }
+            }
             if (hits.empty()) continue;
             // A moving trigger stops where it first touched: only the contacts of that instant count.
             float first = 1;
@@ -50,7 +60,7 @@ void Impl::sweepTriggers() {
             }
             if (moving && first < 1 && b.projectile) {
                 Vec2 at = b.stepStart + move * first;
-                b.body->SetTransform(toB2(at), 0);
+                b.at = toB2(at);
                 b.obj->transform().setPosition({at.x, at.y, b.synced.z});
                 b.synced = b.obj->transform().position();
                 b.version = b.obj->transform().chainVersion();

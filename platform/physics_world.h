@@ -5,9 +5,12 @@
 // (walls, water, the base, items, blasts) are fixtures of a few shared still bodies, so that
 // Box2D's per-body loops and this layer's per-step loops never run over the walls; such an object
 // is re-read only when its transform tells the layer it changed (Transform::watchForPhysics).
+// A moving body of trigger areas alone (a shell) has no Box2D body either: nothing pushes it, so
+// the layer moves it by its velocity itself and finds what it meets in the sweep of its path.
 #pragma once
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -24,7 +27,8 @@ struct PhysicsWorld::Impl {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;
-        b2Fixture* fixture = nullptr;
+        b2Fixture* fixture = nullptr;  // none for a shell's area
+        bool live = false;             // built and in play
         Chunk* chunk = nullptr;  // the shared still body holding the fixture, for a still object
         // World half extents and offset from the body the fixture was built with; a still
         // object's shared body stands at the origin, so its offset is the box's world centre.
@@ -33,7 +37,9 @@ struct PhysicsWorld::Impl {
     struct Body {
         GameObject* obj;
         Rigidbody2D* rb = nullptr;
-        b2Body* body = nullptr;  // its own body; none for a still object
+        b2Body* body = nullptr;  // its own body; none for a still object or a shell
+        b2Vec2 at{0, 0}, vel{0, 0};  // a shell's place and velocity, in Box2D's units
+        b2Vec2 settledAt{0, 0};      // where the step found its body
         std::vector<std::unique_ptr<Fix>> fixes;  // fixtures point at these, so they stay put
         Vec3 synced{};
         Vec2 stepStart{};
@@ -64,6 +70,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> order;    // every body, in the order they were seen
     std::vector<Body*> polled;   // the bodies read every step, in the same order
     std::vector<Body*> restless; // still objects whose transform changed since the last step
+    std::vector<Body*> shells;   // the bodies of trigger areas alone that move, in the same order
     std::vector<std::unique_ptr<Chunk>> chunks;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
@@ -81,7 +88,15 @@ struct PhysicsWorld::Impl {
         auto it = bodies.find(o->id());
         return it == bodies.end() ? nullptr : it->second.get();
     }
-    static Vec2 bodyPos(const Body& b) { return b.body ? physics_boxes::fromB2(b.body->GetPosition()) : Vec2{0, 0}; }
+    static Vec2 bodyPos(const Body& b) {
+        if (b.projectile) return physics_boxes::fromB2(b.at);
+        return b.body ? physics_boxes::fromB2(b.body->GetPosition()) : Vec2{0, 0};
+    }
+    // Whether the body has any box in play.
+    static bool inPlay(const Body& b) {
+        if (b.body) return b.body->IsEnabled();
+        return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->live; });
+    }
     static physics_boxes::Box boxOf(const Fix& f, Vec2 bodyPos) {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
@@ -95,6 +110,9 @@ struct PhysicsWorld::Impl {
     void syncBody(Body& b);
     void syncBodies();
     void dropFixture(Fix& f);
+    void moveShells(float dt);
+    void sleepStill();
+    void wakeUnder(const b2AABB& box);
     void writeBack();
     void place(Body& b, Vec2 p);
     void objectGone(GameObject* obj);
