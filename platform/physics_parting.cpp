@@ -87,6 +87,19 @@ void Impl::separateMovers(bool onlyMoved) {
     std::vector<Body*> movers;
     for (Body* bp : polled)
         if (isMover(*bp)) movers.push_back(bp);
+    // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
+    std::vector<Box> outline(movers.size());
+    auto outlineOf = [](const Body& b) {
+        Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (const auto& f : b.fixes) {
+            if (!f->fixture || f->col->isTrigger) continue;
+            Box x = boxOf(*f, p);
+            lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
+            hi = {std::max(hi.x, x.c.x + x.h.x), std::max(hi.y, x.c.y + x.h.y)};
+        }
+        return Box{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2}};
+    };
+    for (std::size_t i = 0; i < movers.size(); ++i) outline[i] = outlineOf(*movers[i]);
     for (int pass = 0; pass < 8; ++pass) {
         bool any = false;
         for (std::size_t i = 0; i < movers.size(); ++i)
@@ -94,8 +107,11 @@ void Impl::separateMovers(bool onlyMoved) {
                 Body& A = *movers[i];
                 Body& B = *movers[j];
                 if (onlyMoved && !A.moved && !B.moved) continue;
+                if (!overlaps(outline[i], outline[j])) continue;
                 if (partPair(A, B)) {
                     A.moved = B.moved = true;
+                    outline[i] = outlineOf(A);
+                    outline[j] = outlineOf(B);
                     any = true;
                 }
             }
