@@ -29,6 +29,7 @@ void Impl::compact() {
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
     shells.erase(std::remove_if(shells.begin(), shells.end(), gone), shells.end());
+    areas.erase(std::remove_if(areas.begin(), areas.end(), gone), areas.end());
     if (graveyard.size() < 64 + order.size() / 4) return;
     order.erase(std::remove_if(order.begin(), order.end(), gone), order.end());
     graveyard.clear();
@@ -72,6 +73,7 @@ void Impl::discover() {
             if (shell) shells.push_back(b);
             else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
         }
+        if (!b->still && b->hasTrigger && std::find(areas.begin(), areas.end(), b) == areas.end()) areas.push_back(b);
         b->version = 0;
         // Trigger areas are swept every step; a still object without one waits to be told it changed.
         bool poll = !b->still || b->hasTrigger;
@@ -105,6 +107,18 @@ void Impl::syncFixtures(Body& b) {
     bool objActive = b.obj->activeInHierarchy() && !b.obj->isDestroyed();
     Vec3 wc = b.obj->transform().position();
     Vec2 origin = b.still ? Vec2{0, 0} : Vec2{wc.x, wc.y};
+    auto makeBody = [&] {
+        if (b.body) return;
+        b2BodyDef def;
+        def.type = b.rb->type == Rigidbody2D::Type::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+        def.fixedRotation = true;
+        def.allowSleep = false;
+        def.gravityScale = 0;
+        def.position = toB2({wc.x, wc.y});
+        b.synced = wc;
+        b.body = world.CreateBody(&def);
+        b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+    };
     for (auto& fp : b.fixes) {
         Fix& f = *fp;
         bool want = objActive && f.col->enabled();
@@ -112,7 +126,9 @@ void Impl::syncFixtures(Body& b) {
         Vec2 c = f.col->worldCenter();
         Vec2 off{c.x - origin.x, c.y - origin.y};
         if (f.live && (!want || !(half == f.half) || !(off == f.off))) dropFixture(f);
-        if (want && !f.live && half.x > 0 && half.y > 0 && b.projectile) {
+        if (want && !f.live && half.x > 0 && half.y > 0 && !b.still && f.col->isTrigger) {
+            // A tank's meeting area still rides on the tank's Box2D body, which moves it.
+            if (!b.projectile) makeBody();
             f.live = true;
             f.half = half;
             f.off = off;
@@ -129,17 +145,7 @@ void Impl::syncFixtures(Body& b) {
                 ++f.chunk->fixtures;
                 host = f.chunk->body;
             } else {
-                if (!b.body) {
-                    b2BodyDef def;
-                    def.type = b.rb->type == Rigidbody2D::Type::Dynamic ? b2_dynamicBody : b2_kinematicBody;
-                    def.fixedRotation = true;
-                    def.allowSleep = false;
-                    def.gravityScale = 0;
-                    def.position = toB2({wc.x, wc.y});
-                    b.synced = wc;
-                    b.body = world.CreateBody(&def);
-                    b.body->SetLinearVelocity(toB2(b.rb->velocity_));
-                }
+                makeBody();
                 host = b.body;
             }
             b2PolygonShape shape;
@@ -188,14 +194,13 @@ void Impl::syncBody(Body& b) {
                 b.synced = p;
                 b.moved = true;
             }
-            bool anyFixture = std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->fixture; });
-            if (b.body->IsEnabled() != anyFixture) b.body->SetEnabled(anyFixture);
-        } else if (b.projectile) {
+            bool anyLive = inPlay(b);
+            if (b.body->IsEnabled() != anyLive) b.body->SetEnabled(anyLive);
+        } else if (!b.still) {
             Vec3 p = b.obj->transform().position();
             if (!(p == b.synced)) {
                 b.at = toB2({p.x, p.y});
                 b.synced = p;
-                b.moved = true;
             }
         }
     }
@@ -267,7 +272,7 @@ void Impl::place(Body& b, Vec2 p) {
 void Impl::writeBack() {
     for (Body* bp : polled) {
         Body& b = *bp;
-        if (!b.rb || !inPlay(b)) continue;
+        if (!b.rb || !inPlay(b) || (!b.projectile && !b.body)) continue;
         Vec2 p = bodyPos(b);
         b.rb->velocity_ = fromB2(b.projectile ? b.vel : b.body->GetLinearVelocity());
         Vec3 np{p.x, p.y, b.obj->transform().position().z};

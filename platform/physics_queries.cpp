@@ -42,9 +42,9 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     input.p2 = toB2(origin + d * maxDistance);
     input.maxFraction = 1;
     walk.broadPhase->RayCast(&walk, input);
-    // Shells are not in the broad phase.
+    // Trigger areas of moving bodies are not in the broad phase.
     if (hitTriggers)
-        for (Impl::Body* s : I.shells) {
+        for (Impl::Body* s : I.areas) {
             if (!Impl::inPlay(*s)) continue;
             Vec2 at = Impl::bodyPos(*s);
             for (auto& f : s->fixes) {

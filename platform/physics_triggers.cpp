@@ -39,8 +39,8 @@ void Impl::sweepTriggers() {
             } q;
             q.self = &f; q.start = start; q.move = move; q.hits = &hits;
             world.QueryAABB(&q, aabbOf(swept));
-            // Shells are not in Box2D's broad phase: they are looked at one by one.
-            for (Body* s : shells) {
+            // Trigger areas of moving bodies are not in Box2D's broad phase: they are looked at one by one.
+            for (Body* s : areas) {
                 if (s == &b || !inPlay(*s)) continue;
                 Vec2 at = bodyPos(*s);
                 for (auto& of : s->fixes)

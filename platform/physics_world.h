@@ -6,7 +6,10 @@
 // Box2D's per-body loops and this layer's per-step loops never run over the walls; such an object
 // is re-read only when its transform tells the layer it changed (Transform::watchForPhysics).
 // A moving body of trigger areas alone (a shell) has no Box2D body either: nothing pushes it, so
-// the layer moves it by its velocity itself and finds what it meets in the sweep of its path.
+// the layer moves it by its velocity itself and finds what it meets in the sweep of its path. The
+// trigger areas of moving bodies (shells, a tank's meeting area) are not in Box2D's broad phase:
+// they would be moved in its tree every step for nothing but the sweeps, which look at them one
+// by one instead.
 #pragma once
 #include <box2d/box2d.h>
 
@@ -27,7 +30,7 @@ struct PhysicsWorld::Impl {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;
-        b2Fixture* fixture = nullptr;  // none for a shell's area
+        b2Fixture* fixture = nullptr;  // none for the trigger area of a moving body
         bool live = false;             // built and in play
         Chunk* chunk = nullptr;  // the shared still body holding the fixture, for a still object
         // World half extents and offset from the body the fixture was built with; a still
@@ -71,6 +74,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> polled;   // the bodies read every step, in the same order
     std::vector<Body*> restless; // still objects whose transform changed since the last step
     std::vector<Body*> shells;   // the bodies of trigger areas alone that move, in the same order
+    std::vector<Body*> areas;    // the moving bodies with trigger areas (shells among them)
     std::vector<std::unique_ptr<Chunk>> chunks;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
@@ -90,11 +94,11 @@ struct PhysicsWorld::Impl {
     }
     static Vec2 bodyPos(const Body& b) {
         if (b.projectile) return physics_boxes::fromB2(b.at);
-        return b.body ? physics_boxes::fromB2(b.body->GetPosition()) : Vec2{0, 0};
+        if (b.body) return physics_boxes::fromB2(b.body->GetPosition());
+        return b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
     }
     // Whether the body has any box in play.
     static bool inPlay(const Body& b) {
-        if (b.body) return b.body->IsEnabled();
         return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->live; });
     }
     static physics_boxes::Box boxOf(const Fix& f, Vec2 bodyPos) {
