@@ -85,7 +85,7 @@ public:
     int positionIterations = 30;
     int velocityIterations = 8;
 
-    struct Impl;
+    struct Impl;  // the layer's inside, in platform/physics_world.h
 
 private:
     std::unique_ptr<Impl> impl_;
