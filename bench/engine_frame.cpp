@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double engine = reporter.ms["BM_EngineFrame"], bare = reporter.ms["BM_BareBox2D"];
     if (engine > 0 && bare > 0)
-        std::printf("engine frame: %.3f ms; bare Box2D steps of the same bodies: %.3f ms; ratio %.2f\n", engine, bare, engine / bare);
+        std::printf("engine frame: %.3f ms; bare Box2D steps of the same bodies: %.3f ms; ratio %.2f "
+                    "(goal: at most 1.00; a body of its own for every wall piece and shell: 2.08)\n",
+                    engine, bare, engine / bare);
     return 0;
 }

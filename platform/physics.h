@@ -80,12 +80,14 @@ public:
 
     void objectGone(GameObject* obj);
     void noteObject(GameObject* obj);  // an object gained a body or a collider
+    void transformChanged(Transform& t);  // a transform the layer watches changed
     void clear();
     int positionIterations = 30;
     int velocityIterations = 8;
 
+    struct Impl;  // the layer's inside, in platform/physics_world.h
+
 private:
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Rigidbody2D;
 };

@@ -15,7 +15,7 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
-    ++version_;
+    changed();
     if (worldStays) {
         setPosition(wp);
         setRotation(wr);
@@ -43,10 +43,10 @@ void Transform::setPosition(Vec3 p) {
         Vec2 base = pr->anchorPoint(ui->anchor);
         Vec2 s = pr->worldScale();
         localPos_ = {s.x != 0 ? (p.x - base.x) / s.x : 0, s.y != 0 ? (p.y - base.y) / s.y : 0, p.z};
-        ++version_;
+        changed();
         return;
     }
-    ++version_;
+    changed();
     if (!parent_ || ui) { localPos_ = p; return; }
     Vec3 pp = parent_->position();
     localPos_ = parent_->worldLinear().inverse() * (p - pp);

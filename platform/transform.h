@@ -7,6 +7,10 @@
 #include "platform/math.h"
 
 class GameObject;
+class Transform;
+
+// Tells the physics layer that a transform it watches changed (defined there).
+void watchedTransformChanged(Transform& t);
 
 class Transform {
 public:
@@ -19,19 +23,19 @@ public:
     void SetParent(Transform* parent, bool worldStays = true);
 
     Vec3 localPosition() const { return localPos_; }
-    void setLocalPosition(Vec3 p) { localPos_ = p; ++version_; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; changed(); }
     Vec3 position() const;  // world
     void setPosition(Vec3 p);
 
     // Local rotation as angles in degrees about x, y and z, applied z first, then x, then y.
-    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; ++version_; }
+    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; changed(); }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; ++version_; }
+    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; changed(); }
     Mat3 rotation() const;  // world rotation
     void setRotation(const Mat3& worldRot);
 
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; ++version_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
     // World linear part: rotation times scale of every ancestor and of this object.
     Mat3 worldLinear() const;
     // Map a local point of this object into the world.
@@ -39,7 +43,11 @@ public:
     // Grows with every change of this transform or of an ancestor (and of activity and parents), so
     // that the physics layer re-reads only what moved.
     std::uint64_t chainVersion() const;
-    void Touch() { ++version_; }
+    void Touch() { changed(); }
+    // Set by the physics layer on the transforms its still colliders hang on and on their
+    // ancestors: a change of one is told to it, so that it never polls the walls.
+    void watchForPhysics() { watched_ = true; }
+    bool watchedForPhysics() const { return watched_; }
 
 private:
     friend class Engine;  // a scene's end unlinks the trees it ends
@@ -51,4 +59,9 @@ private:
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 1;
+    bool watched_ = false;
+    void changed() {
+        ++version_;
+        if (watched_) watchedTransformChanged(*this);
+    }
 };

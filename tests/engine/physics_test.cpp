@@ -355,3 +355,106 @@ TEST_F(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
     EXPECT_LT(box->transform().position().x, 0.88f - 0.23f + 0.07f);
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>box", "box>area"}));
 }
+
+namespace {
+// Where a ray from the origin along +x first meets a wall: its distance, or -1 when it meets none.
+float wallAhead(float y = 0) {
+    RaycastHit hit = Physics2D::Raycast({0, y}, {1, 0}, 100, Layer::Wall);
+    return hit ? hit.distance : -1.0f;
+}
+
+GameObject* shell(const std::string& name, Vec2 at, Vec2 velocity) {
+    GameObject* s = CreateObject(name);
+    s->transform().setPosition({at.x, at.y, 0});
+    s->AddComponent<Rigidbody2D>()->setVelocity(velocity);
+    auto* c = s->AddComponent<BoxCollider2D>();
+    c->size = {0.06f, 0.06f};
+    c->isTrigger = true;
+    c->category = Layer::PlayerShell;
+    s->AddComponent<ContactLog>();
+    Engine::get().Awaken(s);
+    return s;
+}
+}  // namespace
+
+// Walls are not read every step: a wall is found where its last change put it, whether the change
+// was its own, its parent's, its switching off and on, or its end among many other walls.
+TEST_F(Physics, AWallIsMetWhereItsLastChangePutIt) {
+    GameObject* row = CreateObject("row");
+    GameObject* w = CreateObject("wall", row);
+    w->transform().setPosition({1, 0, 0});
+    auto* c = w->AddComponent<BoxCollider2D>();
+    c->size = {0.24f, 0.24f};
+    c->category = Layer::Wall;
+    // A column of more walls than one shared body holds, one on each row further up.
+    std::vector<GameObject*> column;
+    for (int i = 0; i < 150; ++i) column.push_back(wall("column", {1, 1.0f + i * 0.24f}, {0.24f, 0.24f}));
+    Engine::get().Awaken(row);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(wallAhead(), 0.88f, 1e-4);
+
+    struct Step { const char* change; std::function<void()> make; float distance; };
+    const Step steps[] = {
+        {"the wall moved", [&] { w->transform().setPosition({2, 0, 0}); }, 1.88f},
+        {"its parent moved", [&] { row->transform().setPosition({1, 0, 0}); }, 2.88f},
+        {"its parent switched off", [&] { row->SetActive(false); }, -1},
+        {"its parent switched on", [&] { row->SetActive(true); }, 2.88f},
+        {"the wall destroyed", [&] { Destroy(w); }, -1},
+    };
+    for (const Step& s : steps) {
+        s.make();
+        Engine::get().Frame(1.0f / 30);
+        if (s.distance < 0) EXPECT_LT(wallAhead(), 0) << s.change;
+        else EXPECT_NEAR(wallAhead(), s.distance, 1e-4) << s.change;
+    }
+    // One wall of the column gone leaves the others in place.
+    Destroy(column[20]);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_LT(wallAhead(1.0f + 20 * 0.24f), 0);
+    for (int i : {0, 19, 21, 149}) EXPECT_NEAR(wallAhead(1.0f + i * 0.24f), 0.88f, 1e-4) << "row " << i;
+}
+
+// A tank that stands still costs the solver nothing, yet a wall that comes onto it (made, switched
+// on or moved there) pushes it out at the next step, as it would push a tank that moves.
+TEST_F(Physics, AWallThatComesOntoAStandingTankPushesItOut) {
+    struct Case { const char* how; int kind; };
+    for (const Case& k : {Case{"made", 0}, Case{"switched on", 1}, Case{"moved there", 2}}) {
+        Engine::get().Reset();
+        GameObject* tank = solidTank("tank", {0, 0});
+        GameObject* w = nullptr;
+        if (k.kind == 1) {
+            w = wall("wall", {0.3f, 0}, {0.24f, 1.0f});
+            w->GetComponent<BoxCollider2D>()->SetEnabled(false);
+        } else if (k.kind == 2) {
+            w = wall("wall", {3, 0}, {0.24f, 1.0f});
+        }
+        for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
+        if (k.kind == 0) w = wall("wall", {0.3f, 0}, {0.24f, 1.0f});
+        if (k.kind == 1) w->GetComponent<BoxCollider2D>()->SetEnabled(true);
+        if (k.kind == 2) w->transform().setPosition({0.3f, 0, 0});
+        for (int f = 0; f < 3; ++f) Engine::get().Frame(1.0f / 30);
+        EXPECT_LT(depthIn(tank, {0.3f, 0}, {0.24f, 1.0f}), 0.002f) << k.how;
+        EXPECT_LT(tank->transform().position().x, 0) << k.how;
+    }
+}
+
+// Shells fly by their velocities, meet one another, follow a script that sets them down elsewhere,
+// and rays that look at trigger areas see them.
+TEST_F(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
+    GameObject* a = shell("a", {0, 0}, {3, 0});
+    GameObject* b = shell("b", {2, 0}, {-3, 0});
+    GameObject* lone = shell("lone", {0, 5}, {0, 1.5f});
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(lone->transform().position().y, 5.05f, 1e-4);
+    RaycastHit seen = Physics2D::Raycast({0, 4}, {0, 1}, 10);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen.gameObject()->name, "lone");
+    EXPECT_FALSE(Engine::get().physics().raycast({0, 4}, {0, 1}, 10, Physics2D::kEveryLayer, false));
+    for (int f = 0; f < 15 && g_contacts.empty(); ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"a>b", "b>a"}));
+    EXPECT_NEAR(a->transform().position().x + 0.03f, b->transform().position().x - 0.03f, 0.01f);
+    lone->transform().setPosition({7, 7, 0});
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(lone->transform().position().x, 7, 1e-4);
+    EXPECT_NEAR(lone->transform().position().y, 7.05f, 1e-4);
+}

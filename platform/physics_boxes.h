@@ -1,0 +1,69 @@
+// Axis-aligned boxes of the physics layer in world units, and the scale to Box2D's units.
+#pragma once
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics.h"
+
+namespace physics_boxes {
+constexpr float S = PhysicsWorld::kScale;
+inline b2Vec2 toB2(Vec2 v) { return {v.x * S, v.y * S}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x / S, v.y / S}; }
+// Boxes overlapping by less than this (world units) only touch.
+constexpr float kTouch = 1e-4f;
+
+struct Box { Vec2 c, h; };
+
+inline bool overlaps(const Box& a, const Box& b) {
+    return std::fabs(a.c.x - b.c.x) < a.h.x + b.h.x - kTouch && std::fabs(a.c.y - b.c.y) < a.h.y + b.h.y - kTouch;
+}
+
+inline b2AABB aabbOf(const Box& b) {
+    b2AABB a;
+    a.lowerBound = toB2({b.c.x - b.h.x, b.c.y - b.h.y});
+    a.upperBound = toB2({b.c.x + b.h.x, b.c.y + b.h.y});
+    return a;
+}
+
+// Earliest fraction t in [0, 1] of the move d at which box a first overlaps b; -1 when it never does.
+inline float timeOfImpact(const Box& a, Vec2 d, const Box& b) {
+    float t0 = 0, t1 = 1;
+    const float ac[2] = {a.c.x, a.c.y}, ah[2] = {a.h.x, a.h.y}, bc[2] = {b.c.x, b.c.y}, bh[2] = {b.h.x, b.h.y};
+    const float dd[2] = {d.x, d.y};
+    for (int k = 0; k < 2; ++k) {
+        float lo = bc[k] - bh[k] - ah[k] + kTouch, hi = bc[k] + bh[k] + ah[k] - kTouch;
+        if (std::fabs(dd[k]) < 1e-9f) {
+            if (ac[k] <= lo || ac[k] >= hi) return -1;
+            continue;
+        }
+        float ta = (lo - ac[k]) / dd[k], tb = (hi - ac[k]) / dd[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+
+// Distance along the ray (origin o, unit direction d) at which it enters box b, up to maxD; -1
+// when it misses. A box around the origin is entered at 0.
+inline float rayEntry(Vec2 o, Vec2 d, float maxD, const Box& b) {
+    float t0 = 0, t1 = maxD;
+    const float oc[2] = {o.x, o.y}, dc[2] = {d.x, d.y}, bc[2] = {b.c.x, b.c.y}, bh[2] = {b.h.x, b.h.y};
+    for (int k = 0; k < 2; ++k) {
+        float lo = bc[k] - bh[k], hi = bc[k] + bh[k];
+        if (std::fabs(dc[k]) < 1e-9f) {
+            if (oc[k] < lo || oc[k] > hi) return -1;
+            continue;
+        }
+        float ta = (lo - oc[k]) / dc[k], tb = (hi - oc[k]) / dc[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return -1;
+    }
+    return t0;
+}
+}  // namespace physics_boxes

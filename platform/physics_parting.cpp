@@ -1,0 +1,160 @@
+// The physics layer's parting of bodies: a tank pushed out of the walls it was set into while time
+// stands still, and two tanks that overlap parted without either going into a wall.
+#include "platform/physics_world.h"
+
+using namespace physics_boxes;
+using Impl = PhysicsWorld::Impl;
+
+// Calls fn(box) for every solid box of a still body that the solid box f meets and whose box
+// overlaps the area a.
+template <class Fn>
+void Impl::forStillSolids(const Fix& f, const Box& a, Fn fn) {
+    struct Query : b2QueryCallback {
+        const Fix* self; Fn* fn;
+        bool ReportFixture(b2Fixture* fx) override {
+            if (fx->IsSensor() || fx->GetBody()->GetType() != b2_staticBody) return true;
+            Fix* other = fixOf(fx);
+            if (!meets(self->col, other->col)) return true;
+            const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
+            (*fn)(Box{fromB2(bb.GetCenter()), fromB2(bb.GetExtents())});
+            return true;
+        }
+    } q;
+    q.self = &f; q.fn = &fn;
+    world.QueryAABB(&q, aabbOf(a));
+}
+
+// How far, up to `want`, a body at p may move along axis k (0 x, 1 y) in direction s (+1 or
+// -1) before one of its solid boxes touches a still solid box it meets. A box beside the way
+// that the body only grazes (as a body resting against a wall does) is not in the way.
+float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
+    constexpr float kGraze = 0.005f;
+    float free = want;
+    for (const auto& fp : b.fixes) {
+        const Fix& f = *fp;
+        if (!f.fixture || f.col->isTrigger) continue;
+        Box a = boxOf(f, p);
+        Box ahead = a;
+        float* c = k == 0 ? &ahead.c.x : &ahead.c.y;
+        float* h = k == 0 ? &ahead.h.x : &ahead.h.y;
+        *c += s * want / 2;
+        *h += want / 2;
+        forStillSolids(f, ahead, [&](const Box& o) {
+            float lateral = k == 0 ? a.h.y + o.h.y - std::fabs(a.c.y - o.c.y) : a.h.x + o.h.x - std::fabs(a.c.x - o.c.x);
+            if (lateral <= kGraze) return;
+            float ac = k == 0 ? a.c.x : a.c.y, ah = k == 0 ? a.h.x : a.h.y;
+            float oc = k == 0 ? o.c.x : o.c.y, oh = k == 0 ? o.h.x : o.h.y;
+            if (s * (oc - ac) <= 0) return;  // behind: moving takes the body away from it
+            float gap = s * (oc - ac) - ah - oh;
+            free = std::min(free, std::max(gap, 0.0f));
+        });
+    }
+    return free;
+}
+
+// Pushes a body out of the still solid boxes it overlaps, each time along the axis of least
+// overlap, as a physics step would.
+void Impl::pushOutOfStill(Body& b) {
+    for (int pass = 0; pass < 4; ++pass) {
+        bool pushed = false;
+        for (const auto& fp : b.fixes) {
+            const Fix& f = *fp;
+            if (!f.fixture || f.col->isTrigger) continue;
+            Vec2 p = bodyPos(b);
+            Vec2 shift{};
+            forStillSolids(f, boxOf(f, p), [&](const Box& o) {
+                Box a = boxOf(f, p + shift);
+                float ox = a.h.x + o.h.x - std::fabs(a.c.x - o.c.x), oy = a.h.y + o.h.y - std::fabs(a.c.y - o.c.y);
+                if (ox <= kTouch || oy <= kTouch) return;
+                if (ox < oy) shift.x += a.c.x < o.c.x ? -ox : ox;
+                else shift.y += a.c.y < o.c.y ? -oy : oy;
+            });
+            if (shift.x != 0 || shift.y != 0) {
+                place(b, p + shift);
+                pushed = true;
+            }
+        }
+        if (!pushed) return;
+    }
+}
+
+// Parts overlapping pairs of moving solid bodies (of which at least one is marked moved, when
+// onlyMoved). Of the two axes it takes the one that parts them with the least travel, each body
+// going its share by mass (the heavier less) but never further than the room before it, the
+// other taking up what one cannot; when neither axis parts them fully, the one that parts them
+// most. So a pair never ends deeper inside a wall, the map's edge or water than it was.
+void Impl::separateMovers(bool onlyMoved) {
+    std::vector<Body*> movers;
+    for (Body* bp : polled)
+        if (isMover(*bp)) movers.push_back(bp);
+    // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
+    std::vector<Box> outline(movers.size());
+    auto outlineOf = [](const Body& b) {
+        Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (const auto& f : b.fixes) {
+            if (!f->fixture || f->col->isTrigger) continue;
+            Box x = boxOf(*f, p);
+            lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
+            hi = {std::max(hi.x, x.c.x + x.h.x), std::max(hi.y, x.c.y + x.h.y)};
+        }
+        return Box{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2}};
+    };
+    for (std::size_t i = 0; i < movers.size(); ++i) outline[i] = outlineOf(*movers[i]);
+    for (int pass = 0; pass < 8; ++pass) {
+        bool any = false;
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            for (std::size_t j = i + 1; j < movers.size(); ++j) {
+                Body& A = *movers[i];
+                Body& B = *movers[j];
+                if (onlyMoved && !A.moved && !B.moved) continue;
+                if (!overlaps(outline[i], outline[j])) continue;
+                if (partPair(A, B)) {
+                    A.moved = B.moved = true;
+                    outline[i] = outlineOf(A);
+                    outline[j] = outlineOf(B);
+                    any = true;
+                }
+            }
+        if (!any) return;
+    }
+}
+
+bool Impl::partPair(Body& A, Body& B) {
+    for (const auto& fixA : A.fixes) {
+        const Fix& fa = *fixA;
+        if (!fa.fixture || fa.col->isTrigger) continue;
+        for (const auto& fixB : B.fixes) {
+            const Fix& fb = *fixB;
+            if (!fb.fixture || fb.col->isTrigger || !meets(fa.col, fb.col)) continue;
+            Vec2 pa = bodyPos(A), pb = bodyPos(B);
+            Box a = boxOf(fa, pa), b = boxOf(fb, pb);
+            float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};
+            if (over[0] <= kTouch || over[1] <= kTouch) continue;
+            float ma = A.rb && A.rb->mass > 0 ? A.rb->mass : 1, mb = B.rb && B.rb->mass > 0 ? B.rb->mass : 1;
+            float shareA = mb / (ma + mb);
+            struct Move { int k; float s, da, db; bool full; float need; } best{-1, 0, 0, 0, false, 0};
+            const float d[2] = {b.c.x - a.c.x, b.c.y - a.c.y};
+            for (int k = 0; k < 2; ++k) {
+                float need = over[k];
+                for (float s : {1.0f, -1.0f}) {
+                    // B goes along s and A against it; coinciding centres may part either way.
+                    if (std::fabs(d[k]) > 1e-6f && s * d[k] < 0) continue;
+                    float roomA = room(A, pa, k, -s, need), roomB = room(B, pb, k, s, need);
+                    float da = std::min(need * shareA, roomA);
+                    float db = std::min(need - da, roomB);
+                    da = std::min(need - db, roomA);
+                    bool full = da + db >= need - kTouch;
+                    bool better = best.k < 0 || (full && (!best.full || need < best.need)) ||
+                                  (!full && !best.full && da + db > best.da + best.db);
+                    if (better) best = {k, s, da, db, full, need};
+                }
+            }
+            if (best.k < 0 || best.da + best.db <= 1e-6f) continue;
+            Vec2 axis = best.k == 0 ? Vec2{best.s, 0} : Vec2{0, best.s};
+            place(A, pa - axis * best.da);
+            place(B, pb + axis * best.db);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,100 @@
+// The physics layer's trigger contacts: each trigger area is swept over the path it moved in a
+// step on Box2D's broad phase, and a pair that did not overlap in the last step and does now
+// begins a contact, told to both objects' scripts.
+#include "platform/engine.h"
+#include "platform/physics_world.h"
+
+using namespace physics_boxes;
+using Impl = PhysicsWorld::Impl;
+
+void Impl::sweepTriggers() {
+    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    struct Hit { std::uint64_t other; float t; };
+    std::vector<Hit> hits;
+    for (Body* bp : polled) {
+        Body& b = *bp;
+        if (!b.hasTrigger) continue;
+        if (!b.still && !inPlay(b)) continue;
+        for (auto& fp : b.fixes) {
+            Fix& f = *fp;
+            if (!f.live || !f.col->isTrigger) continue;
+            Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
+            // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
+            // touch; a tank's meeting area goes where the solver put the tank.
+            Vec2 move = b.projectile ? end - b.stepStart : Vec2{0, 0};
+            Box start = boxOf(f, b.projectile ? b.stepStart : end);
+            Box fin = boxOf(f, end);
+            Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
+                      {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
+            hits.clear();
+            struct Query : b2QueryCallback {
+                Fix* self; Box start; Vec2 move; std::vector<Hit>* hits;
+                bool ReportFixture(b2Fixture* fx) override {
+                    Fix* other = fixOf(fx);
+                    if (other == self || other->owner == self->owner || !meets(self->col, other->col)) return true;
+                    float t = timeOfImpact(start, move, boxOf(*other, bodyPos(*other->owner)));
+                    if (t >= 0) hits->push_back({other->serial, t});
+                    return true;
+                }
+            } q;
+            q.self = &f; q.start = start; q.move = move; q.hits = &hits;
+            world.QueryAABB(&q, aabbOf(swept));
+            // Trigger areas of moving bodies are not in Box2D's broad phase: they are looked at one by one.
+            for (Body* s : areas) {
+                if (s == &b || !inPlay(*s)) continue;
+                Vec2 at = bodyPos(*s);
+                for (auto& of : s->fixes)
+                    if (of->live && meets(f.col, of->col)) {
+                        float t = timeOfImpact(start, move, boxOf(*of, at));
+                        if (t >= 0) hits.push_back({of->serial, t});
+                    }
+            }
+            if (hits.empty()) continue;
+            // A moving trigger stops where it first touched: only the contacts of that instant count.
+            float first = 1;
+            for (auto& h : hits) first = std::min(first, h.t);
+            bool moving = std::fabs(move.x) + std::fabs(move.y) > 1e-7f;
+            for (auto& h : hits) {
+                if (moving && h.t > first + 1e-4f) continue;
+                now.insert({std::min(f.serial, h.other), std::max(f.serial, h.other)});
+            }
+            if (moving && first < 1 && b.projectile) {
+                Vec2 at = b.stepStart + move * first;
+                b.at = toB2(at);
+                b.obj->transform().setPosition({at.x, at.y, b.synced.z});
+                b.synced = b.obj->transform().position();
+                b.version = b.obj->transform().chainVersion();
+            }
+        }
+    }
+    began.clear();
+    for (auto& p : now)
+        if (!touching.count(p)) began.insert(p);
+    touching = std::move(now);
+}
+
+void Impl::dispatchTriggers() {
+    auto pairs = began;
+    began.clear();
+    for (auto& [sa, sb] : pairs) {
+        auto ia = bySerial.find(sa), ib = bySerial.find(sb);
+        if (ia == bySerial.end() || ib == bySerial.end()) continue;
+        BoxCollider2D* a = ia->second;
+        BoxCollider2D* b = ib->second;
+        GameObject* oa = a->gameObject();
+        GameObject* ob = b->gameObject();
+        std::uint64_t ida = oa->id(), idb = ob->id();
+        auto deliver = [&](GameObject* self, std::uint64_t selfId, BoxCollider2D* selfCol, GameObject* other,
+                           std::uint64_t otherId) {
+            if (!Engine::get().alive(selfId) || !Engine::get().alive(otherId)) return;
+            if (!self->activeInHierarchy() || !selfCol->enabled()) return;
+            for (std::size_t k = 0; k < self->components().size(); ++k) {
+                auto* s = dynamic_cast<Script*>(self->components()[k].get());
+                if (s && s->enabled() && s->started()) s->OnTriggerEnter2D(other);
+                if (!Engine::get().alive(selfId)) return;
+            }
+        };
+        deliver(oa, ida, a, ob, idb);
+        if (bySerial.count(sb) && bySerial.count(sa)) deliver(ob, idb, b, oa, ida);
+    }
+}
