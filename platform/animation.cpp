@@ -26,10 +26,11 @@ void Animator::Advance(float dt) {
     if (current_ < 0) return;
     const State& s = states_[current_];
     if (s.frames.empty()) return;
-    auto* r = gameObject()->GetComponent<SpriteRenderer>();
-    if (!r) return;
+    // Components stay with their object for its life, so the renderer is looked up once it exists.
+    if (!renderer_) renderer_ = gameObject()->GetComponent<SpriteRenderer>();
+    if (!renderer_) return;
     int n = static_cast<int>(s.frames.size());
     int f = static_cast<int>(elapsed_ * s.fps);
     f = s.loop ? f % n : (f >= n ? n - 1 : f);
-    r->sprite = s.frames[f];
+    if (renderer_->sprite != s.frames[f]) renderer_->sprite = s.frames[f];
 }

@@ -8,6 +8,8 @@
 
 #include "platform/scene.h"
 
+class SpriteRenderer;
+
 class Animator : public Component {
 public:
     struct State {
@@ -43,4 +45,5 @@ private:
     std::map<std::string, int> ints_;
     int current_ = -1;
     float elapsed_ = 0;
+    SpriteRenderer* renderer_ = nullptr;  // the object's, once found
 };

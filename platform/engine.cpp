@@ -42,6 +42,8 @@ void Engine::noteComponent(Component* c) {
         unstarted_.push_back(s);
     } else if (auto* a = dynamic_cast<Animator*>(c)) {
         animators_.push_back(a);
+    } else if (dynamic_cast<UIRect*>(c)) {
+        ui_->noteRect(c->gameObject());
     }
 }
 

@@ -115,7 +115,11 @@ void forEachHandler(GameObject* o, F f) {
 }  // namespace
 
 void UISystem::layout() {
-    for (GameObject* o : Engine::get().objects()) {
+    // Objects gone since are dropped; the rest are fitted in the order they were made.
+    rects_.erase(std::remove_if(rects_.begin(), rects_.end(), [](const ObjectRef& ref) { return !ref || ref->isDestroyed(); }),
+                 rects_.end());
+    for (const ObjectRef& ref : rects_) {
+        GameObject* o = ref.get();
         UIRect* r = o->uiRect();
         if (!r || !r->fillScreen) continue;
         float k = r->referenceHeight > 0 ? screenSize.y / r->referenceHeight : 1.0f;
