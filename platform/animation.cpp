@@ -32,5 +32,8 @@ void Animator::Advance(float dt) {
     int n = static_cast<int>(s.frames.size());
     int f = static_cast<int>(elapsed_ * s.fps);
     f = s.loop ? f % n : (f >= n ? n - 1 : f);
-    if (renderer_->sprite != s.frames[f]) renderer_->sprite = s.frames[f];
+    if (current_ == shownState_ && f == shownFrame_) return;  // the picture already shows this frame
+    shownState_ = current_;
+    shownFrame_ = f;
+    renderer_->sprite = s.frames[f];
 }

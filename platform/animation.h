@@ -1,5 +1,6 @@
 // Animation controller: named flag and integer parameters choose a state; each state plays a
-// sequence of sprite frames on the object's sprite renderer.
+// sequence of sprite frames on the object's sprite renderer. The animator owns that renderer's
+// sprite name: it writes it when the state or the frame changes, and nothing else does.
 #pragma once
 #include <functional>
 #include <map>
@@ -46,4 +47,5 @@ private:
     int current_ = -1;
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
+    int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes
 };

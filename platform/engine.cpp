@@ -87,6 +87,7 @@ void Engine::release(GameObject* o) {
     listsDirty_ = true;
     liveIds_.erase(o->id());
     physics_->objectGone(o);
+    if (o->uiRect()) ui_->rectGone(o);
     for (auto& t : timers_)
         if (t.ownerObject == o->id()) t.cancelled = true;
     graveyard_.push_back(o);

@@ -114,12 +114,10 @@ void forEachHandler(GameObject* o, F f) {
 }
 }  // namespace
 
+void UISystem::rectGone(GameObject* o) { rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end()); }
+
 void UISystem::layout() {
-    // Objects gone since are dropped; the rest are fitted in the order they were made.
-    rects_.erase(std::remove_if(rects_.begin(), rects_.end(), [](const ObjectRef& ref) { return !ref || ref->isDestroyed(); }),
-                 rects_.end());
-    for (const ObjectRef& ref : rects_) {
-        GameObject* o = ref.get();
+    for (GameObject* o : rects_) {
         UIRect* r = o->uiRect();
         if (!r || !r->fillScreen) continue;
         float k = r->referenceHeight > 0 ? screenSize.y / r->referenceHeight : 1.0f;

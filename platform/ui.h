@@ -118,8 +118,10 @@ public:
     // Press and release a control by its object, as a finger at its centre does.
     bool click(GameObject* obj);
     void clear();
-    // An object gained a UI rectangle (the engine tells): the fitting of canvases looks only at these.
+    // An object gained a UI rectangle, or one with a rectangle ends (the engine tells): the fitting
+    // of canvases looks only at these.
     void noteRect(GameObject* o) { rects_.push_back(o); }
+    void rectGone(GameObject* o);
 
 private:
     struct Raw { enum Kind { Down, Move, Up } kind; int id; Vec2 pos; };
@@ -130,7 +132,7 @@ private:
     ObjectRef selected_;
     struct FocusScope { ObjectRef root, back; };
     std::vector<FocusScope> scopes_;
-    std::vector<ObjectRef> rects_;  // objects with a UI rectangle, in the order they got it
+    std::vector<GameObject*> rects_;  // live objects with a UI rectangle, in the order they got it
     const FocusScope* topScope() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
