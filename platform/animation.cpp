@@ -1,5 +1,8 @@
 #include "platform/animation.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/sprite.h"
 
 int Animator::pick() const {
@@ -13,6 +16,18 @@ float Animator::normalizedTime() const {
     const State& s = states_[current_];
     float len = s.frames.empty() || s.fps <= 0 ? 1.0f : static_cast<float>(s.frames.size()) / s.fps;
     return elapsed_ / len;
+}
+
+double Animator::secondsToNextFrame() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (current_ < 0) return 0;  // nothing chosen yet: the next advance picks a state
+    const State& s = states_[current_];
+    int n = static_cast<int>(s.frames.size());
+    if (n <= 1 || s.fps <= 0) return kNever;
+    int f = static_cast<int>(elapsed_ * s.fps);
+    if (!s.loop && f >= n - 1) return kNever;
+    // Never less than a microsecond, so that rounding cannot keep a frame due forever.
+    return std::max(1e-6, (f + 1) / static_cast<double>(s.fps) - elapsed_);
 }
 
 void Animator::Advance(float dt) {

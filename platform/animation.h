@@ -34,6 +34,16 @@ public:
         return it != ints_.end() ? it->second : 0;
     }
 
+    // A looping picture that no one reads, such as water's ripple, may be marked ambient: the
+    // engine then advances it only when its frame is due, by the scene time since it was last
+    // advanced, so that a map of a thousand such tiles costs nothing in the frames between. Its
+    // clock keeps the scene's time even while its object is switched off. Only an animator whose
+    // first state has no condition can idle so; any other keeps the frame-by-frame way.
+    bool ambient = false;
+    bool canIdle() const { return ambient && !states_.empty() && !states_[0].when; }
+    // Scene time until the shown frame changes (infinity once a one-shot play has ended).
+    double secondsToNextFrame() const;
+
     // Normalized time of the current state: plays of its animation (1.0 = one full play).
     float normalizedTime() const;
     // Called by the engine after the frame's scripts.

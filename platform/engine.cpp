@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/animation.h"
 #include "platform/log.h"
@@ -162,12 +163,38 @@ void Engine::runUpdates() {
     }
     // Animators run after the scripts, as they read the parameters the scripts set this frame.
     n = animators_.size();
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Animator* a = animators_[i];
         GameObject* o = a->gameObject();
-        if (o->destroyed_ || !a->enabled() || !o->activeInHierarchy()) continue;
-        a->Advance(deltaTime);
+        bool runs = !o->destroyed_ && a->enabled() && o->activeInHierarchy();
+        if (runs) a->Advance(deltaTime);
+        if (runs && a->canIdle()) {
+            double due = gameTime + a->secondsToNextFrame();
+            idleAnimators_.push_back({a, gameTime, due});
+            nextIdleDue_ = std::min(nextIdleDue_, due);
+            continue;
+        }
+        animators_[kept++] = a;
     }
+    animators_.erase(animators_.begin() + static_cast<std::ptrdiff_t>(kept), animators_.begin() + static_cast<std::ptrdiff_t>(n));
+    runIdleAnimators();
+}
+
+void Engine::runIdleAnimators() {
+    if (idleAnimators_.empty() || gameTime < nextIdleDue_) return;
+    double next = std::numeric_limits<double>::infinity();
+    for (IdleAnimator& e : idleAnimators_) {
+        GameObject* o = e.animator->gameObject();
+        if (o->destroyed_) continue;
+        if (e.due <= gameTime) {
+            if (e.animator->enabled()) e.animator->Advance(static_cast<float>(gameTime - e.advancedAt));
+            e.advancedAt = gameTime;
+            e.due = gameTime + e.animator->secondsToNextFrame();
+        }
+        next = std::min(next, e.due);
+    }
+    nextIdleDue_ = next;
 }
 
 void Engine::runTimers() {
@@ -208,6 +235,9 @@ void Engine::removeDestroyed() {
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+        idleAnimators_.erase(std::remove_if(idleAnimators_.begin(), idleAnimators_.end(),
+                                            [&](const IdleAnimator& e) { return gone(e.animator); }),
+                             idleAnimators_.end());
     }
     if (graveyard_.empty()) return;
     std::unordered_set<GameObject*> dead(graveyard_.begin(), graveyard_.end());
@@ -269,6 +299,7 @@ void Engine::Reset() {
     physics_->clear();
     deltaTime = unscaledDeltaTime = 0;
     gameTime = 0;
+    nextIdleDue_ = 0;
     realTime = 0;
     timeScale = 1;
     targetFrameRate = 30;

@@ -114,6 +114,15 @@ private:
     std::vector<Script*> fixedUpdaters_;
     std::vector<Script*> unstarted_;
     std::vector<Animator*> animators_;
+    // Ambient animators that have idled since their first advance, each with the scene time it
+    // was last advanced and the time its frame is next due; the earliest such time of them all.
+    struct IdleAnimator {
+        Animator* animator;
+        double advancedAt, due;
+    };
+    std::vector<IdleAnimator> idleAnimators_;
+    double nextIdleDue_ = 0;
+    void runIdleAnimators();
     bool listsDirty_ = false;
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;

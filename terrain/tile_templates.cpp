@@ -49,6 +49,7 @@ TemplateRef tileTemplate(char kind) {
         picture(o, "water_1", DrawOrder::Water);
         auto* a = o.AddComponent<Animator>();
         a->AddState({"ripple", {"water_1", "water_2"}, 1.5f, true, nullptr});
+        a->ambient = true;  // a map may hold a thousand of these: they idle between frames
         solid(o, Layer::Water, Layer::PlayerTank | Layer::EnemyTank);
     });
     switch (kind) {
