@@ -165,6 +165,7 @@ void Impl::syncFixtures(Body& b) {
             fd.filter.maskBits = f.col->mask;
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&f);
             f.fixture = host->CreateFixture(&fd);
+            treeCategories |= f.col->category;
             f.live = true;
             f.half = half;
             f.off = off;
@@ -175,6 +176,7 @@ void Impl::syncFixtures(Body& b) {
                 fl.categoryBits = f.col->category;
                 fl.maskBits = f.col->mask;
                 f.fixture->SetFilterData(fl);
+                treeCategories |= fl.categoryBits;
             }
         }
     }

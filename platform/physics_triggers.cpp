@@ -1,6 +1,9 @@
 // The physics layer's trigger contacts: each trigger area is swept over the path it moved in a
 // step on Box2D's broad phase, and a pair that did not overlap in the last step and does now
 // begins a contact, told to both objects' scripts.
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine.h"
 #include "platform/physics_world.h"
 
@@ -8,9 +11,24 @@ using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
 void Impl::sweepTriggers() {
-    std::set<std::pair<std::uint64_t, std::uint64_t>> now;
+    std::vector<Pair>& now = sweepPairs;
+    now.clear();
     struct Hit { std::uint64_t other; float t; };
     std::vector<Hit> hits;
+    // The moving trigger areas where they stand now; a shell stopped below moves its entry too.
+    sweepAreas.clear();
+    std::uint16_t areaCategories = 0;
+    for (Body* s : areas) {
+        s->firstArea = -1;
+        if (!inPlay(*s)) continue;
+        Vec2 at = bodyPos(*s);
+        s->firstArea = static_cast<int>(sweepAreas.size());
+        for (auto& of : s->fixes)
+            if (of->live) {
+                sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
+                areaCategories |= of->col->category;
+            }
+    }
     for (Body* bp : polled) {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
@@ -38,16 +56,15 @@ void Impl::sweepTriggers() {
                 }
             } q;
             q.self = &f; q.start = start; q.move = move; q.hits = &hits;
-            world.QueryAABB(&q, aabbOf(swept));
+            if (f.col->mask & treeCategories) world.QueryAABB(&q, aabbOf(swept));
             // Trigger areas of moving bodies are not in Box2D's broad phase: they are looked at one by one.
-            for (Body* s : areas) {
-                if (s == &b || !inPlay(*s)) continue;
-                Vec2 at = bodyPos(*s);
-                for (auto& of : s->fixes)
-                    if (of->live && meets(f.col, of->col)) {
-                        float t = timeOfImpact(start, move, boxOf(*of, at));
-                        if (t >= 0) hits.push_back({of->serial, t});
-                    }
+            if (f.col->mask & areaCategories) {
+                std::uint16_t cat = f.col->category, mask = f.col->mask;
+                for (const Area& a : sweepAreas) {
+                    if (a.body == &b || !(cat & a.mask) || !(a.category & mask)) continue;
+                    float t = timeOfImpact(start, move, a.box);
+                    if (t >= 0) hits.push_back({a.serial, t});
+                }
             }
             if (hits.empty()) continue;
             // A moving trigger stops where it first touched: only the contacts of that instant count.
@@ -56,7 +73,7 @@ void Impl::sweepTriggers() {
             bool moving = std::fabs(move.x) + std::fabs(move.y) > 1e-7f;
             for (auto& h : hits) {
                 if (moving && h.t > first + 1e-4f) continue;
-                now.insert({std::min(f.serial, h.other), std::max(f.serial, h.other)});
+                now.emplace_back(std::min(f.serial, h.other), std::max(f.serial, h.other));
             }
             if (moving && first < 1 && b.projectile) {
                 Vec2 at = b.stepStart + move * first;
@@ -64,13 +81,20 @@ void Impl::sweepTriggers() {
                 b.obj->transform().setPosition({at.x, at.y, b.synced.z});
                 b.synced = b.obj->transform().position();
                 b.version = b.obj->transform().chainVersion();
+                if (b.firstArea >= 0) {
+                    Vec2 stopped = bodyPos(b);
+                    for (auto k = static_cast<std::size_t>(b.firstArea); k < sweepAreas.size() && sweepAreas[k].body == &b; ++k)
+                        for (auto& of : b.fixes)
+                            if (of->serial == sweepAreas[k].serial) sweepAreas[k].box = boxOf(*of, stopped);
+                }
             }
         }
     }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
     began.clear();
-    for (auto& p : now)
-        if (!touching.count(p)) began.insert(p);
-    touching = std::move(now);
+    std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(began));
+    std::swap(touching, now);
 }
 
 void Impl::dispatchTriggers() {

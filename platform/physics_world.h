@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -54,6 +53,7 @@ struct PhysicsWorld::Impl {
         bool gone = false;
         bool moved = false;         // set by a script since the last step or settle
         bool queued = false;        // in the list of still objects to re-read
+        int firstArea = -1;         // its first entry in the sweep's list of moving areas
     };
     // A shared still body. Fixtures are spread over bodies of a bounded count, as Box2D finds a
     // fixture to destroy by walking its body's list.
@@ -76,7 +76,22 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> shells;   // the bodies of trigger areas alone that move, in the same order
     std::vector<Body*> areas;    // the moving bodies with trigger areas (shells among them)
     std::vector<std::unique_ptr<Chunk>> chunks;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> touching, began;
+    // Trigger pairs (serials, smaller first), sorted: those touching after the last step, and
+    // those among them that began in it.
+    using Pair = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<Pair> touching, began, sweepPairs;
+    // The sweep's flat copy of the moving trigger areas in play, refreshed each step, so that
+    // looking at each of them from every trigger walks one array.
+    struct Area {
+        Body* body;
+        std::uint64_t serial;
+        std::uint16_t category, mask;
+        physics_boxes::Box box;
+    };
+    std::vector<Area> sweepAreas;
+    // Every layer a fixture in Box2D's tree has had (as built or last synced): a trigger whose
+    // mask holds none of them, such as a tank's meeting area, has nothing to look for there.
+    std::uint16_t treeCategories = 0;
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
