@@ -10,6 +10,10 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
+namespace {
+constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
+}
+
 void Impl::sweepTriggers() {
     std::vector<Pair>& now = sweepPairs;
     now.clear();
@@ -62,6 +66,10 @@ void Impl::sweepTriggers() {
                 std::uint16_t cat = f.col->category, mask = f.col->mask;
                 for (const Area& a : sweepAreas) {
                     if (a.body == &b || !(cat & a.mask) || !(a.category & mask)) continue;
+                    // Far clear of the swept box: no impact, whatever the rounding.
+                    if (std::fabs(a.box.c.x - swept.c.x) > a.box.h.x + swept.h.x + kFarClear ||
+                        std::fabs(a.box.c.y - swept.c.y) > a.box.h.y + swept.h.y + kFarClear)
+                        continue;
                     float t = timeOfImpact(start, move, a.box);
                     if (t >= 0) hits.push_back({a.serial, t});
                 }

@@ -61,7 +61,7 @@ struct PhysicsWorld::Impl {
         b2Body* body = nullptr;
         int fixtures = 0;
     };
-    static constexpr int kChunkFixtures = 64;
+    static constexpr int kChunkFixtures = 256;
 
     // Box2D solves the overlaps of moving bodies with still ones; two moving solid bodies are
     // parted by this layer (separateMovers), which never pushes either into a still body.
