@@ -70,6 +70,14 @@ public:
     void Awaken(GameObject* root);
     // Live objects in creation order, and whether the object of an id still lives.
     std::vector<GameObject*> objects() const;
+    // The same walk without the copy: `fn` sees each object live when it is reached, in creation
+    // order; objects made during the walk are not reached.
+    template <class Fn>
+    void forEachObject(Fn&& fn) const {
+        const std::size_t n = owned_.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (!owned_[i]->isDestroyed()) fn(owned_[i].get());
+    }
     bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
 
     Engine();

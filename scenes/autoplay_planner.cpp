@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "scenes/autoplay_danger.h"
 
@@ -38,13 +39,16 @@ void Planner::listHunts(const View& v) {
         int ec = static_cast<int>(std::lround(e.at.x)), er = static_cast<int>(std::lround(e.at.y));
         for (int i = 0; i < 4; ++i) {
             Vec2 out{static_cast<float>(kDc[i]), static_cast<float>(kDr[i])};
+            std::optional<ShellLine> line;  // the shots from the places along this side, one walk for all
             for (int k = 2; k <= 14; ++k) {
                 int c = ec + kDc[i] * k, r = er + kDr[i] * k;
                 int bricks = 0;
                 if (!v.passable(c, r, bricks)) break;
                 Vec2 from{static_cast<float>(c), static_cast<float>(r)};
                 Vec2 dir = out * -1.0f;
-                ShellPath shot = shellPath(v, from, dir);
+                if (line) line->stepBack();
+                else line.emplace(v, from, dir);
+                ShellPath shot = line->path();
                 bool reaches = shot.clear >= static_cast<float>(k) - 1.0f;
                 if (!reaches && (shot.through < static_cast<float>(k) - 1.0f && shot.clearStop != 'B')) break;  // rock or base first
                 if (!shot.safe()) break;

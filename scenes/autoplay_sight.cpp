@@ -151,11 +151,11 @@ void Sight::seeObjects() {
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
     nextKinds_.clear();
     cursor_ = 0;
-    for (GameObject* o : Engine::get().objects()) {
-        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) continue;
-        if (!o->activeInHierarchy()) continue;
+    Engine::get().forEachObject([&](GameObject* o) {
+        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) return;
+        if (!o->activeInHierarchy()) return;
         seeObject(o, known(o));
-    }
+    });
     kinds_.swap(nextKinds_);
 }
 

@@ -76,6 +76,26 @@ struct ShellPath {
     bool safe() const { return throughStop != 'X'; }
 };
 ShellPath shellPath(const View& v, Vec2 from, Vec2 dir);
+// The shell paths from corners (whole coordinates) one after another along a line, each a tile further back from
+// where the shells fly: each path is the one before with one tile put in front, so a row of them
+// costs one walk. `path()` equals `shellPath` from the corner reached.
+class ShellLine {
+public:
+    ShellLine(const View& v, Vec2 from, Vec2 dir);
+    void stepBack();  // to the corner a tile further back
+    ShellPath path() const;
+
+private:
+    const View& v_;
+    bool rockStops_, horizontal_ = false;
+    int step_ = 1, t1_ = 0, t2_ = 0, first_ = 0;
+    // Distances of the first bricks met (at most four: the walk ends at the fourth), and of what
+    // stops the shell when fewer than four come first.
+    int bricks_[4] = {0, 0, 0, 0};
+    int count_ = 0;
+    char stop_ = 'E';
+    int stopAt_ = 0;
+};
 // The `clear` part alone.
 float shellStop(const View& v, Vec2 from, Vec2 dir);
 inline bool safeToFire(const View& v, Vec2 from, Vec2 dir) { return shellPath(v, from, dir).safe(); }

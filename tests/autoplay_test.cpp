@@ -96,3 +96,38 @@ TEST(AutoplayLines, AShellStopsAtTheFirstBrickAndThroughBricksAtWhatIsLeft) {
         EXPECT_FLOAT_EQ(autoplay::shellStop(v, {c.fromCol, 2}, {c.dirX, 0}), c.clear);
     }
 }
+
+// Walking back along a line gives, at every corner, what one walk from that corner gives: on
+// random maps of every tile kind, both levels, all four ways.
+TEST(AutoplayLines, ALineWalkedBackMatchesAWalkFromEachCorner) {
+    const char kinds[] = {'.', '.', '.', 'B', 'B', 'R', 'W', 'F', 'X'};
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 9; };
+    const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int map = 0; map < 20; ++map) {
+        autoplay::View v;
+        v.width = 18;
+        v.height = 14;
+        v.level = map % 2 ? 4 : 1;
+        v.cells.resize(static_cast<std::size_t>(v.width * v.height));
+        for (char& k : v.cells) k = kinds[next()];
+        for (int col = 0; col <= v.width; ++col)
+            for (int row = 0; row <= v.height; ++row)
+                for (auto& d : dirs) {
+                    Vec2 dir{static_cast<float>(d[0]), static_cast<float>(d[1])};
+                    Vec2 from{static_cast<float>(col), static_cast<float>(row)};
+                    autoplay::ShellLine line(v, from, dir);
+                    for (int back = 0; back < 8; ++back) {
+                        if (back > 0) line.stepBack(), from = from - dir;
+                        autoplay::ShellPath want = autoplay::shellPath(v, from, dir), got = line.path();
+                        SCOPED_TRACE("map " + std::to_string(map) + " from " + std::to_string(from.x) + "," +
+                                     std::to_string(from.y) + " way " + std::to_string(d[0]) + "," + std::to_string(d[1]));
+                        ASSERT_EQ(got.clear, want.clear);
+                        ASSERT_EQ(got.clearStop, want.clearStop);
+                        ASSERT_EQ(got.through, want.through);
+                        ASSERT_EQ(got.throughStop, want.throughStop);
+                        ASSERT_EQ(got.bricks, want.bricks);
+                    }
+                }
+    }
+}
