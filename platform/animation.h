@@ -3,8 +3,9 @@
 // sprite name: it writes it when the state or the frame changes, and nothing else does.
 #pragma once
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/scene.h"
@@ -23,15 +24,15 @@ public:
 
     void AddState(State s) { states_.push_back(std::move(s)); }
     const std::vector<State>& states() const { return states_; }
-    void SetBool(const std::string& name, bool v) { bools_[name] = v; }
-    void SetInteger(const std::string& name, int v) { ints_[name] = v; }
-    bool GetBool(const std::string& name) const {
-        auto it = bools_.find(name);
-        return it != bools_.end() && it->second;
+    void SetBool(std::string_view name, bool v) { slot(bools_, name) = v; }
+    void SetInteger(std::string_view name, int v) { slot(ints_, name) = v; }
+    bool GetBool(std::string_view name) const {
+        const bool* v = find(bools_, name);
+        return v && *v;
     }
-    int GetInteger(const std::string& name) const {
-        auto it = ints_.find(name);
-        return it != ints_.end() ? it->second : 0;
+    int GetInteger(std::string_view name) const {
+        const int* v = find(ints_, name);
+        return v ? *v : 0;
     }
 
     // A looping picture that no one reads, such as water's ripple, may be marked ambient: the
@@ -52,8 +53,25 @@ public:
 private:
     int pick() const;
     std::vector<State> states_;
-    std::map<std::string, bool> bools_;
-    std::map<std::string, int> ints_;
+    // An animator has a handful of parameters, read by its states' conditions every frame: a short
+    // list searched in order costs less than a tree of strings.
+    template <class T>
+    using Params = std::vector<std::pair<std::string, T>>;
+    template <class T>
+    static T& slot(Params<T>& list, std::string_view name) {
+        for (auto& [n, v] : list)
+            if (n == name) return v;
+        list.emplace_back(std::string(name), T{});
+        return list.back().second;
+    }
+    template <class T>
+    static const T* find(const Params<T>& list, std::string_view name) {
+        for (auto& [n, v] : list)
+            if (n == name) return &v;
+        return nullptr;
+    }
+    Params<bool> bools_;
+    Params<int> ints_;
     int current_ = -1;
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
