@@ -75,5 +75,7 @@ private:
     int current_ = -1;
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
+    friend class Engine;
+    bool idling_ = false;  // in the engine's list of idle animators
     int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes
 };

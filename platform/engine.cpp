@@ -26,6 +26,7 @@ void Engine::RegisterScenePrefix(const std::string& prefix, SceneBuilder builder
 GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(name));
     GameObject* obj = owned_.back().get();
+    obj->ownedAt_ = owned_.size() - 1;
     liveIds_.insert(obj->id());
     if (parent) obj->transform().SetParent(&parent->transform(), false);
     return obj;
@@ -82,8 +83,10 @@ void Engine::destroyNow(GameObject* obj) {
 // the end of the frame so that calls in progress may still read it.
 void Engine::release(GameObject* o) {
     if (o->destroyed_) return;
-    for (auto& c : o->components_)
+    for (auto& c : o->components_) {
         if (auto* s = dynamic_cast<Script*>(c.get())) s->OnDestroy();
+        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->idling_) idleGone_ = true;
+    }
     o->destroyed_ = true;
     listsDirty_ = true;
     liveIds_.erase(o->id());
@@ -106,7 +109,7 @@ std::vector<GameObject*> Engine::objects() const {
     std::vector<GameObject*> out;
     out.reserve(owned_.size());
     for (auto& o : owned_)
-        if (!o->destroyed_) out.push_back(o.get());
+        if (o && !o->destroyed_) out.push_back(o.get());
     return out;
 }
 
@@ -170,6 +173,7 @@ void Engine::runUpdates() {
         bool runs = !o->destroyed_ && a->enabled() && o->activeInHierarchy();
         if (runs) a->Advance(deltaTime);
         if (runs && a->canIdle()) {
+            a->idling_ = true;
             double due = gameTime + a->secondsToNextFrame();
             idleAnimators_.push_back({a, gameTime, due});
             nextIdleDue_ = std::min(nextIdleDue_, due);
@@ -235,20 +239,28 @@ void Engine::removeDestroyed() {
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
-        idleAnimators_.erase(std::remove_if(idleAnimators_.begin(), idleAnimators_.end(),
-                                            [&](const IdleAnimator& e) { return gone(e.animator); }),
-                             idleAnimators_.end());
+        // A map's water idles by the thousand and is seldom gone: its list is walked only then.
+        if (idleGone_)
+            idleAnimators_.erase(std::remove_if(idleAnimators_.begin(), idleAnimators_.end(),
+                                                [&](const IdleAnimator& e) { return gone(e.animator); }),
+                                 idleAnimators_.end());
+        idleGone_ = false;
     }
     if (graveyard_.empty()) return;
-    std::unordered_set<GameObject*> dead(graveyard_.begin(), graveyard_.end());
+    for (GameObject* o : graveyard_) {
+        owned_[o->ownedAt_].reset();
+        ++emptyPlaces_;
+    }
     graveyard_.clear();
-    owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) != 0; }),
-                 owned_.end());
+    if (emptyPlaces_ < 64 + owned_.size() / 8) return;
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->ownedAt_ = i;
+    emptyPlaces_ = 0;
 }
 
 void Engine::endSceneObjects(bool includePersistent) {
     for (auto& o : owned_) {
-        if (o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
+        if (!o || o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
         if (o->transform().parent() && !o->transform().parent()->gameObject()->destroyed_) {
             GameObject* p = o->transform().parent()->gameObject();
             if (p->persistent_ && !includePersistent) o->transform().SetParent(nullptr, false);
@@ -256,11 +268,11 @@ void Engine::endSceneObjects(bool includePersistent) {
     }
     for (std::size_t i = 0; i < owned_.size(); ++i) {
         GameObject* o = owned_[i].get();
-        if (o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
+        if (!o || o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
         release(o);
     }
     for (auto& o : owned_)
-        if (o->destroyed_) o->transform().children_.clear(), o->transform().parent_ = nullptr;
+        if (o && o->destroyed_) o->transform().children_.clear(), o->transform().parent_ = nullptr;
     pendingDestroy_.clear();
     removeDestroyed();
     ui_->clear();
@@ -290,7 +302,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     ui_->layout();
     // Scene objects are created only once the whole scene exists, in the order they were made.
     for (std::size_t i = first; i < owned_.size(); ++i)
-        if (!owned_[i]->destroyed_ && !owned_[i]->transform().parent()) Awaken(owned_[i].get());
+        if (owned_[i] && !owned_[i]->destroyed_ && !owned_[i]->transform().parent()) Awaken(owned_[i].get());
 }
 
 void Engine::Reset() {

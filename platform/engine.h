@@ -76,7 +76,7 @@ public:
     void forEachObject(Fn&& fn) const {
         const std::size_t n = owned_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (!owned_[i]->isDestroyed()) fn(owned_[i].get());
+            if (owned_[i] && !owned_[i]->isDestroyed()) fn(owned_[i].get());
     }
     bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
 
@@ -115,7 +115,10 @@ private:
     void endSceneObjects(bool includePersistent);
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
 
+    // Every object in creation order. A removed object leaves an empty place, so that removing
+    // one costs nothing per object alive; the places are closed up once there are enough of them.
     std::vector<std::unique_ptr<GameObject>> owned_;
+    std::size_t emptyPlaces_ = 0;
     // Scripts with a frame call, scripts with a fixed call, and animators, each in the order they
     // were attached; entries of released objects are removed at the end of the frame.
     std::vector<Script*> updaters_;
@@ -130,6 +133,7 @@ private:
     };
     std::vector<IdleAnimator> idleAnimators_;
     double nextIdleDue_ = 0;
+    bool idleGone_ = false;  // an idle animator's object was released since the list was cleaned
     void runIdleAnimators();
     bool listsDirty_ = false;
     std::unordered_set<std::uint64_t> liveIds_;

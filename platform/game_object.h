@@ -80,4 +80,5 @@ private:
     bool pendingDestroy_ = false;
     bool persistent_ = false;
     bool awoken_ = false;
+    std::size_t ownedAt_ = 0;  // its place in the engine's list of objects
 };

@@ -221,6 +221,37 @@ TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
     EXPECT_EQ(count("a.Destroy"), 1);
 }
 
+// Objects gone a few at a time over many frames (the list closes up its empty places now and
+// then): the ones left stay in creation order, and objects made later come after them.
+TEST_F(EngineLifecycle, ObjectsGoneOverManyFramesLeaveTheRestInCreationOrder) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(recording("o" + std::to_string(i)));
+    for (GameObject* o : made) Engine::get().Awaken(o);
+    frame();
+    std::vector<std::string> want;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) Destroy(made[static_cast<std::size_t>(i)]);
+        else want.push_back("o" + std::to_string(i));
+        if (i % 10 == 9) frame();
+    }
+    frame();
+    GameObject* late = recording("late");
+    Engine::get().Awaken(late);
+    want.push_back("late");
+    std::vector<std::string> names;
+    for (GameObject* o : allObjects()) names.push_back(o->name);
+    EXPECT_EQ(names, want);
+    std::vector<std::string> walked;
+    Engine::get().forEachObject([&](GameObject* o) { walked.push_back(o->name); });
+    EXPECT_EQ(walked, want);
+    EXPECT_EQ(FindByName("o3"), nullptr);
+    EXPECT_EQ(FindByName("o4"), made[4]);
+    g_calls.clear();
+    frame();
+    EXPECT_EQ(count("o4.Update"), 1);
+    EXPECT_EQ(count("o3.Update"), 0);
+}
+
 TEST_F(EngineLifecycle, RoutinesAndInvokesCountGameTimeAndStandStillAtTimeScaleZero) {
     GameObject* o = CreateObject("o");
     auto* r = o->AddComponent<Recorder>("o");
