@@ -31,7 +31,8 @@ double Animator::secondsToNextFrame() const {
 }
 
 void Animator::Advance(float dt) {
-    int want = pick();
+    // A first state without a condition always plays: no need to ask the others.
+    int want = !states_.empty() && !states_[0].when ? 0 : pick();
     if (want != current_) {
         current_ = want;
         elapsed_ = 0;

@@ -76,6 +76,7 @@ private:
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
     friend class Engine;
-    bool idling_ = false;  // in the engine's list of idle animators
+    bool idling_ = false;     // in the engine's list of idle animators,
+    std::size_t idleAt_ = 0;  // at this place
     int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes
 };

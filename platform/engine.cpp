@@ -85,7 +85,10 @@ void Engine::release(GameObject* o) {
     if (o->destroyed_) return;
     for (auto& c : o->components_) {
         if (auto* s = dynamic_cast<Script*>(c.get())) s->OnDestroy();
-        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->idling_) idleGone_ = true;
+        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->idling_) {
+            idleAnimators_[a->idleAt_].animator = nullptr;  // its place is closed up at the frame's end
+            idleGone_ = true;
+        }
     }
     o->destroyed_ = true;
     listsDirty_ = true;
@@ -174,6 +177,7 @@ void Engine::runUpdates() {
         if (runs) a->Advance(deltaTime);
         if (runs && a->canIdle()) {
             a->idling_ = true;
+            a->idleAt_ = idleAnimators_.size();
             double due = gameTime + a->secondsToNextFrame();
             idleAnimators_.push_back({a, gameTime, due});
             nextIdleDue_ = std::min(nextIdleDue_, due);
@@ -189,8 +193,7 @@ void Engine::runIdleAnimators() {
     if (idleAnimators_.empty() || gameTime < nextIdleDue_) return;
     double next = std::numeric_limits<double>::infinity();
     for (IdleAnimator& e : idleAnimators_) {
-        GameObject* o = e.animator->gameObject();
-        if (o->destroyed_) continue;
+        if (!e.animator) continue;  // its object is gone: no need to look at the object itself
         if (e.due <= gameTime) {
             if (e.animator->enabled()) e.animator->Advance(static_cast<float>(gameTime - e.advancedAt));
             e.advancedAt = gameTime;
@@ -240,10 +243,12 @@ void Engine::removeDestroyed() {
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
         // A map's water idles by the thousand and is seldom gone: its list is walked only then.
-        if (idleGone_)
+        if (idleGone_) {
             idleAnimators_.erase(std::remove_if(idleAnimators_.begin(), idleAnimators_.end(),
-                                                [&](const IdleAnimator& e) { return gone(e.animator); }),
+                                                [](const IdleAnimator& e) { return e.animator == nullptr; }),
                                  idleAnimators_.end());
+            for (std::size_t i = 0; i < idleAnimators_.size(); ++i) idleAnimators_[i].animator->idleAt_ = i;
+        }
         idleGone_ = false;
     }
     if (graveyard_.empty()) return;
