@@ -7,15 +7,14 @@
 
 using namespace physics_boxes;
 
-// Tanks move by position and triggers are swept by this layer, so Box2D's own continuous
-// collision would only cost time.
+// What moves is moved by this layer (a kinematic body with solid boxes excepted), so Box2D's own
+// continuous collision would only cost time.
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { clear(); }
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::clear() {
     impl_ = std::make_unique<Impl>();
     impl_->world.SetContinuousPhysics(false);
-    impl_->world.SetContactFilter(&impl_->moverFilter);
 }
 
 void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.emplace_back(obj, obj->id()); }
@@ -27,12 +26,15 @@ void PhysicsWorld::step(float dt) {
     I.compact();
     I.discover();
     I.syncBodies();
-    I.world.Step(dt, velocityIterations, positionIterations);
+    // Box2D's step moves the kinematic bodies and takes in the boxes that came into its tree; with
+    // neither, it has nothing to do.
+    if (I.ownBodies > 0 || I.treeChanged) I.world.Step(dt, velocityIterations, positionIterations);
+    I.treeChanged = false;
     I.moveShells(dt);
     I.writeBack();
+    I.moveMovers(dt);
     I.separateMovers(false);
-    I.sleepStill();
-    for (Impl::Body* b : I.polled) b->moved = false;
+    for (Impl::Body* b : I.polled) b->moved = false, b->lastMove = {};
     I.sweepTriggers();
 }
 
@@ -44,7 +46,7 @@ void PhysicsWorld::settle() {
     for (Impl::Body* b : I.polled)
         if (b->moved && Impl::isMover(*b)) I.pushOutOfStill(*b);
     I.separateMovers(true);
-    for (Impl::Body* b : I.polled) b->moved = false;
+    for (Impl::Body* b : I.polled) b->moved = false, b->lastMove = {};
 }
 
 void PhysicsWorld::dispatchTriggers() { impl_->dispatchTriggers(); }

@@ -8,17 +8,9 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
-// Box2D solves only the solid boxes of a moving body against still ones: trigger areas are found by
-// this layer's sweep, and two moving bodies are parted by it.
-bool Impl::MoverFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (a->IsSensor() || b->IsSensor()) return false;
-    if (a->GetBody()->GetType() == b2_dynamicBody && b->GetBody()->GetType() == b2_dynamicBody) return false;
-    return b2ContactFilter::ShouldCollide(a, b);
-}
-
 bool Impl::isMover(const Body& b) {
-    if (!b.body || !b.body->IsEnabled() || b.body->GetType() != b2_dynamicBody) return false;
-    return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->fixture && !f->col->isTrigger; });
+    if (b.still || b.projectile || !b.rb || b.rb->type != Rigidbody2D::Type::Dynamic) return false;
+    return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return isSolid(*f); });
 }
 
 // Drops gone bodies from the step's lists; the full list only now and then, so that ending a
@@ -29,7 +21,7 @@ void Impl::compact() {
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
     shells.erase(std::remove_if(shells.begin(), shells.end(), gone), shells.end());
-    areas.erase(std::remove_if(areas.begin(), areas.end(), gone), areas.end());
+    offTree.erase(std::remove_if(offTree.begin(), offTree.end(), gone), offTree.end());
     if (graveyard.size() < 64 + order.size() / 4) return;
     order.erase(std::remove_if(order.begin(), order.end(), gone), order.end());
     graveyard.clear();
@@ -65,15 +57,15 @@ void Impl::discover() {
         if (shell != b->projectile) {
             // Its boxes are built anew on a Box2D body or off it.
             for (auto& f : b->fixes) dropFixture(*f);
-            if (b->body) world.DestroyBody(b->body);
-            b->body = nullptr;
+            destroyOwnBody(*b);
             b->projectile = shell;
             b->synced = o->transform().position();
             b->at = toB2({b->synced.x, b->synced.y});
             if (shell) shells.push_back(b);
             else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
         }
-        if (!b->still && b->hasTrigger && std::find(areas.begin(), areas.end(), b) == areas.end()) areas.push_back(b);
+        bool offTreeBoxes = !b->still && (b->hasTrigger || !ownsBody(*b));
+        if (offTreeBoxes && std::find(offTree.begin(), offTree.end(), b) == offTree.end()) offTree.push_back(b);
         b->version = 0;
         // Trigger areas are swept every step; a still object without one waits to be told it changed.
         bool poll = !b->still || b->hasTrigger;
@@ -90,6 +82,7 @@ void Impl::discover() {
 void Impl::dropFixture(Fix& f) {
     f.live = false;
     if (!f.fixture) return;
+    treeChanged = true;
     if (f.chunk) {
         f.chunk->body->DestroyFixture(f.fixture);
         if (--f.chunk->fixtures == 0) {
@@ -110,7 +103,7 @@ void Impl::syncFixtures(Body& b) {
     auto makeBody = [&] {
         if (b.body) return;
         b2BodyDef def;
-        def.type = b.rb->type == Rigidbody2D::Type::Dynamic ? b2_dynamicBody : b2_kinematicBody;
+        def.type = b2_kinematicBody;
         def.fixedRotation = true;
         def.allowSleep = false;
         def.gravityScale = 0;
@@ -118,6 +111,7 @@ void Impl::syncFixtures(Body& b) {
         b.synced = wc;
         b.body = world.CreateBody(&def);
         b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+        ++ownBodies;
     };
     for (auto& fp : b.fixes) {
         Fix& f = *fp;
@@ -126,12 +120,13 @@ void Impl::syncFixtures(Body& b) {
         Vec2 c = f.col->worldCenter();
         Vec2 off{c.x - origin.x, c.y - origin.y};
         if (f.live && (!want || !(half == f.half) || !(off == f.off))) dropFixture(f);
-        if (want && !f.live && half.x > 0 && half.y > 0 && !b.still && f.col->isTrigger) {
-            // A tank's meeting area still rides on the tank's Box2D body, which moves it.
-            if (!b.projectile) makeBody();
+        if (want && !f.live && half.x > 0 && half.y > 0 && !b.still && (f.col->isTrigger || !ownsBody(b))) {
+            // Off the tree: the box of a shell or a tank, or a trigger area riding on a kinematic body.
+            if (ownsBody(b)) makeBody();
             f.live = true;
             f.half = half;
             f.off = off;
+            if (!f.col->isTrigger) b.pushDue = true;
         } else if (want && !f.live && half.x > 0 && half.y > 0) {
             b2Body* host;
             if (b.still) {
@@ -165,6 +160,7 @@ void Impl::syncFixtures(Body& b) {
             fd.filter.maskBits = f.col->mask;
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&f);
             f.fixture = host->CreateFixture(&fd);
+            treeChanged = true;
             treeCategories |= f.col->category;
             f.live = true;
             f.half = half;
@@ -188,43 +184,38 @@ void Impl::syncBody(Body& b) {
     if (v != b.version) {
         b.version = v;
         syncFixtures(b);
+        Vec3 p = b.obj->transform().position();
         if (b.body) {
             b.body->SetAwake(true);
-            Vec3 p = b.obj->transform().position();
             if (!(p == b.synced)) {
                 b.body->SetTransform(toB2({p.x, p.y}), 0);
+                treeChanged = true;
                 b.synced = p;
                 b.moved = true;
             }
             bool anyLive = inPlay(b);
             if (b.body->IsEnabled() != anyLive) b.body->SetEnabled(anyLive);
-        } else if (!b.still) {
-            Vec3 p = b.obj->transform().position();
-            if (!(p == b.synced)) {
-                b.at = toB2({p.x, p.y});
-                b.synced = p;
-            }
+        } else if (!b.still && !(p == b.synced)) {
+            b.lastMove = {p.x - b.synced.x, p.y - b.synced.y};
+            b.at = toB2({p.x, p.y});
+            b.synced = p;
+            b.moved = true;
         }
     }
-    if (b.projectile) {
-        b.vel = toB2(b.rb->velocity_);
-        b.stepStart = {b.synced.x, b.synced.y};
-        return;
-    }
-    if (!b.body) return;
-    if (b.rb) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
     b.stepStart = {b.synced.x, b.synced.y};
+    if (b.projectile) b.vel = toB2(b.rb->velocity_);
+    else if (b.body) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
 }
 
-// A solid still box that appears wakes the bodies it lands on, so that the next step pushes them out.
+// A solid still box that appears (or a kinematic one that moved) has the tanks it lands on pushed
+// out at the next step.
 void Impl::wakeUnder(const b2AABB& box) {
-    struct Query : b2QueryCallback {
-        bool ReportFixture(b2Fixture* fx) override {
-            if (fx->GetBody()->GetType() == b2_dynamicBody) fx->GetBody()->SetAwake(true);
-            return true;
-        }
-    } q;
-    world.QueryAABB(&q, box);
+    for (Body* b : offTree) {
+        if (!isMover(*b)) continue;
+        Vec2 at = bodyPos(*b);
+        for (const auto& f : b->fixes)
+            if (isSolid(*f) && b2TestOverlap(aabbOf(boxOf(*f, at)), box)) b->pushDue = true;
+    }
 }
 
 // Moves the shells by their velocities as Box2D moves a body that nothing touches, in its units
@@ -240,13 +231,28 @@ void Impl::moveShells(float dt) {
     }
 }
 
-// Bodies left where the step found them sleep until something moves them: Box2D then spends
-// nothing on a tank that stands still.
-void Impl::sleepStill() {
-    for (Body* b : polled)
-        if (b->body && b->body->IsAwake() && b->body->GetType() == b2_dynamicBody && b->settledAt == b->body->GetPosition() &&
-            b->body->GetLinearVelocity() == b2Vec2_zero)
-            b->body->SetAwake(false);
+// Moves the tanks by their velocities (the game's tanks have none: scripts set their places) and
+// pushes each tank that moved, or that a still box came onto, out of the still boxes it is in. A
+// wall stops the part of a velocity that goes into it, as Box2D's solver would.
+void Impl::moveMovers(float dt) {
+    for (Body* b : offTree) {
+        if (!isMover(*b)) continue;
+        Vec2 v = b->rb->velocity_;
+        if (v.x != 0 || v.y != 0) {
+            b2Vec2 travel = dt * toB2(v);
+            if (b2Dot(travel, travel) > b2_maxTranslationSquared) v = v * (b2_maxTranslation / travel.Length());
+            place(*b, bodyPos(*b) + v * dt);
+            b->lastMove = b->lastMove + v * dt;
+            b->moved = true;
+        }
+        if (b->moved || b->pushDue) {
+            Vec2 shift = pushOutOfStill(*b);
+            if (shift.x * v.x < 0) v.x = 0;
+            if (shift.y * v.y < 0) v.y = 0;
+            b->rb->velocity_ = v;
+        }
+        b->pushDue = false;
+    }
 }
 
 void Impl::syncBodies() {
@@ -255,22 +261,22 @@ void Impl::syncBodies() {
         syncBody(*b);
     }
     restless.clear();
-    for (Body* b : polled) {
-        syncBody(*b);
-        if (b->body) b->settledAt = b->body->GetPosition();
-    }
+    for (Body* b : polled) syncBody(*b);
 }
 
 // Moves a body and its object together.
 void Impl::place(Body& b, Vec2 p) {
-    b.body->SetTransform(toB2(p), 0);
-    b.body->SetAwake(true);
+    if (b.body) {
+        b.body->SetTransform(toB2(p), 0);
+        treeChanged = true;
+    }
     b.obj->transform().setPosition({p.x, p.y, b.obj->transform().position().z});
     b.synced = b.obj->transform().position();
     b.version = b.obj->transform().chainVersion();
 }
 
-// Writes the bodies the solver moved back to their objects.
+// Writes the shells and the kinematic bodies that moved back to their objects; a kinematic body's
+// solid boxes push out the tanks they came onto.
 void Impl::writeBack() {
     for (Body* bp : polled) {
         Body& b = *bp;
@@ -282,8 +288,19 @@ void Impl::writeBack() {
             b.obj->transform().setPosition(np);
             b.synced = b.obj->transform().position();
             b.version = b.obj->transform().chainVersion();
+            if (b.body)
+                for (const auto& f : b.fixes)
+                    if (f->fixture && !f->col->isTrigger) wakeUnder(f->fixture->GetAABB(0));
         }
     }
+}
+
+void Impl::destroyOwnBody(Body& b) {
+    if (!b.body) return;
+    world.DestroyBody(b.body);
+    b.body = nullptr;
+    --ownBodies;
+    treeChanged = true;
 }
 
 void Impl::objectGone(GameObject* obj) {
@@ -294,8 +311,7 @@ void Impl::objectGone(GameObject* obj) {
         bySerial.erase(f->serial);
         if (f->chunk) dropFixture(*f);
     }
-    if (b->body) world.DestroyBody(b->body);
-    b->body = nullptr;
+    destroyOwnBody(*b);
     b->gone = true;
     graveyard.push_back(std::move(it->second));
     bodies.erase(it);

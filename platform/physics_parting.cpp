@@ -12,7 +12,7 @@ void Impl::forStillSolids(const Fix& f, const Box& a, Fn fn) {
     struct Query : b2QueryCallback {
         const Fix* self; Fn* fn;
         bool ReportFixture(b2Fixture* fx) override {
-            if (fx->IsSensor() || fx->GetBody()->GetType() != b2_staticBody) return true;
+            if (fx->IsSensor()) return true;  // the tree's solid boxes are all still or kinematic
             Fix* other = fixOf(fx);
             if (!meets(self->col, other->col)) return true;
             const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
@@ -32,7 +32,7 @@ float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     float free = want;
     for (const auto& fp : b.fixes) {
         const Fix& f = *fp;
-        if (!f.fixture || f.col->isTrigger) continue;
+        if (!isSolid(f)) continue;
         Box a = boxOf(f, p);
         Box ahead = a;
         float* c = k == 0 ? &ahead.c.x : &ahead.c.y;
@@ -53,29 +53,36 @@ float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
 }
 
 // Pushes a body out of the still solid boxes it overlaps, each time along the axis of least
-// overlap, as a physics step would.
-void Impl::pushOutOfStill(Body& b) {
+// overlap, and returns how far it went. When both overlaps are the same (the game's places and
+// steps are whole hundredths, so a tank that comes onto a corner often meets it so), the body
+// slides across the way it came rather than being turned back: a tank a step off a lane that
+// drives into the corner of a wall goes round it.
+Vec2 Impl::pushOutOfStill(Body& b) {
+    Vec2 total{};
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
         for (const auto& fp : b.fixes) {
             const Fix& f = *fp;
-            if (!f.fixture || f.col->isTrigger) continue;
+            if (!isSolid(f)) continue;
             Vec2 p = bodyPos(b);
             Vec2 shift{};
             forStillSolids(f, boxOf(f, p), [&](const Box& o) {
                 Box a = boxOf(f, p + shift);
                 float ox = a.h.x + o.h.x - std::fabs(a.c.x - o.c.x), oy = a.h.y + o.h.y - std::fabs(a.c.y - o.c.y);
                 if (ox <= kTouch || oy <= kTouch) return;
-                if (ox < oy) shift.x += a.c.x < o.c.x ? -ox : ox;
+                bool acrossX = std::fabs(ox - oy) <= kTouch ? std::fabs(b.lastMove.x) < std::fabs(b.lastMove.y) : ox < oy;
+                if (acrossX) shift.x += a.c.x < o.c.x ? -ox : ox;
                 else shift.y += a.c.y < o.c.y ? -oy : oy;
             });
             if (shift.x != 0 || shift.y != 0) {
                 place(b, p + shift);
+                total = total + shift;
                 pushed = true;
             }
         }
-        if (!pushed) return;
+        if (!pushed) return total;
     }
+    return total;
 }
 
 // Parts overlapping pairs of moving solid bodies (of which at least one is marked moved, when
@@ -92,7 +99,7 @@ void Impl::separateMovers(bool onlyMoved) {
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
         for (const auto& f : b.fixes) {
-            if (!f->fixture || f->col->isTrigger) continue;
+            if (!isSolid(*f)) continue;
             Box x = boxOf(*f, p);
             lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
             hi = {std::max(hi.x, x.c.x + x.h.x), std::max(hi.y, x.c.y + x.h.y)};
@@ -122,10 +129,10 @@ void Impl::separateMovers(bool onlyMoved) {
 bool Impl::partPair(Body& A, Body& B) {
     for (const auto& fixA : A.fixes) {
         const Fix& fa = *fixA;
-        if (!fa.fixture || fa.col->isTrigger) continue;
+        if (!isSolid(fa)) continue;
         for (const auto& fixB : B.fixes) {
             const Fix& fb = *fixB;
-            if (!fb.fixture || fb.col->isTrigger || !meets(fa.col, fb.col)) continue;
+            if (!isSolid(fb) || !meets(fa.col, fb.col)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);
             float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};

@@ -42,22 +42,22 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     input.p2 = toB2(origin + d * maxDistance);
     input.maxFraction = 1;
     walk.broadPhase->RayCast(&walk, input);
-    // Trigger areas of moving bodies are not in the broad phase.
-    if (hitTriggers)
-        for (Impl::Body* s : I.areas) {
-            if (!Impl::inPlay(*s)) continue;
-            Vec2 at = Impl::bodyPos(*s);
-            for (auto& f : s->fixes) {
-                if (!f->live || !(f->col->category & mask) || !f->col->enabled()) continue;
-                float t0 = rayEntry(origin, d, maxDistance, Impl::boxOf(*f, at));
-                if (t0 < 0) continue;
-                if (!walk.col || t0 < walk.t - 1e-6f || (std::fabs(t0 - walk.t) <= 1e-6f && f->serial < walk.serial)) {
-                    walk.col = f->col;
-                    walk.t = t0;
-                    walk.serial = f->serial;
-                }
+    // The boxes of shells and tanks are not in the broad phase.
+    for (Impl::Body* s : I.offTree) {
+        if (!Impl::inPlay(*s)) continue;
+        Vec2 at = Impl::bodyPos(*s);
+        for (auto& f : s->fixes) {
+            if (!f->live || f->fixture || (!hitTriggers && f->col->isTrigger)) continue;
+            if (!(f->col->category & mask) || !f->col->enabled()) continue;
+            float t0 = rayEntry(origin, d, maxDistance, Impl::boxOf(*f, at));
+            if (t0 < 0) continue;
+            if (!walk.col || t0 < walk.t - 1e-6f || (std::fabs(t0 - walk.t) <= 1e-6f && f->serial < walk.serial)) {
+                walk.col = f->col;
+                walk.t = t0;
+                walk.serial = f->serial;
             }
         }
+    }
     if (walk.col) {
         best.collider = walk.col;
         best.distance = walk.t;

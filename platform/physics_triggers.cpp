@@ -19,16 +19,16 @@ void Impl::sweepTriggers() {
     now.clear();
     struct Hit { std::uint64_t other; float t; };
     std::vector<Hit> hits;
-    // The moving trigger areas where they stand now; a shell stopped below moves its entry too.
+    // The moving boxes off the tree where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
     std::uint16_t areaCategories = 0;
-    for (Body* s : areas) {
+    for (Body* s : offTree) {
         s->firstArea = -1;
         if (!inPlay(*s)) continue;
         Vec2 at = bodyPos(*s);
         s->firstArea = static_cast<int>(sweepAreas.size());
         for (auto& of : s->fixes)
-            if (of->live) {
+            if (of->live && !of->fixture) {
                 sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
                 areaCategories |= of->col->category;
             }
@@ -42,7 +42,7 @@ void Impl::sweepTriggers() {
             if (!f.live || !f.col->isTrigger) continue;
             Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
             // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
-            // touch; a tank's meeting area goes where the solver put the tank.
+            // touch; a tank's meeting area goes where the push and the parting put the tank.
             Vec2 move = b.projectile ? end - b.stepStart : Vec2{0, 0};
             Box start = boxOf(f, b.projectile ? b.stepStart : end);
             Box fin = boxOf(f, end);
@@ -61,7 +61,7 @@ void Impl::sweepTriggers() {
             } q;
             q.self = &f; q.start = start; q.move = move; q.hits = &hits;
             if (f.col->mask & treeCategories) world.QueryAABB(&q, aabbOf(swept));
-            // Trigger areas of moving bodies are not in Box2D's broad phase: they are looked at one by one.
+            // The boxes of shells and tanks are not in Box2D's broad phase: they are looked at one by one.
             if (f.col->mask & areaCategories) {
                 std::uint16_t cat = f.col->category, mask = f.col->mask;
                 for (const Area& a : sweepAreas) {

@@ -1,15 +1,17 @@
 // Inside the physics layer: the Box2D world, the bodies kept for the scene's objects, and the
-// phases of a step (bodies brought to their objects, tanks parted, triggers swept).
+// phases of a step (bodies brought to their objects, tanks pushed out of walls and parted,
+// triggers swept).
 //
-// An object with a Rigidbody2D has a Box2D body of its own. The colliders of every other object
-// (walls, water, the base, items, blasts) are fixtures of a few shared still bodies, so that
-// Box2D's per-body loops and this layer's per-step loops never run over the walls; such an object
-// is re-read only when its transform tells the layer it changed (Transform::watchForPhysics).
-// A moving body of trigger areas alone (a shell) has no Box2D body either: nothing pushes it, so
-// the layer moves it by its velocity itself and finds what it meets in the sweep of its path. The
-// trigger areas of moving bodies (shells, a tank's meeting area) are not in Box2D's broad phase:
-// they would be moved in its tree every step for nothing but the sweeps, which look at them one
-// by one instead.
+// Box2D holds the boxes that stand still in its broad phase, where sweeps, ray casts and pushes
+// look them up. The colliders of every object without a Rigidbody2D (walls, water, the base,
+// items, blasts) are fixtures of a few shared still bodies, so that no per-step loop runs over the
+// walls; such an object is re-read only when its transform tells the layer it changed
+// (Transform::watchForPhysics). What moves is this layer's own: a shell moves by its velocity and
+// finds what it meets in the sweep of its path; a tank, set by position, is pushed out of the
+// still boxes it was set into and parted from other tanks by this layer. Their boxes are not in
+// Box2D's tree, where each would be taken out and put back in on nearly every step: sweeps, ray
+// casts and pushes look at them one by one. Only a kinematic body with solid boxes keeps a Box2D
+// body, which Box2D moves by its velocity.
 #pragma once
 #include <box2d/box2d.h>
 
@@ -29,7 +31,7 @@ struct PhysicsWorld::Impl {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;
-        b2Fixture* fixture = nullptr;  // none for the trigger area of a moving body
+        b2Fixture* fixture = nullptr;  // in Box2D's tree; none for a box of a shell or a tank
         bool live = false;             // built and in play
         Chunk* chunk = nullptr;  // the shared still body holding the fixture, for a still object
         // World half extents and offset from the body the fixture was built with; a still
@@ -39,12 +41,12 @@ struct PhysicsWorld::Impl {
     struct Body {
         GameObject* obj;
         Rigidbody2D* rb = nullptr;
-        b2Body* body = nullptr;  // its own body; none for a still object or a shell
+        b2Body* body = nullptr;  // its own Box2D body: a kinematic body with solid boxes only
         b2Vec2 at{0, 0}, vel{0, 0};  // a shell's place and velocity, in Box2D's units
-        b2Vec2 settledAt{0, 0};      // where the step found its body
         std::vector<std::unique_ptr<Fix>> fixes;  // fixtures point at these, so they stay put
         Vec3 synced{};
         Vec2 stepStart{};
+        Vec2 lastMove{};            // how far scripts and its velocity moved it since the last step
         std::uint64_t version = 0;  // transform chain version last read
         bool still = false;         // no Rigidbody2D: its boxes sit on shared still bodies
         bool polled = false;        // read every step: a body of its own or a trigger area
@@ -52,6 +54,8 @@ struct PhysicsWorld::Impl {
         bool projectile = false;    // a moving body of trigger areas only
         bool gone = false;
         bool moved = false;         // set by a script since the last step or settle
+        bool pushDue = false;       // a tank whose boxes appeared, or that a still box came onto:
+                                    // the next step pushes it out of the still boxes
         bool queued = false;        // in the list of still objects to re-read
         int firstArea = -1;         // its first entry in the sweep's list of moving areas
     };
@@ -63,25 +67,23 @@ struct PhysicsWorld::Impl {
     };
     static constexpr int kChunkFixtures = 256;
 
-    // Box2D solves the overlaps of moving bodies with still ones; two moving solid bodies are
-    // parted by this layer (separateMovers), which never pushes either into a still body.
-    struct MoverFilter : b2ContactFilter {
-        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    } moverFilter;  // outlives the world, which keeps a pointer to it
     b2World world{b2Vec2(0, 0)};
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by object id
     std::vector<Body*> order;    // every body, in the order they were seen
     std::vector<Body*> polled;   // the bodies read every step, in the same order
     std::vector<Body*> restless; // still objects whose transform changed since the last step
     std::vector<Body*> shells;   // the bodies of trigger areas alone that move, in the same order
-    std::vector<Body*> areas;    // the moving bodies with trigger areas (shells among them)
+    std::vector<Body*> offTree;  // the moving bodies with boxes that are not in Box2D's tree
+    int ownBodies = 0;           // bodies with a Box2D body of their own, which a Box2D step moves
+    bool treeChanged = false;    // boxes came or went in Box2D's tree: its step must see them
     std::vector<std::unique_ptr<Chunk>> chunks;
     // Trigger pairs (serials, smaller first), sorted: those touching after the last step, and
     // those among them that began in it.
     using Pair = std::pair<std::uint64_t, std::uint64_t>;
     std::vector<Pair> touching, began, sweepPairs;
-    // The sweep's flat copy of the moving trigger areas in play, refreshed each step, so that
-    // looking at each of them from every trigger walks one array.
+    // The sweep's flat copy of the moving boxes in play that are not in Box2D's tree (shells,
+    // tanks and their meeting areas), refreshed each step, so that looking at each of them from
+    // every trigger walks one array.
     struct Area {
         Body* body;
         std::uint64_t serial;
@@ -121,6 +123,11 @@ struct PhysicsWorld::Impl {
     }
     // A dynamic body with solid boxes in play: a tank.
     static bool isMover(const Body& b);
+    static bool isSolid(const Fix& f) { return f.live && !f.col->isTrigger; }
+    // A kinematic body with solid boxes keeps a Box2D body, which carries its boxes in the tree.
+    static bool ownsBody(const Body& b) {
+        return b.rb && !b.projectile && b.rb->type == Rigidbody2D::Type::Kinematic;
+    }
 
     // Bodies (physics_bodies.cpp).
     void compact();
@@ -130,10 +137,11 @@ struct PhysicsWorld::Impl {
     void syncBodies();
     void dropFixture(Fix& f);
     void moveShells(float dt);
-    void sleepStill();
+    void moveMovers(float dt);
     void wakeUnder(const b2AABB& box);
     void writeBack();
     void place(Body& b, Vec2 p);
+    void destroyOwnBody(Body& b);
     void objectGone(GameObject* obj);
     void transformChanged(Transform& t);
 
@@ -141,7 +149,7 @@ struct PhysicsWorld::Impl {
     template <class Fn>
     void forStillSolids(const Fix& f, const physics_boxes::Box& a, Fn fn);
     float room(Body& b, Vec2 p, int k, float s, float want);
-    void pushOutOfStill(Body& b);
+    Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
     bool partPair(Body& A, Body& B);
 

@@ -458,3 +458,52 @@ TEST_F(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
     EXPECT_NEAR(lone->transform().position().x, 7, 1e-4);
     EXPECT_NEAR(lone->transform().position().y, 7.05f, 1e-4);
 }
+
+// A tank that drives into the corner of a wall goes round it when the corner overlaps it by no
+// more than the step it came in by, and is stopped when the corner overlaps it by more.
+TEST_F(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanItsStep) {
+    struct Case { float overlap; bool passes; };
+    for (const Case& k : {Case{0.03f, true}, Case{0.04f, true}, Case{0.08f, false}}) {
+        Engine::get().Reset();
+        // The wall's bottom face lies on the tank's top face; its right face overlap inside the tank's left.
+        wall("wall", {-0.23f + k.overlap - 0.12f, 0.23f + 0.12f}, {0.24f, 0.24f});
+        GameObject* tank = solidTank("tank", {0, 0});
+        tank->AddComponent<Pusher>()->step = {0, 0.04f};
+        Engine::get().Awaken(tank);
+        for (int f = 0; f < 20; ++f) Engine::get().Frame(1.0f / 30);
+        Vec3 p = tank->transform().position();
+        if (k.passes) {
+            EXPECT_GT(p.y, 0.5f) << k.overlap;
+            EXPECT_NEAR(p.x, k.overlap, 1e-3) << k.overlap;
+        } else {
+            EXPECT_LT(p.y, 0.05f) << k.overlap;
+            EXPECT_NEAR(p.x, 0, 1e-4) << k.overlap;
+        }
+    }
+}
+
+// What moves by velocity rather than by its script: a tank is stopped by a wall and loses the part
+// of its velocity that went into it; a kinematic box pushes a standing tank ahead of it.
+TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTanks) {
+    wall("wall", {1, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* tank = solidTank("tank", {0, 0});
+    tank->GetComponent<Rigidbody2D>()->setVelocity({3, 0.5f});
+    for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 2e-3);
+    EXPECT_EQ(tank->GetComponent<Rigidbody2D>()->velocity().x, 0);
+    EXPECT_NEAR(tank->GetComponent<Rigidbody2D>()->velocity().y, 0.5f, 1e-4);
+
+    Engine::get().Reset();
+    GameObject* standing = solidTank("standing", {0.5f, 3});
+    GameObject* pusher = CreateObject("pusher");
+    pusher->transform().setPosition({-1, 3, 0});
+    auto* rb = pusher->AddComponent<Rigidbody2D>();
+    rb->type = Rigidbody2D::Type::Kinematic;
+    rb->setVelocity({2, 0});
+    pusher->AddComponent<BoxCollider2D>()->size = {0.24f, 0.24f};
+    Engine::get().Awaken(pusher);
+    for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
+    float front = pusher->transform().position().x + 0.12f;
+    EXPECT_GT(front, 0.5f) << "the kinematic box kept its way";
+    EXPECT_GE(standing->transform().position().x - 0.23f, front - 2e-3);
+}
