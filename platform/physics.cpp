@@ -29,6 +29,7 @@ void PhysicsWorld::step(float dt) {
     // Box2D's step moves the kinematic bodies and takes in the boxes that came into its tree; with
     // neither, it has nothing to do.
     if (I.ownBodies > 0 || I.treeChanged) I.world.Step(dt, velocityIterations, positionIterations);
+    if (I.ownBodies > 0) ++I.treeVersion;  // the step moved their boxes
     I.treeChanged = false;
     I.moveShells(dt);
     I.writeBack();

@@ -82,7 +82,7 @@ void Impl::discover() {
 void Impl::dropFixture(Fix& f) {
     f.live = false;
     if (!f.fixture) return;
-    treeChanged = true;
+    treeTouched();
     if (f.chunk) {
         f.chunk->body->DestroyFixture(f.fixture);
         if (--f.chunk->fixtures == 0) {
@@ -160,7 +160,7 @@ void Impl::syncFixtures(Body& b) {
             fd.filter.maskBits = f.col->mask;
             fd.userData.pointer = reinterpret_cast<uintptr_t>(&f);
             f.fixture = host->CreateFixture(&fd);
-            treeChanged = true;
+            treeTouched();
             treeCategories |= f.col->category;
             f.live = true;
             f.half = half;
@@ -172,6 +172,7 @@ void Impl::syncFixtures(Body& b) {
                 fl.categoryBits = f.col->category;
                 fl.maskBits = f.col->mask;
                 f.fixture->SetFilterData(fl);
+                treeTouched();
                 treeCategories |= fl.categoryBits;
             }
         }
@@ -189,12 +190,15 @@ void Impl::syncBody(Body& b) {
             b.body->SetAwake(true);
             if (!(p == b.synced)) {
                 b.body->SetTransform(toB2({p.x, p.y}), 0);
-                treeChanged = true;
+                treeTouched();
                 b.synced = p;
                 b.moved = true;
             }
             bool anyLive = inPlay(b);
-            if (b.body->IsEnabled() != anyLive) b.body->SetEnabled(anyLive);
+            if (b.body->IsEnabled() != anyLive) {
+                b.body->SetEnabled(anyLive);
+                treeTouched();
+            }
         } else if (!b.still && !(p == b.synced)) {
             b.lastMove = {p.x - b.synced.x, p.y - b.synced.y};
             b.at = toB2({p.x, p.y});
@@ -268,7 +272,7 @@ void Impl::syncBodies() {
 void Impl::place(Body& b, Vec2 p) {
     if (b.body) {
         b.body->SetTransform(toB2(p), 0);
-        treeChanged = true;
+        treeTouched();
     }
     b.obj->transform().setPosition({p.x, p.y, b.obj->transform().position().z});
     b.synced = b.obj->transform().position();
@@ -300,7 +304,7 @@ void Impl::destroyOwnBody(Body& b) {
     world.DestroyBody(b.body);
     b.body = nullptr;
     --ownBodies;
-    treeChanged = true;
+    treeTouched();
 }
 
 void Impl::objectGone(GameObject* obj) {

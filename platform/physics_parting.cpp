@@ -5,23 +5,25 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
+namespace {
+// Round a tank's box, the near list takes in half a tile more on every side: a tank driving
+// straight looks into the tree about once every three frames.
+constexpr float kNearMargin = 0.12f;
+}  // namespace
+
 // Calls fn(box) for every solid box of a still body that the solid box f meets and whose box
-// overlaps the area a.
+// overlaps the area a, in the order the tree gives them.
 template <class Fn>
-void Impl::forStillSolids(const Fix& f, const Box& a, Fn fn) {
-    struct Query : b2QueryCallback {
-        const Fix* self; Fn* fn;
-        bool ReportFixture(b2Fixture* fx) override {
-            if (fx->IsSensor()) return true;  // the tree's solid boxes are all still or kinematic
-            Fix* other = fixOf(fx);
-            if (!meets(self->col, other->col)) return true;
-            const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
-            (*fn)(Box{fromB2(bb.GetCenter()), fromB2(bb.GetExtents())});
-            return true;
-        }
-    } q;
-    q.self = &f; q.fn = &fn;
-    world.QueryAABB(&q, aabbOf(a));
+void Impl::forStillSolids(Fix& f, const Box& a, Fn fn) {
+    b2AABB q = aabbOf(a);
+    const NearList& n = nearTree(f, q, aabbOf({a.c, {a.h.x + kNearMargin, a.h.y + kNearMargin}}));
+    for (const NearList::Entry& e : n.boxes) {
+        if (!b2TestOverlap(e.fat, q)) continue;  // the tree would not have given it for this box
+        b2Fixture* fx = e.fix->fixture;
+        if (fx->IsSensor() || !meets(f.col, e.fix->col)) continue;  // the tree's solid boxes are all still or kinematic
+        const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
+        fn(Box{fromB2(bb.GetCenter()), fromB2(bb.GetExtents())});
+    }
 }
 
 // How far, up to `want`, a body at p may move along axis k (0 x, 1 y) in direction s (+1 or
@@ -31,7 +33,7 @@ float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     constexpr float kGraze = 0.005f;
     float free = want;
     for (const auto& fp : b.fixes) {
-        const Fix& f = *fp;
+        Fix& f = *fp;
         if (!isSolid(f)) continue;
         Box a = boxOf(f, p);
         Box ahead = a;
@@ -62,7 +64,7 @@ Vec2 Impl::pushOutOfStill(Body& b) {
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
         for (const auto& fp : b.fixes) {
-            const Fix& f = *fp;
+            Fix& f = *fp;
             if (!isSolid(f)) continue;
             Vec2 p = bodyPos(b);
             Vec2 shift{};

@@ -66,6 +66,33 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     return best;
 }
 
+namespace {
+bool holds(const b2AABB& outer, const b2AABB& inner) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+}  // namespace
+
+const Impl::NearList& Impl::nearTree(Fix& f, const b2AABB& q, const b2AABB& wider) {
+    NearList& n = f.near;
+    if (n.version == treeVersion && holds(n.area, q)) return n;
+    n.boxes.clear();
+    n.area = wider;
+    n.version = treeVersion;
+    struct Look {
+        const b2BroadPhase* broadPhase;
+        Fix* self;
+        bool QueryCallback(int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            Fix* other = fixOf(proxy->fixture);
+            if (other != self && other->owner != self->owner) self->near.boxes.push_back({other, broadPhase->GetFatAABB(proxyId)});
+            return true;
+        }
+    } look{&world.GetContactManager().m_broadPhase, &f};
+    look.broadPhase->Query(&look, wider);
+    return n;
+}
+
 std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
     Impl& I = *impl_;
     I.compact();

@@ -12,6 +12,10 @@ using Impl = PhysicsWorld::Impl;
 
 namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
+// Steps of the same move a trigger's near list looks ahead: a shell looks into the tree about once
+// every so many steps of its flight. Every box the sweep could meet is in the list, so what it
+// meets does not depend on when the list was made.
+constexpr int kNearSteps = 8;
 }
 
 void Impl::sweepTriggers() {
@@ -49,18 +53,19 @@ void Impl::sweepTriggers() {
             Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
                       {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
             hits.clear();
-            struct Query : b2QueryCallback {
-                Fix* self; Box start; Vec2 move; std::vector<Hit>* hits;
-                bool ReportFixture(b2Fixture* fx) override {
-                    Fix* other = fixOf(fx);
-                    if (other == self || other->owner == self->owner || !meets(self->col, other->col)) return true;
+            if (f.col->mask & treeCategories) {
+                // The list looks ahead over kNearSteps more steps of the same move.
+                Box ahead{swept.c + move * (kNearSteps / 2.0f),
+                          {swept.h.x + std::fabs(move.x) * kNearSteps / 2.0f, swept.h.y + std::fabs(move.y) * kNearSteps / 2.0f}};
+                b2AABB q = aabbOf(swept), wider = q;
+                wider.Combine(aabbOf(ahead));
+                for (const NearList::Entry& e : nearTree(f, q, wider).boxes) {
+                    Fix* other = e.fix;
+                    if (!meets(f.col, other->col)) continue;
                     float t = timeOfImpact(start, move, boxOf(*other, bodyPos(*other->owner)));
-                    if (t >= 0) hits->push_back({other->serial, t});
-                    return true;
+                    if (t >= 0) hits.push_back({other->serial, t});
                 }
-            } q;
-            q.self = &f; q.start = start; q.move = move; q.hits = &hits;
-            if (f.col->mask & treeCategories) world.QueryAABB(&q, aabbOf(swept));
+            }
             // The boxes of shells and tanks are not in Box2D's broad phase: they are looked at one by one.
             if (f.col->mask & areaCategories) {
                 std::uint16_t cat = f.col->category, mask = f.col->mask;

@@ -27,6 +27,21 @@
 struct PhysicsWorld::Impl {
     struct Body;
     struct Chunk;
+    struct Fix;
+    // What one look into Box2D's tree over `area` found, in the order the tree gave it, with each
+    // box's fattened box in the tree: good while the tree is as it was then (`version`). A look
+    // over a box inside the area finds exactly those of the list whose fattened box overlaps it,
+    // in the same order, as the tree walks its nodes in one fixed order and drops only those
+    // that miss.
+    struct NearList {
+        struct Entry {
+            Fix* fix;
+            b2AABB fat;
+        };
+        std::vector<Entry> boxes;
+        b2AABB area{};
+        std::uint64_t version = 0;
+    };
     struct Fix {
         BoxCollider2D* col;
         Body* owner;
@@ -37,6 +52,9 @@ struct PhysicsWorld::Impl {
         // World half extents and offset from the body the fixture was built with; a still
         // object's shared body stands at the origin, so its offset is the box's world centre.
         Vec2 half{}, off{};
+        // The tree's boxes near a shell's way or round a tank: a shell looks into the tree once
+        // every several steps of its flight, a tank once every several steps it drives.
+        NearList near{};
     };
     struct Body {
         GameObject* obj;
@@ -76,6 +94,11 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> offTree;  // the moving bodies with boxes that are not in Box2D's tree
     int ownBodies = 0;           // bodies with a Box2D body of their own, which a Box2D step moves
     bool treeChanged = false;    // boxes came or went in Box2D's tree: its step must see them
+    std::uint64_t treeVersion = 1;  // counts the changes of the tree's boxes, for the triggers' near lists
+    void treeTouched() {
+        treeChanged = true;
+        ++treeVersion;
+    }
     std::vector<std::unique_ptr<Chunk>> chunks;
     // Trigger pairs (serials, smaller first), sorted: those touching after the last step, and
     // those among them that began in it.
@@ -145,9 +168,13 @@ struct PhysicsWorld::Impl {
     void objectGone(GameObject* obj);
     void transformChanged(Transform& t);
 
+    // The boxes of the tree near a box, from the fixture's near list, taken anew over `wider`
+    // (a box round `q`) when the list does not hold `q` (physics_queries.cpp).
+    const NearList& nearTree(Fix& f, const b2AABB& q, const b2AABB& wider);
+
     // Parting (physics_parting.cpp).
     template <class Fn>
-    void forStillSolids(const Fix& f, const physics_boxes::Box& a, Fn fn);
+    void forStillSolids(Fix& f, const physics_boxes::Box& a, Fn fn);
     float room(Body& b, Vec2 p, int k, float s, float want);
     Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
@@ -155,5 +182,6 @@ struct PhysicsWorld::Impl {
 
     // Triggers (physics_triggers.cpp).
     void sweepTriggers();
+
     void dispatchTriggers();
 };
