@@ -507,3 +507,36 @@ TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTank
     EXPECT_GT(front, 0.5f) << "the kinematic box kept its way";
     EXPECT_GE(standing->transform().position().x - 0.23f, front - 2e-3);
 }
+
+// Shells and tanks keep the walls near them from one look to the next: a wall that comes into
+// the way or leaves it close before them, after they set off, is met, or not met, all the same.
+TEST_F(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) {
+    const Vec2 shellWall{0.34f, 0}, tankWall{0.04f, 2};  // left faces 0.22 and -0.08
+    for (bool made : {true, false}) {
+        Engine::get().Reset();
+        g_contacts.clear();
+        std::vector<GameObject*> walls;
+        auto build = [&] {
+            walls = {wall("wall", shellWall, {0.24f, 0.24f}), wall("wall", tankWall, {0.24f, 0.24f})};
+        };
+        wall("far", {5, 5}, {0.24f, 0.24f});  // the tree holds walls from the start
+        if (!made) build();
+        GameObject* s = shell("shell", {0, 0}, {1.5f, 0});
+        GameObject* tank = solidTank("tank", {-0.4f, 2});
+        tank->AddComponent<Pusher>()->step = {0.02f, 0};
+        Engine::get().Awaken(tank);
+        for (int f = 0; f < 2; ++f) Engine::get().Frame(1.0f / 30);  // both have looked round by now
+        if (made) build();
+        else for (GameObject* w : walls) Destroy(w);
+        for (int f = 0; f < 40; ++f) Engine::get().Frame(1.0f / 30);
+        const char* change = made ? "made" : "destroyed";
+        EXPECT_EQ(g_contacts.size(), made ? 1u : 0u) << change;
+        if (made) {
+            EXPECT_LT(s->transform().position().x, 0.22f) << change;
+            // After the step, before this frame's push.
+            EXPECT_NEAR(tank->transform().position().x - 0.02f, -0.08f - 0.23f, 2e-3) << change;
+        } else {
+            EXPECT_GT(tank->transform().position().x, 0.3f) << change;
+        }
+    }
+}
