@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -101,13 +102,14 @@ void Planner::markWanted(const View& v) {
         float& extra = g.nearOnly ? w.nearExtra : w.extra;
         extra = std::min(extra, g.extra);
     }
-    // Cheapest extra first, for the search's stop.
+    // The cheapest extra on top, for the search's stop: only the least one not yet reached is
+    // ever asked for, so a heap does, and most goals are never taken off it.
     byExtra_.clear();
-    for (std::size_t i = 0; i < wantedList_.size(); ++i) byExtra_.push_back(static_cast<int>(i));
-    std::sort(byExtra_.begin(), byExtra_.end(), [&](int a, int b) {
-        const Wanted &x = wantedList_[static_cast<std::size_t>(a)], &y = wantedList_[static_cast<std::size_t>(b)];
-        return std::min(x.extra, x.nearExtra) < std::min(y.extra, y.nearExtra);
-    });
+    for (std::size_t i = 0; i < wantedList_.size(); ++i) {
+        const Wanted& w = wantedList_[i];
+        byExtra_.push_back({std::min(w.extra, w.nearExtra), static_cast<int>(i)});
+    }
+    std::make_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
 }
 
 // A goal corner reached at cost d: the best goal so far may now be cheaper.
@@ -123,21 +125,28 @@ void Planner::reachWanted(int k, float d) {
 // Every corner still open costs at least `floor`: no goal not yet reached can beat the best one
 // reached (the choice takes the first of equal costs, so only a strictly dearer one is left out).
 bool Planner::goalsSettled(float floor) {
-    while (nextWanted_ < byExtra_.size() && wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])].reached) ++nextWanted_;
-    if (nextWanted_ == byExtra_.size()) return true;
-    const Wanted& w = wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])];
-    return floor + std::min(w.extra, w.nearExtra) > bestSoFar_;
+    while (!byExtra_.empty() && wantedList_[static_cast<std::size_t>(byExtra_.front().second)].reached) {
+        std::pop_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
+        byExtra_.pop_back();
+    }
+    if (byExtra_.empty()) return true;
+    return floor + byExtra_.front().first > bestSoFar_;
 }
 
 int Planner::settle(int k, float d) {
     // Settled corners are ones a tank stands on (or the tank's own), never on the grid's rim, so
-    // each neighbour is one corner over.
+    // each neighbour is one corner over; a neighbour on the rim is no place to stand.
+    const int c = k % cw_, r = k / cw_;
     const int next[] = {k + 1, k - 1, k + cw_, k - cw_};
+    const bool inside[] = {c + 1 < cw_ - 1, c - 1 > 0, r + 1 < rows_ - 1, r - 1 > 0};
     int pushed = 0;
     for (int i = 0; i < 4; ++i) {
+        if (!inside[i]) continue;
         std::size_t nk = static_cast<std::size_t>(next[i]);
-        float step = stepCost_[nk];
-        if (step < 0) continue;
+        // The step's cost is worked out only for the corners the search comes to.
+        const int bricks = (*stand_)[nk];
+        if (bricks < 0) continue;
+        float step = 1.0f + 2.5f * static_cast<float>(bricks) + fear_ * danger_[nk] + (occupied_[nk] ? 8.0f : 0.0f);
         if (k == start_ && i == blockedStep_) step += 12.0f;
         if (d + step < dist_[nk]) {
             dist_[nk] = d + step;
@@ -153,17 +162,12 @@ int Planner::settle(int k, float d) {
 // can be the best.
 void Planner::searchWays(const View& v, const std::string& blockedSide) {
     const std::size_t n = occupied_.size();
-    stepCost_.assign(n, -1.0f);
-    float maxStep = 0;
-    for (int r = 1; r < v.height; ++r)
-        for (int c = 1; c < v.width; ++c) {
-            int bricks = 0;
-            if (!v.passable(c, r, bricks)) continue;
-            std::size_t nk = static_cast<std::size_t>(id(c, r));
-            stepCost_[nk] = 1.0f + 2.5f * static_cast<float>(bricks) + fear_ * danger_[nk] + (occupied_[nk] ? 8.0f : 0.0f);
-            maxStep = std::max(maxStep, stepCost_[nk]);
-        }
-    // A step lands at most this many buckets ahead; the ring of buckets is a power of two long.
+    stand_ = &v.stand;
+    // No step costs more than one over four bricks, in the worst line of fire, next to a tank.
+    const float maxDanger = danger_.empty() ? 0.0f : *std::max_element(danger_.begin(), danger_.end());
+    const float maxStep = 1.0f + 2.5f * 4.0f + fear_ * maxDanger + 8.0f;
+    // A step lands at most this many buckets ahead; the ring of buckets is a power of two long
+    // (a longer one changes nothing but the memory).
     std::size_t ring = 1;
     while (ring < static_cast<std::size_t>(std::ceil(maxStep + 12.0f)) + 3) ring *= 2;
     buckets_.resize(std::max(buckets_.size(), ring));
@@ -177,11 +181,10 @@ void Planner::searchWays(const View& v, const std::string& blockedSide) {
     buckets_[0].push_back({0.0f, start_});
     std::size_t open = 1;
     bestSoFar_ = kNever;
-    nextWanted_ = 0;
     for (std::size_t b = 0; open > 0; ++b) {
         std::vector<Entry>& bucket = buckets_[b & (buckets_.size() - 1)];
         if (bucket.empty()) continue;
-        if (goalsSettled(static_cast<float>(b))) break;
+        if (stopEarly && goalsSettled(static_cast<float>(b))) break;
         std::sort(bucket.begin(), bucket.end());
         for (const Entry& e : bucket) {
             --open;
@@ -256,6 +259,7 @@ Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     int goal = bestGoal(p.why);
     if (goal < 0) return p;
     goal = evade(v, goal, p.why);
+    p.goal = goal;
     if (goal == start_) {
         // At the post: face up, where the enemies come from, and wait.
         if (v.enemies.empty() && !same(v.front, {0, -1})) p.side = frame % 2 ? "UP" : "";

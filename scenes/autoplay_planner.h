@@ -15,6 +15,7 @@ struct Plan {
     std::string side;  // the joystick side, "" to let go
     bool fire = false;  // bricks ahead are to be shot open once facing them
     const char* why = "dead";  // what the way is for, for the trace
+    int goal = -1;  // the corner it leads to, row * (width + 1) + column, or -1
 };
 
 class Planner {
@@ -22,6 +23,9 @@ public:
     // `spawnsSeen`: where enemy tanks have been seen entering; `blockedSide`: a side that made no
     // headway lately ("" for none); `frame`: the player's frame count.
     Plan plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, int frame);
+    // The way search ends once no goal left can be the best; off, it takes every corner it can
+    // reach (the tests hold the two to the same plans).
+    bool stopEarly = true;
 
 private:
     struct Goal {
@@ -49,7 +53,8 @@ private:
 
     int cw_ = 27, rows_ = 27, start_ = 0, sc_ = 0, sr_ = 0;
     float fear_ = 0;
-    std::vector<float> danger_, stepCost_, dist_;
+    std::vector<float> danger_, dist_;
+    const std::vector<signed char>* stand_ = nullptr;  // the view's standing places, for the search
     std::vector<int> prev_;
     std::vector<char> occupied_;
     std::vector<Goal> goals_;
@@ -59,9 +64,11 @@ private:
         float extra, nearExtra;
         bool reached;
     };
-    std::vector<int> wanted_, byExtra_;
+    std::vector<int> wanted_;
     std::vector<Wanted> wantedList_;
-    std::size_t nextWanted_ = 0;
+    // The goals' corners not yet reached (and some reached), as a heap of (least extra, place in
+    // `wantedList_`) with the least on top.
+    std::vector<std::pair<float, int>> byExtra_;
     float bestSoFar_ = 0;
     int blockedStep_ = -1;  // the neighbour of the tank's corner behind the side given up, or -1
     // The search's open corners, bucketed by whole cost: a step costs at least 1, so a bucket is
