@@ -54,14 +54,27 @@ private:
     float tile_ = 1;
     View v_;
 
+    // The bricks and rocks of the tiles' folder, by id (objects come in creation order); each is
+    // looked at as the walk of the objects passes it.
     struct TileSeen {
-        ObjectRef obj;
+        std::uint64_t id = 0;
         std::size_t at = 0;
         char kind = 'B';
+        bool seen = false;  // met on this frame's walk: it is still there
+        std::size_t order = 0;  // its place among the folder's children
     };
+    TileSeen* tileOf(std::uint64_t id);
     ObjectRef tilesRoot_;
     bool tilesKnown_ = false;
     std::vector<TileSeen> tiles_;
+    std::size_t tileCursor_ = 0;
+    // Two tiles of different kinds on one cell, out of creation order: the later child's kind is
+    // the one shown, so the tiles shown are put on the map in the children's order.
+    bool childOrderCounts_ = false;
+    std::vector<std::size_t> shownTiles_;
+    // The cells other objects mark, put on the map after the tiles (as one who looks at the
+    // tiles first would).
+    std::vector<std::pair<std::size_t, char>> marks_;
     std::vector<char> ground_;
     // The tiles and the level the standing places were last worked out for.
     std::vector<char> standFor_;
