@@ -43,6 +43,30 @@ Vec2 Sight::toCorner(GameObject* o) const {
     return Vec2{p.x / tile_ + width_ / 2.0f, height_ / 2.0f - p.y / tile_};
 }
 
+Vec2 Sight::placeOf(GameObject* o, Place& p) const {
+    bool same = p.depth > 0;
+    int d = 0;
+    const Transform* t = &o->transform();
+    for (; t && d < 4; t = t->parent(), ++d) {
+        if (t->gameObject()->uiRect()) {  // a UI parent places by its anchors, which have no version
+            p.depth = 0;
+            return toCorner(o);
+        }
+        const std::uint64_t version = t->chainVersion();
+        if (same && (d >= p.depth || p.chain[d] != t || p.versions[d] != version)) same = false;
+        p.chain[d] = t;
+        p.versions[d] = version;
+    }
+    if (t) {  // too deep to keep
+        p.depth = 0;
+        return toCorner(o);
+    }
+    if (same && d == p.depth) return p.corner;
+    p.depth = d;
+    p.corner = toCorner(o);
+    return p.corner;
+}
+
 void Sight::mark(Vec2 c, char k) {
     int col = static_cast<int>(std::floor(c.x)), row = static_cast<int>(std::floor(c.y));
     if (col >= 0 && row >= 0 && col < width_ && row < height_) marks_.push_back({static_cast<std::size_t>(row * width_ + col), k});
@@ -70,7 +94,7 @@ Sight::Kind Sight::kindOf(GameObject* o) {
 
 // The object's kind from last frame's list, found by walking it alongside the engine's list, which
 // keeps creation order; a new object (or one with new parts) is looked at afresh.
-const Sight::Kind& Sight::known(GameObject* o) {
+Sight::Kind& Sight::known(GameObject* o) {
     const std::uint64_t id = o->id();
     if (cursor_ >= kinds_.size() || kinds_[cursor_].id > id)
         cursor_ = static_cast<std::size_t>(
@@ -128,12 +152,12 @@ Sight::TileSeen* Sight::tileOf(std::uint64_t id) {
     return &tiles_[tileCursor_++];
 }
 
-void Sight::seeObject(GameObject* o, const Kind& k) {
-    if (k.tag == Kind::Brick) mark(toCorner(o), 'B');
-    else if (k.tag == Kind::Rock) mark(toCorner(o), 'R');
-    else if (k.sea) mark(toCorner(o), 'W');
-    else if (k.forest) mark(toCorner(o), 'F');
-    else if (k.tag == Kind::Base) { v_.base = toCorner(o); v_.haveBase = true; }
+void Sight::seeObject(GameObject* o, Kind& k) {
+    if (k.tag == Kind::Brick) mark(placeOf(o, k.place), 'B');
+    else if (k.tag == Kind::Rock) mark(placeOf(o, k.place), 'R');
+    else if (k.sea) mark(placeOf(o, k.place), 'W');
+    else if (k.forest) mark(placeOf(o, k.place), 'F');
+    else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
     else if (k.tag == Kind::Player && k.playerNamed) {
         v_.me = toCorner(o);
         v_.alive = drawn(k.sprite);
