@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -96,17 +97,22 @@ void Planner::markWanted(const View& v) {
         int& at = wanted_[static_cast<std::size_t>(k)];
         if (at < 0) {
             at = static_cast<int>(wantedList_.size());
-            wantedList_.push_back({k, kNever, kNever, false});
+            wantedList_.push_back({k, kNever, kNever, 0, false});
         }
         Wanted& w = wantedList_[static_cast<std::size_t>(at)];
         float& extra = g.nearOnly ? w.nearExtra : w.extra;
         extra = std::min(extra, g.extra);
     }
     // The cheapest extra on top, for the search's stop: only the least one not yet reached is
-    // ever asked for, so a heap does, and most goals are never taken off it.
+    // ever asked for, so a heap does, and most goals are never taken off it. Each step costs at
+    // least 1 and the last one is onto the goal, so no way to a goal costs less than its distance
+    // along the grid less one, plus the step onto it.
     byExtra_.clear();
     for (std::size_t i = 0; i < wantedList_.size(); ++i) {
-        const Wanted& w = wantedList_[i];
+        Wanted& w = wantedList_[i];
+        const int node = w.node;
+        const int steps = std::abs(node % cw_ - sc_) + std::abs(node / cw_ - sr_);
+        w.floor = steps == 0 ? 0.0f : static_cast<float>(steps - 1) + stepOnto(static_cast<std::size_t>(node));
         byExtra_.push_back({std::min(w.extra, w.nearExtra), static_cast<int>(i)});
     }
     std::make_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
@@ -124,8 +130,14 @@ void Planner::reachWanted(int k, float d) {
 
 // Every corner still open costs at least `floor`: no goal not yet reached can beat the best one
 // reached (the choice takes the first of equal costs, so only a strictly dearer one is left out).
+// A goal whose shortest conceivable way is already dearer than the best is out for good, as the
+// best only gets cheaper.
 bool Planner::goalsSettled(float floor) {
-    while (!byExtra_.empty() && wantedList_[static_cast<std::size_t>(byExtra_.front().second)].reached) {
+    auto out = [&](const std::pair<float, int>& e) {
+        const Wanted& w = wantedList_[static_cast<std::size_t>(e.second)];
+        return w.reached || w.floor + e.first > bestSoFar_;
+    };
+    while (!byExtra_.empty() && out(byExtra_.front())) {
         std::pop_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
         byExtra_.pop_back();
     }
@@ -144,9 +156,8 @@ int Planner::settle(int k, float d) {
         if (!inside[i]) continue;
         std::size_t nk = static_cast<std::size_t>(next[i]);
         // The step's cost is worked out only for the corners the search comes to.
-        const int bricks = (*stand_)[nk];
-        if (bricks < 0) continue;
-        float step = 1.0f + 2.5f * static_cast<float>(bricks) + fear_ * danger_[nk] + (occupied_[nk] ? 8.0f : 0.0f);
+        if ((*stand_)[nk] < 0) continue;
+        float step = stepOnto(nk);
         if (k == start_ && i == blockedStep_) step += 12.0f;
         if (d + step < dist_[nk]) {
             dist_[nk] = d + step;
@@ -160,9 +171,8 @@ int Planner::settle(int k, float d) {
 
 // Cheapest ways from the tank's corner, corner by corner in order of cost, until no goal left
 // can be the best.
-void Planner::searchWays(const View& v, const std::string& blockedSide) {
+void Planner::searchWays(const std::string& blockedSide) {
     const std::size_t n = occupied_.size();
-    stand_ = &v.stand;
     // No step costs more than one over four bricks, in the worst line of fire, next to a tank.
     const float maxDanger = danger_.empty() ? 0.0f : *std::max_element(danger_.begin(), danger_.end());
     const float maxStep = 1.0f + 2.5f * 4.0f + fear_ * maxDanger + 8.0f;
@@ -253,9 +263,10 @@ Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     markDanger(v, spawnsSeen, danger_);
     fear_ = v.shielded ? 0.0f : 6.0f;  // a shielded tank ignores lines of fire
     markOccupied(v);
+    stand_ = &v.stand;
     listGoals(v);
     markWanted(v);
-    searchWays(v, blockedSide);
+    searchWays(blockedSide);
     int goal = bestGoal(p.why);
     if (goal < 0) return p;
     goal = evade(v, goal, p.why);

@@ -41,9 +41,14 @@ private:
     void markWanted(const View& v);
     void reachWanted(int k, float d);
     bool goalsSettled(float floor);
-    void searchWays(const View& v, const std::string& blockedSide);
+    void searchWays(const std::string& blockedSide);
     // Takes the corner reached at cost d and offers its neighbours; returns how many got cheaper.
     int settle(int k, float d);
+    // What a step onto a corner a tank can stand on costs: the bricks to shoot away, the lines
+    // of fire, a tank next to it.
+    float stepOnto(std::size_t k) const {
+        return 1.0f + 2.5f * static_cast<float>((*stand_)[k]) + fear_ * danger_[k] + (occupied_[k] ? 8.0f : 0.0f);
+    }
     float reach(int c, int r) const;
     // The goal of least cost, or -1; `kind` says what it is.
     int bestGoal(const char*& kind) const;
@@ -62,6 +67,7 @@ private:
     struct Wanted {
         int node;
         float extra, nearExtra;
+        float floor;  // no way there costs less
         bool reached;
     };
     std::vector<int> wanted_;
