@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <optional>
 
@@ -97,25 +96,22 @@ void Planner::markWanted(const View& v) {
         int& at = wanted_[static_cast<std::size_t>(k)];
         if (at < 0) {
             at = static_cast<int>(wantedList_.size());
-            wantedList_.push_back({k, kNever, kNever, 0, false});
+            wantedList_.push_back({k, g.c, g.r, kNever, kNever, false});
         }
         Wanted& w = wantedList_[static_cast<std::size_t>(at)];
         float& extra = g.nearOnly ? w.nearExtra : w.extra;
         extra = std::min(extra, g.extra);
     }
-    // The cheapest extra on top, for the search's stop: only the least one not yet reached is
-    // ever asked for, so a heap does, and most goals are never taken off it. Each step costs at
-    // least 1 and the last one is onto the goal, so no way to a goal costs less than its distance
-    // along the grid less one, plus the step onto it.
-    byExtra_.clear();
+    // For the search's stop, each with its least extra and the least its way can cost: each step
+    // costs at least 1 and the last one is onto the goal, so no way to a goal costs less than its
+    // distance along the grid less one, plus the step onto it.
+    unsettled_.clear();
     for (std::size_t i = 0; i < wantedList_.size(); ++i) {
-        Wanted& w = wantedList_[i];
-        const int node = w.node;
-        const int steps = std::abs(node % cw_ - sc_) + std::abs(node / cw_ - sr_);
-        w.floor = steps == 0 ? 0.0f : static_cast<float>(steps - 1) + stepOnto(static_cast<std::size_t>(node));
-        byExtra_.push_back({std::min(w.extra, w.nearExtra), static_cast<int>(i)});
+        const int node = wantedList_[i].node;
+        const int steps = std::abs(wantedList_[i].c - sc_) + std::abs(wantedList_[i].r - sr_);
+        const float floor = steps == 0 ? 0.0f : static_cast<float>(steps - 1) + stepOnto(static_cast<std::size_t>(node));
+        unsettled_.push_back({std::min(wantedList_[i].extra, wantedList_[i].nearExtra), floor, static_cast<int>(i)});
     }
-    std::make_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
 }
 
 // A goal corner reached at cost d: the best goal so far may now be cheaper.
@@ -130,33 +126,30 @@ void Planner::reachWanted(int k, float d) {
 
 // Every corner still open costs at least `floor`: no goal not yet reached can beat the best one
 // reached (the choice takes the first of equal costs, so only a strictly dearer one is left out).
-// A goal whose shortest conceivable way is already dearer than the best is out for good, as the
-// best only gets cheaper.
+// A goal reached, or whose cheapest conceivable way is already dearer than the best, is out for
+// good, as the best only gets cheaper. Before any goal is reached the search goes on.
 bool Planner::goalsSettled(float floor) {
-    auto out = [&](const std::pair<float, int>& e) {
-        const Wanted& w = wantedList_[static_cast<std::size_t>(e.second)];
-        return w.reached || w.floor + e.first > bestSoFar_;
-    };
-    while (!byExtra_.empty() && out(byExtra_.front())) {
-        std::pop_heap(byExtra_.begin(), byExtra_.end(), std::greater<>());
-        byExtra_.pop_back();
+    if (bestSoFar_ == kNever) return false;
+    bool settled = true;
+    std::size_t kept = 0;
+    for (const Unsettled& u : unsettled_) {
+        if (wantedList_[static_cast<std::size_t>(u.at)].reached || u.floor + u.extra > bestSoFar_) continue;
+        unsettled_[kept++] = u;
+        if (!(floor + u.extra > bestSoFar_)) settled = false;
     }
-    if (byExtra_.empty()) return true;
-    return floor + byExtra_.front().first > bestSoFar_;
+    unsettled_.resize(kept);
+    return settled;
 }
 
 int Planner::settle(int k, float d) {
     // Settled corners are ones a tank stands on (or the tank's own), never on the grid's rim, so
     // each neighbour is one corner over; a neighbour on the rim is no place to stand.
-    const int c = k % cw_, r = k / cw_;
     const int next[] = {k + 1, k - 1, k + cw_, k - cw_};
-    const bool inside[] = {c + 1 < cw_ - 1, c - 1 > 0, r + 1 < rows_ - 1, r - 1 > 0};
     int pushed = 0;
     for (int i = 0; i < 4; ++i) {
-        if (!inside[i]) continue;
         std::size_t nk = static_cast<std::size_t>(next[i]);
         // The step's cost is worked out only for the corners the search comes to.
-        if ((*stand_)[nk] < 0) continue;
+        if (!inside_[nk] || (*stand_)[nk] < 0) continue;
         float step = stepOnto(nk);
         if (k == start_ && i == blockedStep_) step += 12.0f;
         if (d + step < dist_[nk]) {
@@ -167,6 +160,21 @@ int Planner::settle(int k, float d) {
         }
     }
     return pushed;
+}
+
+// In order of (cost, corner); no two entries are alike, and most buckets are short.
+void Planner::sortBucket(std::vector<Entry>& bucket) {
+    if (bucket.size() > 32) {
+        std::sort(bucket.begin(), bucket.end());
+        return;
+    }
+    for (std::size_t i = 1; i < bucket.size(); ++i) {
+        const Entry e = bucket[i];
+        std::size_t j = i;
+        for (; j > 0 && (e.first < bucket[j - 1].first || (e.first == bucket[j - 1].first && e.second < bucket[j - 1].second)); --j)
+            bucket[j] = bucket[j - 1];
+        bucket[j] = e;
+    }
 }
 
 // Cheapest ways from the tank's corner, corner by corner in order of cost, until no goal left
@@ -195,7 +203,7 @@ void Planner::searchWays(const std::string& blockedSide) {
         std::vector<Entry>& bucket = buckets_[b & (buckets_.size() - 1)];
         if (bucket.empty()) continue;
         if (stopEarly && goalsSettled(static_cast<float>(b))) break;
-        std::sort(bucket.begin(), bucket.end());
+        sortBucket(bucket);
         for (const Entry& e : bucket) {
             --open;
             if (e.first > dist_[static_cast<std::size_t>(e.second)]) continue;  // a cheaper way came later
@@ -254,8 +262,13 @@ Plan Planner::firstStep(const View& v, int goal, Plan p) const {
 
 Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, int frame) {
     Plan p;
-    cw_ = v.width + 1;
-    rows_ = v.height + 1;
+    if (cw_ != v.width + 1 || rows_ != v.height + 1 || inside_.empty()) {
+        cw_ = v.width + 1;
+        rows_ = v.height + 1;
+        inside_.assign(static_cast<std::size_t>(cw_ * rows_), 0);
+        for (int r = 1; r < v.height; ++r)
+            for (int c = 1; c < v.width; ++c) inside_[static_cast<std::size_t>(id(c, r))] = 1;
+    }
     sc_ = static_cast<int>(std::lround(v.me.x));
     sr_ = static_cast<int>(std::lround(v.me.y));
     if (sc_ < 1 || sr_ < 1 || sc_ >= v.width || sr_ >= v.height) return p;

@@ -62,25 +62,30 @@ private:
     const std::vector<signed char>* stand_ = nullptr;  // the view's standing places, for the search
     std::vector<int> prev_;
     std::vector<char> occupied_;
+    std::vector<char> inside_;  // per corner: off the grid's rim, where a tank may stand
     std::vector<Goal> goals_;
     // The goals' corners: per corner its place in `wantedList_` or -1.
     struct Wanted {
-        int node;
+        int node, c, r;
         float extra, nearExtra;
-        float floor;  // no way there costs less
         bool reached;
     };
     std::vector<int> wanted_;
     std::vector<Wanted> wantedList_;
-    // The goals' corners not yet reached (and some reached), as a heap of (least extra, place in
-    // `wantedList_`) with the least on top.
-    std::vector<std::pair<float, int>> byExtra_;
+    // The goals' corners that may yet be the best: the least extra among their goals, the least
+    // a way there can cost, the place in `wantedList_`.
+    struct Unsettled {
+        float extra, floor;
+        int at;
+    };
+    std::vector<Unsettled> unsettled_;
     float bestSoFar_ = 0;
     int blockedStep_ = -1;  // the neighbour of the tank's corner behind the side given up, or -1
     // The search's open corners, bucketed by whole cost: a step costs at least 1, so a bucket is
     // complete before it is taken, and is taken in order of (cost, corner).
     using Entry = std::pair<float, int>;
     std::vector<std::vector<Entry>> buckets_;
+    static void sortBucket(std::vector<Entry>& bucket);
 };
 
 }  // namespace autoplay
