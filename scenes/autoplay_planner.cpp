@@ -155,7 +155,10 @@ int Planner::settle(int k, float d) {
         if (d + step < dist_[nk]) {
             dist_[nk] = d + step;
             prev_[nk] = k;
-            buckets_[static_cast<std::size_t>(d + step) & (buckets_.size() - 1)].push_back({d + step, next[i]});
+            const std::size_t bucket = static_cast<std::size_t>(d + step);
+            if (bucket >= buckets_.size()) buckets_.resize(bucket + 1);
+            lastBucket_ = std::max(lastBucket_, bucket);
+            buckets_[bucket].push_back({d + step, next[i]});
             ++pushed;
         }
     }
@@ -181,37 +184,32 @@ void Planner::sortBucket(std::vector<Entry>& bucket) {
 // can be the best.
 void Planner::searchWays(const std::string& blockedSide) {
     const std::size_t n = occupied_.size();
-    // No step costs more than one over four bricks, in the worst line of fire, next to a tank.
-    const float maxDanger = danger_.empty() ? 0.0f : *std::max_element(danger_.begin(), danger_.end());
-    const float maxStep = 1.0f + 2.5f * 4.0f + fear_ * maxDanger + 8.0f;
-    // A step lands at most this many buckets ahead; the ring of buckets is a power of two long
-    // (a longer one changes nothing but the memory).
-    std::size_t ring = 1;
-    while (ring < static_cast<std::size_t>(std::ceil(maxStep + 12.0f)) + 3) ring *= 2;
-    buckets_.resize(std::max(buckets_.size(), ring));
     blockedStep_ = -1;
     for (int i = 0; i < 4; ++i)
         if (!blockedSide.empty() && blockedSide == sideOf({static_cast<float>(kDc[i]), static_cast<float>(kDr[i])})) blockedStep_ = i;
-    for (auto& b : buckets_) b.clear();
     dist_.assign(n, kNever);
     prev_.assign(n, -1);
     dist_[static_cast<std::size_t>(start_)] = 0;
+    if (buckets_.empty()) buckets_.resize(64);
     buckets_[0].push_back({0.0f, start_});
-    std::size_t open = 1;
+    lastBucket_ = 0;
+    std::size_t open = 1, b = 0;
     bestSoFar_ = kNever;
-    for (std::size_t b = 0; open > 0; ++b) {
-        std::vector<Entry>& bucket = buckets_[b & (buckets_.size() - 1)];
-        if (bucket.empty()) continue;
+    for (; open > 0; ++b) {
+        if (buckets_[b].empty()) continue;
         if (stopEarly && goalsSettled(static_cast<float>(b))) break;
-        sortBucket(bucket);
-        for (const Entry& e : bucket) {
+        sortBucket(buckets_[b]);
+        // Settling adds to later buckets only, and may make the list of them longer.
+        for (std::size_t i = 0; i < buckets_[b].size(); ++i) {
+            const Entry e = buckets_[b][i];
             --open;
             if (e.first > dist_[static_cast<std::size_t>(e.second)]) continue;  // a cheaper way came later
             open += settle(e.second, e.first);
             reachWanted(e.second, e.first);
         }
-        bucket.clear();
+        buckets_[b].clear();
     }
+    for (; b <= lastBucket_; ++b) buckets_[b].clear();
 }
 
 float Planner::reach(int c, int r) const {

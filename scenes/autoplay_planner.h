@@ -82,9 +82,11 @@ private:
     float bestSoFar_ = 0;
     int blockedStep_ = -1;  // the neighbour of the tank's corner behind the side given up, or -1
     // The search's open corners, bucketed by whole cost: a step costs at least 1, so a bucket is
-    // complete before it is taken, and is taken in order of (cost, corner).
+    // complete before it is taken, and is taken in order of (cost, corner). All are empty between
+    // searches; `lastBucket_` is the last one filled.
     using Entry = std::pair<float, int>;
     std::vector<std::vector<Entry>> buckets_;
+    std::size_t lastBucket_ = 0;
     static void sortBucket(std::vector<Entry>& bucket);
 };
 
