@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 
@@ -95,19 +96,22 @@ void Planner::markWanted(const View& v) {
         int& at = wanted_[static_cast<std::size_t>(k)];
         if (at < 0) {
             at = static_cast<int>(wantedList_.size());
-            wantedList_.push_back({k, kNever, kNever, false});
+            wantedList_.push_back({k, g.c, g.r, kNever, kNever, false});
         }
         Wanted& w = wantedList_[static_cast<std::size_t>(at)];
         float& extra = g.nearOnly ? w.nearExtra : w.extra;
         extra = std::min(extra, g.extra);
     }
-    // Cheapest extra first, for the search's stop.
-    byExtra_.clear();
-    for (std::size_t i = 0; i < wantedList_.size(); ++i) byExtra_.push_back(static_cast<int>(i));
-    std::sort(byExtra_.begin(), byExtra_.end(), [&](int a, int b) {
-        const Wanted &x = wantedList_[static_cast<std::size_t>(a)], &y = wantedList_[static_cast<std::size_t>(b)];
-        return std::min(x.extra, x.nearExtra) < std::min(y.extra, y.nearExtra);
-    });
+    // For the search's stop, each with its least extra and the least its way can cost: each step
+    // costs at least 1 and the last one is onto the goal, so no way to a goal costs less than its
+    // distance along the grid less one, plus the step onto it.
+    unsettled_.clear();
+    for (std::size_t i = 0; i < wantedList_.size(); ++i) {
+        const int node = wantedList_[i].node;
+        const int steps = std::abs(wantedList_[i].c - sc_) + std::abs(wantedList_[i].r - sr_);
+        const float floor = steps == 0 ? 0.0f : static_cast<float>(steps - 1) + stepOnto(static_cast<std::size_t>(node));
+        unsettled_.push_back({std::min(wantedList_[i].extra, wantedList_[i].nearExtra), floor, static_cast<int>(i)});
+    }
 }
 
 // A goal corner reached at cost d: the best goal so far may now be cheaper.
@@ -122,75 +126,90 @@ void Planner::reachWanted(int k, float d) {
 
 // Every corner still open costs at least `floor`: no goal not yet reached can beat the best one
 // reached (the choice takes the first of equal costs, so only a strictly dearer one is left out).
+// A goal reached, or whose cheapest conceivable way is already dearer than the best, is out for
+// good, as the best only gets cheaper. Before any goal is reached the search goes on.
 bool Planner::goalsSettled(float floor) {
-    while (nextWanted_ < byExtra_.size() && wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])].reached) ++nextWanted_;
-    if (nextWanted_ == byExtra_.size()) return true;
-    const Wanted& w = wantedList_[static_cast<std::size_t>(byExtra_[nextWanted_])];
-    return floor + std::min(w.extra, w.nearExtra) > bestSoFar_;
+    if (bestSoFar_ == kNever) return false;
+    bool settled = true;
+    std::size_t kept = 0;
+    for (const Unsettled& u : unsettled_) {
+        if (wantedList_[static_cast<std::size_t>(u.at)].reached || u.floor + u.extra > bestSoFar_) continue;
+        unsettled_[kept++] = u;
+        if (!(floor + u.extra > bestSoFar_)) settled = false;
+    }
+    unsettled_.resize(kept);
+    return settled;
 }
 
 int Planner::settle(int k, float d) {
     // Settled corners are ones a tank stands on (or the tank's own), never on the grid's rim, so
-    // each neighbour is one corner over.
+    // each neighbour is one corner over; a neighbour on the rim is no place to stand.
     const int next[] = {k + 1, k - 1, k + cw_, k - cw_};
     int pushed = 0;
     for (int i = 0; i < 4; ++i) {
         std::size_t nk = static_cast<std::size_t>(next[i]);
-        float step = stepCost_[nk];
-        if (step < 0) continue;
+        // The step's cost is worked out only for the corners the search comes to.
+        if (!inside_[nk] || (*stand_)[nk] < 0) continue;
+        float step = stepOnto(nk);
         if (k == start_ && i == blockedStep_) step += 12.0f;
         if (d + step < dist_[nk]) {
             dist_[nk] = d + step;
             prev_[nk] = k;
-            buckets_[static_cast<std::size_t>(d + step) & (buckets_.size() - 1)].push_back({d + step, next[i]});
+            const std::size_t bucket = static_cast<std::size_t>(d + step);
+            if (bucket >= buckets_.size()) buckets_.resize(bucket + 1);
+            lastBucket_ = std::max(lastBucket_, bucket);
+            buckets_[bucket].push_back({d + step, next[i]});
             ++pushed;
         }
     }
     return pushed;
 }
 
+// In order of (cost, corner); no two entries are alike, and most buckets are short.
+void Planner::sortBucket(std::vector<Entry>& bucket) {
+    if (bucket.size() > 32) {
+        std::sort(bucket.begin(), bucket.end());
+        return;
+    }
+    for (std::size_t i = 1; i < bucket.size(); ++i) {
+        const Entry e = bucket[i];
+        std::size_t j = i;
+        for (; j > 0 && (e.first < bucket[j - 1].first || (e.first == bucket[j - 1].first && e.second < bucket[j - 1].second)); --j)
+            bucket[j] = bucket[j - 1];
+        bucket[j] = e;
+    }
+}
+
 // Cheapest ways from the tank's corner, corner by corner in order of cost, until no goal left
 // can be the best.
-void Planner::searchWays(const View& v, const std::string& blockedSide) {
+void Planner::searchWays(const std::string& blockedSide) {
     const std::size_t n = occupied_.size();
-    stepCost_.assign(n, -1.0f);
-    float maxStep = 0;
-    for (int r = 1; r < v.height; ++r)
-        for (int c = 1; c < v.width; ++c) {
-            int bricks = 0;
-            if (!v.passable(c, r, bricks)) continue;
-            std::size_t nk = static_cast<std::size_t>(id(c, r));
-            stepCost_[nk] = 1.0f + 2.5f * static_cast<float>(bricks) + fear_ * danger_[nk] + (occupied_[nk] ? 8.0f : 0.0f);
-            maxStep = std::max(maxStep, stepCost_[nk]);
-        }
-    // A step lands at most this many buckets ahead; the ring of buckets is a power of two long.
-    std::size_t ring = 1;
-    while (ring < static_cast<std::size_t>(std::ceil(maxStep + 12.0f)) + 3) ring *= 2;
-    buckets_.resize(std::max(buckets_.size(), ring));
     blockedStep_ = -1;
     for (int i = 0; i < 4; ++i)
         if (!blockedSide.empty() && blockedSide == sideOf({static_cast<float>(kDc[i]), static_cast<float>(kDr[i])})) blockedStep_ = i;
-    for (auto& b : buckets_) b.clear();
     dist_.assign(n, kNever);
     prev_.assign(n, -1);
     dist_[static_cast<std::size_t>(start_)] = 0;
+    if (buckets_.empty()) buckets_.resize(64);
     buckets_[0].push_back({0.0f, start_});
-    std::size_t open = 1;
+    lastBucket_ = 0;
+    std::size_t open = 1, b = 0;
     bestSoFar_ = kNever;
-    nextWanted_ = 0;
-    for (std::size_t b = 0; open > 0; ++b) {
-        std::vector<Entry>& bucket = buckets_[b & (buckets_.size() - 1)];
-        if (bucket.empty()) continue;
-        if (goalsSettled(static_cast<float>(b))) break;
-        std::sort(bucket.begin(), bucket.end());
-        for (const Entry& e : bucket) {
+    for (; open > 0; ++b) {
+        if (buckets_[b].empty()) continue;
+        if (stopEarly && goalsSettled(static_cast<float>(b))) break;
+        sortBucket(buckets_[b]);
+        // Settling adds to later buckets only, and may make the list of them longer.
+        for (std::size_t i = 0; i < buckets_[b].size(); ++i) {
+            const Entry e = buckets_[b][i];
             --open;
             if (e.first > dist_[static_cast<std::size_t>(e.second)]) continue;  // a cheaper way came later
             open += settle(e.second, e.first);
             reachWanted(e.second, e.first);
         }
-        bucket.clear();
+        buckets_[b].clear();
     }
+    for (; b <= lastBucket_; ++b) buckets_[b].clear();
 }
 
 float Planner::reach(int c, int r) const {
@@ -241,8 +260,13 @@ Plan Planner::firstStep(const View& v, int goal, Plan p) const {
 
 Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, int frame) {
     Plan p;
-    cw_ = v.width + 1;
-    rows_ = v.height + 1;
+    if (cw_ != v.width + 1 || rows_ != v.height + 1 || inside_.empty()) {
+        cw_ = v.width + 1;
+        rows_ = v.height + 1;
+        inside_.assign(static_cast<std::size_t>(cw_ * rows_), 0);
+        for (int r = 1; r < v.height; ++r)
+            for (int c = 1; c < v.width; ++c) inside_[static_cast<std::size_t>(id(c, r))] = 1;
+    }
     sc_ = static_cast<int>(std::lround(v.me.x));
     sr_ = static_cast<int>(std::lround(v.me.y));
     if (sc_ < 1 || sr_ < 1 || sc_ >= v.width || sr_ >= v.height) return p;
@@ -250,12 +274,14 @@ Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     markDanger(v, spawnsSeen, danger_);
     fear_ = v.shielded ? 0.0f : 6.0f;  // a shielded tank ignores lines of fire
     markOccupied(v);
+    stand_ = &v.stand;
     listGoals(v);
     markWanted(v);
-    searchWays(v, blockedSide);
+    searchWays(blockedSide);
     int goal = bestGoal(p.why);
     if (goal < 0) return p;
     goal = evade(v, goal, p.why);
+    p.goal = goal;
     if (goal == start_) {
         // At the post: face up, where the enemies come from, and wait.
         if (v.enemies.empty() && !same(v.front, {0, -1})) p.side = frame % 2 ? "UP" : "";

@@ -43,9 +43,33 @@ Vec2 Sight::toCorner(GameObject* o) const {
     return Vec2{p.x / tile_ + width_ / 2.0f, height_ / 2.0f - p.y / tile_};
 }
 
+Vec2 Sight::placeOf(GameObject* o, Place& p) const {
+    bool same = p.depth > 0;
+    int d = 0;
+    const Transform* t = &o->transform();
+    for (; t && d < 4; t = t->parent(), ++d) {
+        if (t->gameObject()->uiRect()) {  // a UI parent places by its anchors, which have no version
+            p.depth = 0;
+            return toCorner(o);
+        }
+        const std::uint64_t version = t->chainVersion();
+        if (same && (d >= p.depth || p.chain[d] != t || p.versions[d] != version)) same = false;
+        p.chain[d] = t;
+        p.versions[d] = version;
+    }
+    if (t) {  // too deep to keep
+        p.depth = 0;
+        return toCorner(o);
+    }
+    if (same && d == p.depth) return p.corner;
+    p.depth = d;
+    p.corner = toCorner(o);
+    return p.corner;
+}
+
 void Sight::mark(Vec2 c, char k) {
     int col = static_cast<int>(std::floor(c.x)), row = static_cast<int>(std::floor(c.y));
-    if (col >= 0 && row >= 0 && col < width_ && row < height_) v_.cells[static_cast<std::size_t>(row * width_ + col)] = k;
+    if (col >= 0 && row >= 0 && col < width_ && row < height_) marks_.push_back({static_cast<std::size_t>(row * width_ + col), k});
 }
 
 Sight::Kind Sight::kindOf(GameObject* o) {
@@ -70,7 +94,7 @@ Sight::Kind Sight::kindOf(GameObject* o) {
 
 // The object's kind from last frame's list, found by walking it alongside the engine's list, which
 // keeps creation order; a new object (or one with new parts) is looked at afresh.
-const Sight::Kind& Sight::known(GameObject* o) {
+Sight::Kind& Sight::known(GameObject* o) {
     const std::uint64_t id = o->id();
     if (cursor_ >= kinds_.size() || kinds_[cursor_].id > id)
         cursor_ = static_cast<std::size_t>(
@@ -94,34 +118,46 @@ void Sight::learnTiles() {
             int col = static_cast<int>(std::floor(c.x)), row = static_cast<int>(std::floor(c.y));
             if (col < 0 || row < 0 || col >= width_ || row >= height_) continue;
             std::size_t at = static_cast<std::size_t>(row * width_ + col);
-            if (o->tag == "Brick") tiles_.push_back({o, at, 'B'});
-            else if (o->tag == "Rock") tiles_.push_back({o, at, 'R'});
+            if (o->tag == "Brick") tiles_.push_back({o->id(), at, 'B', false, tiles_.size()});
+            else if (o->tag == "Rock") tiles_.push_back({o->id(), at, 'R', false, tiles_.size()});
             else if (o->GetComponent<Sea>()) ground_[at] = 'W';
             else if (o->GetComponent<Forest>()) ground_[at] = 'F';
         }
+    auto byId = [](const TileSeen& a, const TileSeen& b) { return a.id < b.id; };
+    childOrderCounts_ = false;
+    if (!std::is_sorted(tiles_.begin(), tiles_.end(), byId)) {
+        std::vector<char> kindAt(ground_.size(), 0);
+        for (const TileSeen& t : tiles_) {
+            if (kindAt[t.at] && kindAt[t.at] != t.kind) childOrderCounts_ = true;
+            kindAt[t.at] = t.kind;
+        }
+        std::sort(tiles_.begin(), tiles_.end(), byId);
+    }
     tilesKnown_ = tilesRoot != nullptr;
 }
 
-// The ground, then each brick and rock still standing; a tile once gone stays gone.
+// The ground; the bricks and rocks still standing are put on it by the walk of the objects.
 void Sight::seeTiles() {
     if (!tilesRoot_.get() || !tilesKnown_) learnTiles();
     v_.cells = ground_;
-    std::size_t kept = 0;
-    for (const TileSeen& t : tiles_) {
-        GameObject* o = t.obj.get();
-        if (!o) continue;
-        if (o->activeInHierarchy()) v_.cells[t.at] = t.kind;
-        tiles_[kept++] = t;
-    }
-    tiles_.resize(kept);
 }
 
-void Sight::seeObject(GameObject* o, const Kind& k) {
-    if (k.tag == Kind::Brick) mark(toCorner(o), 'B');
-    else if (k.tag == Kind::Rock) mark(toCorner(o), 'R');
-    else if (k.sea) mark(toCorner(o), 'W');
-    else if (k.forest) mark(toCorner(o), 'F');
-    else if (k.tag == Kind::Base) { v_.base = toCorner(o); v_.haveBase = true; }
+// The tile of that id, found by walking the list alongside the engine's list, or null.
+Sight::TileSeen* Sight::tileOf(std::uint64_t id) {
+    if (tileCursor_ > 0 && tiles_[tileCursor_ - 1].id >= id)
+        tileCursor_ = static_cast<std::size_t>(
+            std::lower_bound(tiles_.begin(), tiles_.end(), id, [](const TileSeen& t, std::uint64_t i) { return t.id < i; }) - tiles_.begin());
+    while (tileCursor_ < tiles_.size() && tiles_[tileCursor_].id < id) ++tileCursor_;
+    if (tileCursor_ == tiles_.size() || tiles_[tileCursor_].id != id) return nullptr;
+    return &tiles_[tileCursor_++];
+}
+
+void Sight::seeObject(GameObject* o, Kind& k) {
+    if (k.tag == Kind::Brick) mark(placeOf(o, k.place), 'B');
+    else if (k.tag == Kind::Rock) mark(placeOf(o, k.place), 'R');
+    else if (k.sea) mark(placeOf(o, k.place), 'W');
+    else if (k.forest) mark(placeOf(o, k.place), 'F');
+    else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
     else if (k.tag == Kind::Player && k.playerNamed) {
         v_.me = toCorner(o);
         v_.alive = drawn(k.sprite);
@@ -149,14 +185,38 @@ void Sight::seeObject(GameObject* o, const Kind& k) {
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
+    // A tile in the folder is shown when it and the folder are.
+    const bool folderShown = tilesRoot && tilesRoot->activeInHierarchy();
     nextKinds_.clear();
     cursor_ = 0;
+    tileCursor_ = 0;
+    marks_.clear();
+    shownTiles_.clear();
+    std::size_t tilesMet = 0;
     Engine::get().forEachObject([&](GameObject* o) {
-        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) return;
+        const Transform* parent = o->transform().parent();
+        if (TileSeen* t = tileOf(o->id())) {
+            t->seen = true;
+            ++tilesMet;
+            if (parent && parent == tilesFolder ? o->activeSelf() && folderShown : o->activeInHierarchy()) {
+                if (childOrderCounts_) shownTiles_.push_back(static_cast<std::size_t>(t - tiles_.data()));
+                else v_.cells[t->at] = t->kind;
+            }
+        }
+        if (o->uiRect() || (tilesFolder && parent == tilesFolder)) return;
         if (!o->activeInHierarchy()) return;
         seeObject(o, known(o));
     });
     kinds_.swap(nextKinds_);
+    if (childOrderCounts_) {
+        std::sort(shownTiles_.begin(), shownTiles_.end(), [&](std::size_t a, std::size_t b) { return tiles_[a].order < tiles_[b].order; });
+        for (std::size_t i : shownTiles_) v_.cells[tiles_[i].at] = tiles_[i].kind;
+    }
+    for (auto [at, k] : marks_) v_.cells[at] = k;
+    // A tile once gone stays gone.
+    if (tilesMet < tiles_.size())
+        tiles_.erase(std::remove_if(tiles_.begin(), tiles_.end(), [](const TileSeen& t) { return !t.seen; }), tiles_.end());
+    for (TileSeen& t : tiles_) t.seen = false;
 }
 
 // The base's wall ring and the base itself, by the base's place (its pieces are not tiles):

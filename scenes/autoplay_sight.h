@@ -27,6 +27,16 @@ private:
     // What an object is, as far as the eyes care, from its tag, name and parts. An object's tag
     // and name are set as it is built; parts may be added later, so the kind is worked out again
     // when their count changes.
+    // Where an object stands, kept while neither it nor any of its parents has moved: the
+    // transforms up its chain and each one's chain version. None of them can change without its
+    // own version or one above it growing, and an object's parent is the same one while its
+    // version stands.
+    struct Place {
+        const Transform* chain[4] = {};
+        std::uint64_t versions[4] = {};
+        int depth = 0;  // 0: not known
+        Vec2 corner{};
+    };
     struct Kind {
         std::uint64_t id = 0;
         std::size_t parts = 0;
@@ -36,16 +46,18 @@ private:
         SpriteRenderer* sprite = nullptr;
         BoxCollider2D* box = nullptr;
         Rigidbody2D* body = nullptr;
+        Place place;  // of the still kinds: bricks, rock, water, forest, the base
     };
     static Kind kindOf(GameObject* o);
-    const Kind& known(GameObject* o);
+    Kind& known(GameObject* o);
 
     Vec2 toCorner(GameObject* o) const;
+    Vec2 placeOf(GameObject* o, Place& p) const;
     void mark(Vec2 corner, char k);
     void learnTiles();
     void seeTiles();
     void seeObjects();
-    void seeObject(GameObject* o, const Kind& k);
+    void seeObject(GameObject* o, Kind& k);
     void markBaseZone();
     void markStandingPlaces();
     void seeEnemies();
@@ -54,14 +66,27 @@ private:
     float tile_ = 1;
     View v_;
 
+    // The bricks and rocks of the tiles' folder, by id (objects come in creation order); each is
+    // looked at as the walk of the objects passes it.
     struct TileSeen {
-        ObjectRef obj;
+        std::uint64_t id = 0;
         std::size_t at = 0;
         char kind = 'B';
+        bool seen = false;  // met on this frame's walk: it is still there
+        std::size_t order = 0;  // its place among the folder's children
     };
+    TileSeen* tileOf(std::uint64_t id);
     ObjectRef tilesRoot_;
     bool tilesKnown_ = false;
     std::vector<TileSeen> tiles_;
+    std::size_t tileCursor_ = 0;
+    // Two tiles of different kinds on one cell, out of creation order: the later child's kind is
+    // the one shown, so the tiles shown are put on the map in the children's order.
+    bool childOrderCounts_ = false;
+    std::vector<std::size_t> shownTiles_;
+    // The cells other objects mark, put on the map after the tiles (as one who looks at the
+    // tiles first would).
+    std::vector<std::pair<std::size_t, char>> marks_;
     std::vector<char> ground_;
     // The tiles and the level the standing places were last worked out for.
     std::vector<char> standFor_;

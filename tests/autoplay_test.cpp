@@ -8,6 +8,7 @@
 #include "flow/progress_keys.h"
 #include "platform/store.h"
 #include "scenes/autoplay.h"
+#include "scenes/autoplay_planner.h"
 #include "scenes/autoplay_view.h"
 #include "scenes/game_config.h"
 #include "stage/game_manager.h"
@@ -130,4 +131,73 @@ TEST(AutoplayLines, ALineWalkedBackMatchesAWalkFromEachCorner) {
                     }
                 }
     }
+}
+
+// A random battle as the sight would see it: tiles of every kind (on an open field, one in
+// `open` is anything but ground, where many ways cost the same), standing places worked out from
+// them, the tank, enemy tanks and shells, the base, now and then the item and the shield.
+static autoplay::View randomBattle(unsigned& seed, unsigned open) {
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    const char kinds[] = {'B', 'B', 'R', 'W', 'F', '.', '.', '.', '.', '.'};
+    const Vec2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    autoplay::View v;
+    v.width = 26;
+    v.height = 26;
+    v.cells.resize(26 * 26);
+    for (char& k : v.cells) k = next(open) ? '.' : kinds[next(10)];
+    v.level = next(3) ? 1 : 4;
+    v.haveBase = next(5) != 0;
+    v.base = {13, 25};
+    if (v.haveBase)
+        for (int row = 23; row <= 26; ++row)
+            for (int col = 10; col <= 15; ++col)
+                if (row < 26) v.cells[static_cast<std::size_t>(row * 26 + col)] = 'X';
+    v.stand.assign(27 * 27, -1);
+    for (int r = 1; r < 26; ++r)
+        for (int c = 1; c < 26; ++c) {
+            int bricks = 0;
+            bool ok = true;
+            for (int t : {(r - 1) * 26 + c - 1, (r - 1) * 26 + c, r * 26 + c - 1, r * 26 + c}) {
+                char k = v.cells[static_cast<std::size_t>(t)];
+                if (k == 'W' || k == 'X' || (k == 'R' && v.level < 4)) ok = false;
+                else if (k == 'B' || k == 'R') ++bricks;
+            }
+            if (ok) v.stand[static_cast<std::size_t>(r * 27 + c)] = static_cast<signed char>(bricks);
+        }
+    v.alive = true;
+    v.me = {static_cast<float>(1 + next(25)), static_cast<float>(1 + next(25))};
+    v.front = ways[next(4)];
+    for (unsigned i = next(7); i > 0; --i)
+        v.enemies.push_back({{static_cast<float>(next(27)), static_cast<float>(next(27))}, ways[next(4)], static_cast<int>(1 + next(4))});
+    for (unsigned i = next(3); i > 0; --i) v.shells.push_back({{static_cast<float>(next(27)), static_cast<float>(next(27))}, ways[next(4)]});
+    for (unsigned i = next(2); i > 0; --i) v.spawning.push_back({static_cast<float>(next(27)), 1});
+    v.haveItem = next(4) == 0;
+    v.item = {static_cast<float>(next(27)), static_cast<float>(next(27))};
+    v.shielded = next(6) == 0;
+    return v;
+}
+
+// The way search that ends once no goal left can be the best plans what a search of every
+// corner plans, from the same planners reused battle after battle: on random battles, crowded
+// and open, with and without a side given up.
+TEST(AutoplayPlanner, TheSearchThatStopsEarlyPlansWhatASearchOfEveryCornerPlans) {
+    unsigned seed = 11;
+    autoplay::Planner early, full;
+    full.stopEarly = false;
+    const char* blocked[] = {"", "UP", "LEFT", "DOWN", "RIGHT"};
+    std::vector<Vec2> spawnsSeen = {{1, 1}, {13, 1}, {25, 1}};
+    int moved = 0;
+    const unsigned open[] = {1, 3, 20, 1000};
+    for (int battle = 0; battle < 4000; ++battle) {
+        autoplay::View v = randomBattle(seed, open[battle % 4]);
+        std::string side = blocked[battle % 5];
+        autoplay::Plan want = full.plan(v, spawnsSeen, side, battle), got = early.plan(v, spawnsSeen, side, battle);
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        ASSERT_EQ(got.side, want.side);
+        ASSERT_EQ(got.fire, want.fire);
+        ASSERT_STREQ(got.why, want.why);
+        ASSERT_EQ(got.goal, want.goal);
+        if (!want.side.empty()) ++moved;
+    }
+    EXPECT_GT(moved, 2000);  // the battles are ones where the tank has somewhere to go
 }
