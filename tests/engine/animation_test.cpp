@@ -23,6 +23,23 @@ protected:
         a->ambient = ambient;
         return r;
     }
+
+    // Checks that `idle` shows what `every` shows in each frame, or what it shows in a frame beside
+    // (the two clocks round differently), and no more often apart than `every` changes.
+    static void expectBeside(const std::vector<std::string>& every, const std::vector<std::string>& idle,
+                             const std::string& what) {
+        int changes = 0, apart = 0;
+        for (std::size_t f = 0; f < every.size(); ++f) {
+            changes += f > 0 && every[f] != every[f - 1];
+            if (idle[f] == every[f]) continue;
+            ++apart;
+            bool beside = (f > 0 && idle[f] == every[f - 1]) || (f + 1 < every.size() && idle[f] == every[f + 1]);
+            EXPECT_TRUE(beside) << what << ", frame " << f << ": " << idle[f] << " against " << every[f];
+        }
+        EXPECT_LE(apart, changes) << what;
+        EXPECT_FALSE(every.back().empty()) << what;
+        EXPECT_EQ(idle.back(), every.back()) << what;
+    }
 };
 }  // namespace
 
@@ -50,17 +67,7 @@ TEST_F(EngineAnimation, AnAmbientAnimatorShowsTheFramesOfOneAdvancedEveryFrame) 
             shown.push_back(every->sprite);
             idleShown.push_back(idle->sprite);
         }
-        int changes = 0, apart = 0;
-        for (std::size_t f = 0; f < shown.size(); ++f) {
-            changes += f > 0 && shown[f] != shown[f - 1];
-            if (idleShown[f] == shown[f]) continue;
-            ++apart;
-            bool beside = (f > 0 && idleShown[f] == shown[f - 1]) || (f + 1 < shown.size() && idleShown[f] == shown[f + 1]);
-            EXPECT_TRUE(beside) << c.what << ", frame " << f << ": " << idleShown[f] << " against " << shown[f];
-        }
-        EXPECT_LE(apart, changes) << c.what;
-        EXPECT_FALSE(shown.back().empty()) << c.what;
-        EXPECT_EQ(idleShown.back(), shown.back()) << c.what;
+        expectBeside(shown, idleShown, c.what);
     }
 }
 
