@@ -3,7 +3,24 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ambient_clock.h"
 #include "platform/sprite.h"
+
+int Animator::State::frameAt(float elapsed) const {
+    int n = static_cast<int>(frames.size());
+    int f = static_cast<int>(elapsed * fps);
+    return loop ? f % n : (f >= n ? n - 1 : f);
+}
+
+double Animator::State::secondsToNextFrame(float elapsed) const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    int n = static_cast<int>(frames.size());
+    if (n <= 1 || fps <= 0) return kNever;
+    int f = static_cast<int>(elapsed * fps);
+    if (!loop && f >= n - 1) return kNever;
+    // Never less than a microsecond, so that rounding cannot keep a frame due forever.
+    return std::max(1e-6, (f + 1) / static_cast<double>(fps) - elapsed);
+}
 
 int Animator::pick() const {
     for (std::size_t i = 0; i < states_.size(); ++i)
@@ -15,19 +32,11 @@ float Animator::normalizedTime() const {
     if (current_ < 0) return 0;
     const State& s = states_[current_];
     float len = s.frames.empty() || s.fps <= 0 ? 1.0f : static_cast<float>(s.frames.size()) / s.fps;
-    return elapsed_ / len;
+    return (clock_ ? clock_->elapsed() : elapsed_) / len;
 }
 
-double Animator::secondsToNextFrame() const {
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    if (current_ < 0) return 0;  // nothing chosen yet: the next advance picks a state
-    const State& s = states_[current_];
-    int n = static_cast<int>(s.frames.size());
-    if (n <= 1 || s.fps <= 0) return kNever;
-    int f = static_cast<int>(elapsed_ * s.fps);
-    if (!s.loop && f >= n - 1) return kNever;
-    // Never less than a microsecond, so that rounding cannot keep a frame due forever.
-    return std::max(1e-6, (f + 1) / static_cast<double>(s.fps) - elapsed_);
+void Animator::switched() {
+    if (clock_) clock_->switched(*this);
 }
 
 void Animator::Advance(float dt) {
@@ -45,9 +54,7 @@ void Animator::Advance(float dt) {
     // Components stay with their object for its life, so the renderer is looked up once it exists.
     if (!renderer_) renderer_ = gameObject()->GetComponent<SpriteRenderer>();
     if (!renderer_) return;
-    int n = static_cast<int>(s.frames.size());
-    int f = static_cast<int>(elapsed_ * s.fps);
-    f = s.loop ? f % n : (f >= n ? n - 1 : f);
+    int f = s.frameAt(elapsed_);
     if (current_ == shownState_ && f == shownFrame_) return;  // the picture already shows this frame
     shownState_ = current_;
     shownFrame_ = f;

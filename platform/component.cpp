@@ -7,6 +7,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    switched();
     // The physics layer re-reads what changed by the transform chain's version.
     if (owner_) owner_->transform().Touch();
 }

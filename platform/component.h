@@ -16,6 +16,7 @@ public:
 
 private:
     friend class GameObject;
+    virtual void switched() {}  // told when SetEnabled turns the switch
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ambient_clock.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -85,9 +86,9 @@ void Engine::release(GameObject* o) {
     if (o->destroyed_) return;
     for (auto& c : o->components_) {
         if (auto* s = dynamic_cast<Script*>(c.get())) s->OnDestroy();
-        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->idling_) {
-            idleAnimators_[a->idleAt_].animator = nullptr;  // its place is closed up at the frame's end
-            idleGone_ = true;
+        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->clock_) {
+            a->clock_->remove(*a);  // its place is closed up at the frame's end
+            ambientGone_ = true;
         }
     }
     o->destroyed_ = true;
@@ -176,32 +177,52 @@ void Engine::runUpdates() {
         bool runs = !o->destroyed_ && a->enabled() && o->activeInHierarchy();
         if (runs) a->Advance(deltaTime);
         if (runs && a->canIdle()) {
-            a->idling_ = true;
-            a->idleAt_ = idleAnimators_.size();
-            double due = gameTime + a->secondsToNextFrame();
-            idleAnimators_.push_back({a, gameTime, due});
-            nextIdleDue_ = std::min(nextIdleDue_, due);
+            idle(a);
             continue;
         }
         animators_[kept++] = a;
     }
     animators_.erase(animators_.begin() + static_cast<std::ptrdiff_t>(kept), animators_.begin() + static_cast<std::ptrdiff_t>(n));
-    runIdleAnimators();
+    runAmbientClocks();
 }
 
-void Engine::runIdleAnimators() {
-    if (idleAnimators_.empty() || gameTime < nextIdleDue_) return;
-    double next = std::numeric_limits<double>::infinity();
-    for (IdleAnimator& e : idleAnimators_) {
-        if (!e.animator) continue;  // its object is gone: no need to look at the object itself
-        if (e.due <= gameTime) {
-            if (e.animator->enabled()) e.animator->Advance(static_cast<float>(gameTime - e.advancedAt));
-            e.advancedAt = gameTime;
-            e.due = gameTime + e.animator->secondsToNextFrame();
-        }
-        next = std::min(next, e.due);
+void Engine::idle(Animator* a) {
+    // Animators made together go idle together: the clock that fits is most likely the newest.
+    AmbientClock* clock = nullptr;
+    for (auto c = ambientClocks_.rbegin(); c != ambientClocks_.rend() && !clock; ++c)
+        if ((*c)->keepsStepWith(*a, gameTime)) clock = c->get();
+    if (clock) {
+        clock->add(*a);
+    } else {
+        ambientClocks_.push_back(std::make_unique<AmbientClock>(*a, gameTime));
+        nextAmbientDue_ = std::min(nextAmbientDue_, ambientClocks_.back()->due());
     }
-    nextIdleDue_ = next;
+}
+
+void Engine::runAmbientClocks() {
+    if (ambientClocks_.empty() || gameTime < nextAmbientDue_) return;
+    std::vector<Animator*> strays;
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& c : ambientClocks_) {
+        if (c->due() <= gameTime) c->advance(gameTime, strays);
+        next = std::min(next, c->due());
+    }
+    nextAmbientDue_ = next;
+    if (strays.empty()) return;
+    // Switched-off animators stood still while their clock went on: they go on by a clock of
+    // their own time, and a clock they all left is dropped.
+    for (Animator* a : strays) idle(a);
+    closeUpAmbientClocks();
+}
+
+void Engine::closeUpAmbientClocks() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < ambientClocks_.size(); ++i) {
+        if (!ambientClocks_[i]->closeUp()) continue;
+        if (kept != i) ambientClocks_[kept] = std::move(ambientClocks_[i]);
+        ++kept;
+    }
+    ambientClocks_.resize(kept);
 }
 
 void Engine::runTimers() {
@@ -242,14 +263,9 @@ void Engine::removeDestroyed() {
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
-        // A map's water idles by the thousand and is seldom gone: its list is walked only then.
-        if (idleGone_) {
-            idleAnimators_.erase(std::remove_if(idleAnimators_.begin(), idleAnimators_.end(),
-                                                [](const IdleAnimator& e) { return e.animator == nullptr; }),
-                                 idleAnimators_.end());
-            for (std::size_t i = 0; i < idleAnimators_.size(); ++i) idleAnimators_[i].animator->idleAt_ = i;
-        }
-        idleGone_ = false;
+        // A map's water idles by the thousand and is seldom gone: its clocks are closed up only then.
+        if (ambientGone_) closeUpAmbientClocks();
+        ambientGone_ = false;
     }
     if (graveyard_.empty()) return;
     for (GameObject* o : graveyard_) {
@@ -316,7 +332,7 @@ void Engine::Reset() {
     physics_->clear();
     deltaTime = unscaledDeltaTime = 0;
     gameTime = 0;
-    nextIdleDue_ = 0;
+    nextAmbientDue_ = 0;
     realTime = 0;
     timeScale = 1;
     targetFrameRate = 30;

@@ -26,6 +26,7 @@ class EngineAccess;
 
 class PhysicsWorld;
 class UISystem;
+class AmbientClock;
 class Animator;
 
 class Engine {
@@ -125,16 +126,14 @@ private:
     std::vector<Script*> fixedUpdaters_;
     std::vector<Script*> unstarted_;
     std::vector<Animator*> animators_;
-    // Ambient animators that have idled since their first advance, each with the scene time it
-    // was last advanced and the time its frame is next due; the earliest such time of them all.
-    struct IdleAnimator {
-        Animator* animator;
-        double advancedAt, due;
-    };
-    std::vector<IdleAnimator> idleAnimators_;
-    double nextIdleDue_ = 0;
-    bool idleGone_ = false;  // an idle animator's object was released since the list was cleaned
-    void runIdleAnimators();
+    // The clocks that ambient animators idle by since their first advance, and the earliest time
+    // a frame of theirs is due.
+    std::vector<std::unique_ptr<AmbientClock>> ambientClocks_;
+    double nextAmbientDue_ = 0;
+    bool ambientGone_ = false;  // an idle animator's object was released since the clocks were closed up
+    void idle(Animator* a);     // puts an ambient animator, just advanced, on its clock
+    void runAmbientClocks();
+    void closeUpAmbientClocks();  // closes up their gone animators' places and drops the empty ones
     bool listsDirty_ = false;
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;

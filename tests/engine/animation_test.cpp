@@ -2,6 +2,7 @@
 // shows; one with conditions keeps following its parameters however it is marked.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,23 @@ protected:
         a->AddState(std::move(state));
         a->ambient = ambient;
         return r;
+    }
+
+    // Checks that `idle` shows what `every` shows in each frame, or what it shows in a frame beside
+    // (the two clocks round differently), and no more often apart than `every` changes.
+    static void expectBeside(const std::vector<std::string>& every, const std::vector<std::string>& idle,
+                             const std::string& what) {
+        int changes = 0, apart = 0;
+        for (std::size_t f = 0; f < every.size(); ++f) {
+            changes += f > 0 && every[f] != every[f - 1];
+            if (idle[f] == every[f]) continue;
+            ++apart;
+            bool beside = (f > 0 && idle[f] == every[f - 1]) || (f + 1 < every.size() && idle[f] == every[f + 1]);
+            EXPECT_TRUE(beside) << what << ", frame " << f << ": " << idle[f] << " against " << every[f];
+        }
+        EXPECT_LE(apart, changes) << what;
+        EXPECT_FALSE(every.back().empty()) << what;
+        EXPECT_EQ(idle.back(), every.back()) << what;
     }
 };
 }  // namespace
@@ -50,18 +68,114 @@ TEST_F(EngineAnimation, AnAmbientAnimatorShowsTheFramesOfOneAdvancedEveryFrame) 
             shown.push_back(every->sprite);
             idleShown.push_back(idle->sprite);
         }
-        int changes = 0, apart = 0;
-        for (std::size_t f = 0; f < shown.size(); ++f) {
-            changes += f > 0 && shown[f] != shown[f - 1];
-            if (idleShown[f] == shown[f]) continue;
-            ++apart;
-            bool beside = (f > 0 && idleShown[f] == shown[f - 1]) || (f + 1 < shown.size() && idleShown[f] == shown[f + 1]);
-            EXPECT_TRUE(beside) << c.what << ", frame " << f << ": " << idleShown[f] << " against " << shown[f];
-        }
-        EXPECT_LE(apart, changes) << c.what;
-        EXPECT_FALSE(shown.back().empty()) << c.what;
-        EXPECT_EQ(idleShown.back(), shown.back()) << c.what;
+        expectBeside(shown, idleShown, c.what);
     }
+}
+
+// Ambient animators made in one frame share a clock; those made in other frames, or playing other
+// loops, must keep their own step however the frames are timed, and those made together must
+// never part.
+TEST_F(EngineAnimation, AmbientAnimatorsMadeInDifferentFramesEachKeepTheirOwnStep) {
+    struct Made {
+        int frame;
+        const char* together;  // animators made in step carry the same name
+    };
+    // Frames 150 to 199 are a pause: animators made in it, even frames apart, start in step.
+    const Made made[] = {{0, "first"}, {0, "first"}, {0, "first"}, {7, "seventh"}, {7, "seventh"},
+                         {23, "23rd"}, {160, "paused"}, {170, "paused"}, {201, "201st"}};
+    // The first two at one pace, in other pictures.
+    const Animator::State loops[] = {{"ripple", {"a", "b"}, 1.5f, true, nullptr},
+                                     {"other ripple", {"c", "d"}, 1.5f, true, nullptr},
+                                     {"flicker", {"a", "b", "c"}, 12, true, nullptr}};
+    struct Pair {
+        const Made* made;
+        const Animator::State* loop;
+        SpriteRenderer *every = nullptr, *idle = nullptr;
+        std::vector<std::string> shown, idleShown;
+    };
+    std::vector<Pair> pairs;
+    for (const Made& m : made)
+        for (const Animator::State& loop : loops) pairs.push_back({&m, &loop, nullptr, nullptr, {}, {}});
+    for (int f = 0; f < 400; ++f) {
+        for (Pair& p : pairs) {
+            if (p.made->frame != f) continue;
+            p.every = animated("every frame", *p.loop, false);
+            p.idle = animated("ambient", *p.loop, true);
+        }
+        Engine::get().timeScale = f >= 150 && f < 200 ? 0.0f : 1.0f;
+        Engine::get().Frame(f % 3 == 0 ? 1.0f / 20 : 1.0f / 40);
+        for (Pair& p : pairs) {
+            if (!p.idle) continue;
+            p.shown.push_back(p.every->sprite);
+            p.idleShown.push_back(p.idle->sprite);
+        }
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
+        std::string what = p.loop->name + " made in frame " + std::to_string(p.made->frame);
+        expectBeside(p.shown, p.idleShown, what);
+        for (std::size_t j = 0; j < i; ++j) {
+            const Pair& q = pairs[j];
+            if (q.loop != p.loop || std::string(q.made->together) != p.made->together) continue;
+            // The later one's pictures against the same frames of the earlier one's.
+            std::size_t skip = static_cast<std::size_t>(p.made->frame - q.made->frame);
+            std::vector<std::string> earlier(q.idleShown.begin() + static_cast<std::ptrdiff_t>(skip), q.idleShown.end());
+            EXPECT_EQ(p.idleShown, earlier) << what << " against one made in frame " << q.made->frame;
+        }
+    }
+}
+
+// A map's water tiles share a clock: one of them switched off or gone must not move the others,
+// and one switched off must go on as it would by itself.
+TEST_F(EngineAnimation, OneAmbientAnimatorSwitchedOffOrGoneLeavesTheOthersInStep) {
+    const Animator::State loop{"ripple", {"x", "y"}, 1.5f, true, nullptr};  // a picture every 20 frames
+    SpriteRenderer* every = animated("every frame", loop, false);
+    SpriteRenderer* steady = animated("steady", loop, true);
+    SpriteRenderer* objectOff = animated("object off from 30 to 90", loop, true);
+    SpriteRenderer* animatorOff = animated("animator off from 30 to 90", loop, true);
+    SpriteRenderer* gone = animated("gone in frame 20, as its picture changes", loop, true);
+    // Some made as the one goes and as the switched-off one leaves its clock (at its changes, in
+    // frames 40, 60 and 80), each beside one advanced every frame.
+    struct Later {
+        int frame;
+        SpriteRenderer *every, *idle;
+        std::vector<std::string> shown, idleShown;
+    };
+    std::vector<Later> later;
+    std::vector<std::string> shown, steadyShown, offShown;
+    for (int f = 0; f < 310; ++f) {
+        if (f == 20) Destroy(gone->gameObject());
+        bool atChange = f % 20 == 19 || f % 20 <= 1;
+        if (atChange && f >= 19 && f <= 81) later.push_back({f, animated("every frame", loop, false), animated("ambient", loop, true), {}, {}});
+        if (f == 30 || f == 90) {
+            objectOff->gameObject()->SetActive(f == 90);
+            animatorOff->gameObject()->GetComponent<Animator>()->SetEnabled(f == 90);
+        }
+        Engine::get().Frame(1.0f / 30);
+        shown.push_back(every->sprite);
+        steadyShown.push_back(steady->sprite);
+        // Its clock keeps the scene's time while its object is off: it never leaves the steady one.
+        EXPECT_EQ(objectOff->sprite, steady->sprite) << "frame " << f;
+        offShown.push_back(animatorOff->sprite);
+        for (Later& l : later) l.shown.push_back(l.every->sprite), l.idleShown.push_back(l.idle->sprite);
+    }
+    expectBeside(shown, steadyShown, "steady");
+    for (const Later& l : later) expectBeside(l.shown, l.idleShown, "made in frame " + std::to_string(l.frame));
+    // A switched-off animator stands still and, back on, plays its loop on at its pace: a picture
+    // every 20 frames, the first no later than that.
+    for (int f = 30; f < 90; ++f) EXPECT_EQ(offShown[f], offShown[29]) << "frame " << f;
+    int lastChange = 89, changes = 0;
+    for (int f = 90; f < 310; ++f) {
+        if (offShown[f] == offShown[f - 1]) continue;
+        if (changes == 0) {
+            EXPECT_LE(f - lastChange, 21) << "back on, its first change in frame " << f;
+        } else {
+            EXPECT_NEAR(f - lastChange, 20, 1) << "frame " << f;
+        }
+        lastChange = f;
+        ++changes;
+    }
+    EXPECT_GE(changes, 9);
 }
 
 TEST_F(EngineAnimation, AnAmbientAnimatorWithConditionsFollowsItsParametersAndOneGoneIsForgotten) {
