@@ -124,7 +124,9 @@ public:
     std::map<std::pair<int, int>, double> us;  // by (side, tanks)
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
+            // One run each, or the median of repetitions (which replaces the runs' own figures).
+            bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
             int side = 0, tanks = 0;
             if (std::sscanf(r.run_name.args.c_str(), "%d/%d", &side, &tanks) == 2) us[{side, tanks}] = r.GetAdjustedRealTime();
         }
