@@ -28,9 +28,9 @@ void PhysicsWorld::step(float dt) {
     I.syncBodies();
     // Box2D's step moves the kinematic bodies and takes in the boxes that came into its tree; with
     // neither, it has nothing to do.
-    if (I.ownBodies > 0 || I.treeChanged) I.world.Step(dt, velocityIterations, positionIterations);
+    if (I.ownBodies > 0 || I.treeVersion != I.steppedVersion) I.world.Step(dt, velocityIterations, positionIterations);
     if (I.ownBodies > 0) ++I.treeVersion;  // the step moved their boxes
-    I.treeChanged = false;
+    I.steppedVersion = I.treeVersion;
     I.moveShells(dt);
     I.writeBack();
     I.moveMovers(dt);

@@ -165,7 +165,7 @@ void Impl::syncFixtures(Body& b) {
             f.live = true;
             f.half = half;
             f.off = off;
-            if (b.still && !f.col->isTrigger) wakeUnder(f.fixture->GetAABB(0));
+            if (b.still && !f.col->isTrigger) pushTanksUnder(f.fixture->GetAABB(0));
         } else if (f.fixture) {
             b2Filter fl = f.fixture->GetFilterData();
             if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
@@ -213,7 +213,7 @@ void Impl::syncBody(Body& b) {
 
 // A solid still box that appears (or a kinematic one that moved) has the tanks it lands on pushed
 // out at the next step.
-void Impl::wakeUnder(const b2AABB& box) {
+void Impl::pushTanksUnder(const b2AABB& box) {
     for (Body* b : offTree) {
         if (!isMover(*b)) continue;
         Vec2 at = bodyPos(*b);
@@ -294,7 +294,7 @@ void Impl::writeBack() {
             b.version = b.obj->transform().chainVersion();
             if (b.body)
                 for (const auto& f : b.fixes)
-                    if (f->fixture && !f->col->isTrigger) wakeUnder(f->fixture->GetAABB(0));
+                    if (f->fixture && !f->col->isTrigger) pushTanksUnder(f->fixture->GetAABB(0));
         }
     }
 }

@@ -93,12 +93,10 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> shells;   // the bodies of trigger areas alone that move, in the same order
     std::vector<Body*> offTree;  // the moving bodies with boxes that are not in Box2D's tree
     int ownBodies = 0;           // bodies with a Box2D body of their own, which a Box2D step moves
-    bool treeChanged = false;    // boxes came or went in Box2D's tree: its step must see them
-    std::uint64_t treeVersion = 1;  // counts the changes of the tree's boxes, for the triggers' near lists
-    void treeTouched() {
-        treeChanged = true;
-        ++treeVersion;
-    }
+    // Counts the changes of the tree's boxes, for the near lists; a Box2D step must see the
+    // changes made since the one it last stepped at.
+    std::uint64_t treeVersion = 1, steppedVersion = 1;
+    void treeTouched() { ++treeVersion; }
     std::vector<std::unique_ptr<Chunk>> chunks;
     // Trigger pairs (serials, smaller first), sorted: those touching after the last step, and
     // those among them that began in it.
@@ -161,7 +159,7 @@ struct PhysicsWorld::Impl {
     void dropFixture(Fix& f);
     void moveShells(float dt);
     void moveMovers(float dt);
-    void wakeUnder(const b2AABB& box);
+    void pushTanksUnder(const b2AABB& box);
     void writeBack();
     void place(Body& b, Vec2 p);
     void destroyOwnBody(Body& b);

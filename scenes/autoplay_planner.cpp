@@ -165,21 +165,6 @@ int Planner::settle(int k, float d) {
     return pushed;
 }
 
-// In order of (cost, corner); no two entries are alike, and most buckets are short.
-void Planner::sortBucket(std::vector<Entry>& bucket) {
-    if (bucket.size() > 32) {
-        std::sort(bucket.begin(), bucket.end());
-        return;
-    }
-    for (std::size_t i = 1; i < bucket.size(); ++i) {
-        const Entry e = bucket[i];
-        std::size_t j = i;
-        for (; j > 0 && (e.first < bucket[j - 1].first || (e.first == bucket[j - 1].first && e.second < bucket[j - 1].second)); --j)
-            bucket[j] = bucket[j - 1];
-        bucket[j] = e;
-    }
-}
-
 // Cheapest ways from the tank's corner, corner by corner in order of cost, until no goal left
 // can be the best.
 void Planner::searchWays(const std::string& blockedSide) {
@@ -198,7 +183,7 @@ void Planner::searchWays(const std::string& blockedSide) {
     for (; open > 0; ++b) {
         if (buckets_[b].empty()) continue;
         if (stopEarly && goalsSettled(static_cast<float>(b))) break;
-        sortBucket(buckets_[b]);
+        std::sort(buckets_[b].begin(), buckets_[b].end());
         // Settling adds to later buckets only, and may make the list of them longer.
         for (std::size_t i = 0; i < buckets_[b].size(); ++i) {
             const Entry e = buckets_[b][i];

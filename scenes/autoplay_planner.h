@@ -87,7 +87,6 @@ private:
     using Entry = std::pair<float, int>;
     std::vector<std::vector<Entry>> buckets_;
     std::size_t lastBucket_ = 0;
-    static void sortBucket(std::vector<Entry>& bucket);
 };
 
 }  // namespace autoplay
