@@ -16,8 +16,6 @@
 #include "editor/editor_session.h"
 #include "flow/settings_panel.h"
 #include "platform/app_exit.h"
-#include "flow/settings_panel.h"
-#include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -247,7 +245,6 @@ int main(int argc, char** argv) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
     Store::open(saveDir);
-    SettingsPanel::applySaved();
     SettingsPanel::applySaved();
     if (!opt.editFile.empty() && !EditorSession::openExternalFile(opt.editFile, error)) { Store::close(); return fail(error); }
 

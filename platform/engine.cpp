@@ -39,13 +39,13 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
 }
 
 void Engine::noteComponent(Component* c) {
-    if (auto* s = dynamic_cast<Script*>(c)) {
+    if (auto* s = c->as<Script>()) {
         if (s->hasUpdate_) updaters_.push_back(s);
         if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
         unstarted_.push_back(s);
-    } else if (auto* a = dynamic_cast<Animator*>(c)) {
+    } else if (auto* a = c->as<Animator>()) {
         animators_.push_back(a);
-    } else if (dynamic_cast<UIRect*>(c)) {
+    } else if (c->as<UIRect>()) {
         ui_->noteRect(c->gameObject());
     }
 }
@@ -59,7 +59,7 @@ void Engine::Awaken(GameObject* root) {
         if (!o->activeInHierarchy()) continue;
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (o->destroyed_) break;
-            if (auto* s = dynamic_cast<Script*>(o->components_[i].get())) s->Awake();
+            if (auto* s = o->components_[i]->as<Script>()) s->Awake();
         }
     }
 }
@@ -85,8 +85,8 @@ void Engine::destroyNow(GameObject* obj) {
 void Engine::release(GameObject* o) {
     if (o->destroyed_) return;
     for (auto& c : o->components_) {
-        if (auto* s = dynamic_cast<Script*>(c.get())) s->OnDestroy();
-        else if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->clock_) {
+        if (auto* s = c->as<Script>()) s->OnDestroy();
+        else if (auto* a = c->as<Animator>(); a && a->clock_) {
             a->clock_->remove(*a);  // its place is closed up at the frame's end
             ambientGone_ = true;
         }

@@ -79,6 +79,13 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             if (owned_[i] && !owned_[i]->isDestroyed()) fn(owned_[i].get());
     }
+    // The first live object, in creation order, for which `fn` holds; null when none does.
+    template <class Fn>
+    GameObject* firstObject(Fn&& fn) const {
+        for (auto& o : owned_)
+            if (o && !o->isDestroyed() && fn(o.get())) return o.get();
+        return nullptr;
+    }
     bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
 
     Engine();

@@ -31,17 +31,17 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
-    if (auto* r = dynamic_cast<UIRect*>(c.get())) uiRect_ = r;
-    if (dynamic_cast<BoxCollider2D*>(c.get()) || dynamic_cast<Rigidbody2D*>(c.get())) Engine::get().physics().noteObject(this);
+    if (auto* r = c->as<UIRect>()) uiRect_ = r;
+    if (c->as<BoxCollider2D>() || c->as<Rigidbody2D>()) Engine::get().physics().noteObject(this);
     Component* raw = c.get();
     components_.push_back(std::move(c));
     EngineAccess::noteComponent(raw);
     // A script added to an object that already exists at run time is created at once.
     if (awoken_ && !EngineAccess::buildingScene())
-        if (auto* s = dynamic_cast<Script*>(raw)) s->Awake();
+        if (auto* s = raw->as<Script>()) s->Awake();
 }
 
 void GameObject::SendMessage(const std::string& operation) {
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* s = dynamic_cast<Script*>(components_[i].get())) s->CallOperation(operation);
+        if (auto* s = components_[i]->as<Script>()) s->CallOperation(operation);
 }

@@ -39,6 +39,7 @@ public:
     T* AddComponent(A&&... args) {
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
+        raw->class_ = ComponentClass::number<T>();
         if constexpr (std::is_base_of_v<Script, T>) {
             // The engine calls only the frame and fixed calls a script's class has of its own, so
             // that scripts with nothing to do each frame (the tiles') cost nothing per frame.
@@ -51,7 +52,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template as<T>()) return t;
         return nullptr;
     }
     template <class T>

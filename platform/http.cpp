@@ -28,6 +28,9 @@ struct HttpGet::State {
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// Requests started whose thread has not yet let go of them.
+std::atomic<int> g_live{0};
+
 void finish(HttpGet::State& state) {
     {
         std::lock_guard<std::mutex> hold(state.lock);
@@ -347,14 +350,22 @@ HttpGet HttpGet::start(const std::string& address, const HttpLimits& limits) {
     get.state_ = std::make_shared<State>();
     // The thread keeps its own share of the state, so an abandoned request ends by itself within
     // its timeouts and nobody waits for it.
+    g_live.fetch_add(1, std::memory_order_relaxed);
     try {
-        std::thread([state = get.state_, address, limits] { run(state, address, limits); }).detach();
+        std::thread([state = get.state_, address, limits]() mutable {
+            run(state, address, limits);
+            state.reset();
+            g_live.fetch_sub(1, std::memory_order_release);
+        }).detach();
     } catch (const std::system_error& e) {
+        g_live.fetch_sub(1, std::memory_order_release);
         get.state_->error = "GET " + address + ": no thread for the request (" + e.what() + ")";
         finish(*get.state_);
     }
     return get;
 }
+
+int HttpGet::liveRequests() { return g_live.load(std::memory_order_acquire); }
 
 bool HttpGet::wait(std::chrono::milliseconds most) const {
     if (!state_) return false;

@@ -32,6 +32,8 @@ public:
     // Blocks until the request has ended or `most` has passed; true when it has ended. Only for
     // runs that must repeat exactly (headless): the game itself never waits on the network.
     bool wait(std::chrono::milliseconds most) const;
+    // Requests still at work, those nobody holds any more included: each ends within its limits.
+    static int liveRequests();
 
     struct State;
 

@@ -10,7 +10,7 @@ Overlay Overlay::collect(Vec3 cameraPosition) {
     for (GameObject* obj : Engine::get().objects()) {
         if (!obj->activeInHierarchy()) continue;
         for (auto& c : obj->components())
-            if (auto* d = dynamic_cast<OverlayDrawer*>(c.get())) d->OnDrawOverlay(o);
+            if (auto* d = c->as<OverlayDrawer>()) d->OnDrawOverlay(o);
     }
     return o;
 }

@@ -19,9 +19,11 @@ void DestroyImmediate(GameObject* obj) { if (obj) EngineAccess::destroyNow(obj);
 void DontDestroyOnLoad(GameObject* obj) { if (obj) EngineAccess::markPersistent(obj); }
 
 GameObject* FindByName(const std::string& name) {
-    for (GameObject* o : Engine::get().objects())
-        if (o->name == name && o->activeInHierarchy()) return o;
-    return nullptr;
+    return Engine::get().firstObject([&name](GameObject* o) { return o->name == name && o->activeInHierarchy(); });
+}
+
+GameObject* firstActiveObject(bool (*has)(const GameObject&)) {
+    return Engine::get().firstObject([has](GameObject* o) { return has(*o) && o->activeInHierarchy(); });
 }
 
 std::vector<GameObject*> allObjects() { return Engine::get().objects(); }

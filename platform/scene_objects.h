@@ -19,12 +19,14 @@ GameObject* FindByName(const std::string& name);  // active objects only
 
 std::vector<GameObject*> allObjects();  // live objects in creation order
 
+// The first active object, in creation order, that `has` accepts; null when none does.
+GameObject* firstActiveObject(bool (*has)(const GameObject&));
+
+// The first active object's component of class T (or of a class derived from it), in creation order.
 template <class T>
 T* FindObjectOfType() {
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy())
-            if (auto* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    GameObject* o = firstActiveObject([](const GameObject& g) { return g.GetComponent<T>() != nullptr; });
+    return o ? o->GetComponent<T>() : nullptr;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
@@ -32,6 +34,6 @@ std::vector<T*> FindObjectsOfType() {
     for (GameObject* o : allObjects())
         if (o->activeInHierarchy())
             for (auto& c : o->components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = c->template as<T>()) out.push_back(t);
     return out;
 }

@@ -163,7 +163,7 @@ void dumpScene(long frame) {
         bool drawn = false;
         for (auto& c : o->components()) {
             if (!c->enabled()) continue;
-            if (dynamic_cast<SpriteRenderer*>(c.get()) || dynamic_cast<Image*>(c.get()) || dynamic_cast<Text*>(c.get())) drawn = true;
+            if (c->as<SpriteRenderer>() || c->as<Image>() || c->as<Text>()) drawn = true;
         }
         nlohmann::ordered_json j;
         j["frame"] = frame;

@@ -106,8 +106,8 @@ void collect(GameObject* o, std::vector<GameObject*>& out) {
 template <class F>
 void forEachHandler(GameObject* o, F f) {
     for (std::size_t i = 0; i < o->components().size(); ++i)
-        if (auto* h = dynamic_cast<PointerHandler*>(o->components()[i].get())) {
-            auto* s = dynamic_cast<Script*>(h);
+        if (auto* h = o->components()[i]->as<PointerHandler>()) {
+            auto* s = o->components()[i]->as<Script>();
             if (s && (!s->enabled())) continue;
             f(h);
         }

@@ -7,7 +7,7 @@
 #include "flow/sound_manager.h"
 
 void Bullet::Start() {
-    player = FindObjectOfType<Player>();
+    if (!player) player = FindObjectOfType<Player>();
     // The heading is read now, not when the shell was made: a tank that turned in between sends
     // the shell along its new heading.
     if (player) {
@@ -26,7 +26,8 @@ void Bullet::OnTriggerEnter2D(GameObject* /*other*/) {
     if (auto* rb = gameObject()->GetComponent<Rigidbody2D>()) rb->setVelocity({0, 0});
     Vec3 at = transform().position();
     Mat3 rot = transform().rotation();
-    if (bulletExplore) Instantiate(bulletExplore, at, rot);
+    if (bulletExplore)
+        if (auto* blast = Instantiate(bulletExplore, at, rot)->GetComponent<BulletExplore>()) blast->firedBy(player);
     if (explore_bullet_effect) Instantiate(explore_bullet_effect, at, rot);
     Destroy(gameObject());
 }
@@ -36,8 +37,9 @@ void Bullet::DestroyAfterTime(float time) {
 }
 
 void BulletExplore::Start() {
-    player = FindObjectOfType<Player>();
-    soundManager = FindObjectOfType<SoundManager>();
+    if (!player) player = FindObjectOfType<Player>();
+    // The tank's own sound cues are the scene's.
+    soundManager = player && player->soundManager ? player->soundManager : FindObjectOfType<SoundManager>();
 }
 
 void BulletExplore::OnTriggerEnter2D(GameObject* other) {

@@ -18,6 +18,9 @@ public:
     void DestroyAfterTime(float time);
 
     Vec2 flightVelocity() const { return velocity; }
+    // The tank that fired it, told before its start; a shell made otherwise takes the scene's
+    // player tank when it starts.
+    void firedBy(Player* tank) { player = tank; }
     // How long a shell that meets nothing flies.
     static constexpr float kLifeTime = 2.5f;
 
@@ -33,6 +36,8 @@ public:
     void Start() override;
     void OnTriggerEnter2D(GameObject* other) override;
     void DestroyAfterTime(float time);
+    // The tank whose shell left it, told before its start, as for the shell.
+    void firedBy(Player* tank) { player = tank; }
 
     // Player blasts break rock from this tank level on.
     static constexpr int kRockBreakingLevel = 4;

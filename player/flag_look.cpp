@@ -4,8 +4,8 @@
 #include "platform/ui.h"
 
 void FlagLook::Update() {
-    auto* a = gameObject()->GetComponent<Animator>();
-    auto* img = gameObject()->GetComponent<Image>();
-    if (!a || !img) return;
-    img->sprite = a->GetBool(flag) ? spriteOn : spriteOff;
+    if (!animator_) animator_ = gameObject()->GetComponent<Animator>();
+    if (!image_) image_ = gameObject()->GetComponent<Image>();
+    if (!animator_ || !image_) return;
+    image_->sprite = animator_->GetBool(flag) ? spriteOn : spriteOff;
 }

@@ -6,6 +6,9 @@
 
 #include "platform/scene.h"
 
+class Animator;
+class Image;
+
 class FlagLook : public Script {
 public:
     std::string flag;
@@ -14,4 +17,9 @@ public:
 
     void Start() override { Update(); }
     void Update() override;
+
+private:
+    // The object's own parts, kept once found: an object keeps its components while it lives.
+    Animator* animator_ = nullptr;
+    Image* image_ = nullptr;
 };

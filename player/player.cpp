@@ -9,6 +9,7 @@
 #include "platform/time.h"
 #include "flow/stage_control.h"
 #include "flow/sound_manager.h"
+#include "player/bullet.h"
 
 namespace {
 // Orientations of the four headings: angles about x, y and z; an x angle of 180 mirrors.
@@ -142,7 +143,7 @@ void Player::Update() {
 void Player::fire() {
     if (bullet) {
         Transform& from = firePoint ? firePoint->transform() : transform();
-        Instantiate(bullet, from.position(), from.rotation());
+        if (auto* shell = Instantiate(bullet, from.position(), from.rotation())->GetComponent<Bullet>()) shell->firedBy(this);
     }
     if (soundManager) soundManager->PlayShootSound();
 }

@@ -17,6 +17,16 @@ bool waitFor(const HttpGet& get, double seconds) {
     }
     return true;
 }
+// Waits in real time until no more than `count` requests are at work; false when that does not
+// come in time.
+bool liveRequestsFallTo(int count, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (HttpGet::liveRequests() > count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 std::string local(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/game_config?id=com.abc"; }
 }  // namespace
 
@@ -221,11 +231,15 @@ TEST(HttpGetTest, ASilentServerIsGivenUpWithinTheDefaultTimeouts) {
 }
 
 TEST(HttpGetTest, AnAbandonedRequestEndsByItself) {
+    // Whatever an earlier test left running ends first (the default limits bound it).
+    ASSERT_TRUE(liveRequestsFallTo(0, 15)) << HttpGet::liveRequests() << " requests still at work";
     SilentServer silent;
     HttpLimits quick;
     quick.readTimeout = std::chrono::milliseconds(100);
-    { HttpGet dropped = HttpGet::start(local(silent.port()), quick); }
-    // Nothing to wait for: the request's thread owns its state; this only must not crash or hang.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    SUCCEED();
+    {
+        HttpGet dropped = HttpGet::start(local(silent.port()), quick);
+        EXPECT_EQ(HttpGet::liveRequests(), 1);
+    }
+    // Nobody polls it any more; its thread still gives up at the read timeout and lets go.
+    EXPECT_TRUE(liveRequestsFallTo(0, 2)) << "the dropped request is still at work";
 }

@@ -501,6 +501,39 @@ TEST_F(PlayerTest, RockBreaksOnlyFromTankLevelFour) {
     }
 }
 
+// With a second tank in the scene, a shell and its blast follow the tank that fired, not the
+// first tank of the scene: its heading, and its level against rock.
+TEST_F(PlayerTest, AShellAndItsBlastBelongToTheTankThatFired) {
+    std::vector<std::string> rows = openField(16, 16);
+    rows[5].replace(4, 8, "RRRRRRRR");
+    load(quietStage(rows, {8, 12}, {2, 14}));
+    spawn();
+    face("LEFT");
+    const Vec3 spawnedAt = player->transform().position();
+    player->transform().setPosition(spawnedAt - Vec3{4 * kTile, 0, 0});
+    GameObject* other = CreateObject("Player");
+    other->transform().setPosition(spawnedAt);
+    buildPlayerTank(*other);
+    Engine::get().Awaken(other);
+    auto* second = other->GetComponent<Player>();
+    frames(1);
+    second->Respawn();  // the stage controller brings only the scene's own tank into play
+    for (int i = 0; i < 45 && !second->alive(); ++i) frames(1);
+    ASSERT_TRUE(second->alive());
+    for (int l = 1; l < 4; ++l) second->UpgadeTankLevel();
+    second->moveUp(0);
+    while (!second->finishMoveNow()) frames(1);
+    ASSERT_EQ(player->direction, "LEFT");
+
+    second->fire();
+    GameObject* shellObj = FindByName("PlayerShell");
+    ASSERT_NE(shellObj, nullptr);
+    frames(1);
+    EXPECT_EQ(shellObj->GetComponent<Bullet>()->flightVelocity(), (Vec2{0, PlayerTuning::kShellSpeed}));
+    frames(40);
+    EXPECT_EQ(tilesOf("Rock").size(), 6u) << "the level-four tank's blast breaks rock";
+}
+
 TEST_F(PlayerTest, BlastsActOnTheBaseIgnoreThePlayerAndWaitWhenTheyTouchNothing) {
     load(quietStage(openField(16, 16), {8, 12}, {3, 3}));
     spawn();

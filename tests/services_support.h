@@ -255,6 +255,8 @@ protected:
         GameObject* obj = Instantiate(tmpl, {0, 0, 0});
         return obj->GetComponent<AdsManager>();
     }
+    // Puts back the draw the game itself makes, in place of the fixed one.
+    void useTheGamesDraw() { AdsManager::drawPercent = savedDraw_; }
     // Makes a manager and runs frames until its fetch has ended.
     AdsManager* fetchFrom(int port, const std::function<void(AdsManager&)>& configure = nullptr) {
         AdsManager* m = makeManager(port, configure);

@@ -1,6 +1,8 @@
 // The ads configuration fetch against real servers on the loopback address, the reply as the
 // manager takes it, the network choice, and the app-wide objects.
 #include <chrono>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "platform/time.h"
@@ -256,16 +258,30 @@ TEST_F(ServicesTest, PercentFbChoosesTheNetworkByTheDraw) {
 }
 
 TEST_F(ServicesTest, TheDrawIsTheGameRandomIntegerFromOneTo99) {
-    AdsManager::drawPercent = [] { return Random::Range(1, 100); };
+    useTheGamesDraw();
+    // Every integer from 1 to 99 comes up, and nothing else.
+    Random::seed(7);
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) seen.insert(AdsManager::drawPercent());
+    EXPECT_EQ(*seen.begin(), 1);
+    EXPECT_EQ(*seen.rbegin(), 99);
+    EXPECT_EQ(seen.size(), 99u);
+
+    // It is the game's generator: a seed repeats the choice, and these seeds make both.
     LocalConfigServer server(R"({"percentFb":50})");
-    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    int fbChosen = 0;
+    const std::uint64_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    for (std::uint64_t seed : seeds) {
         Random::seed(seed);
         int r = Random::Range(1, 100);
         Random::seed(seed);
         AdsManager* m = fetchFrom(server.port());
         EXPECT_EQ(m->interstitialFb != nullptr, r < 50) << "seed " << seed << " draws " << r;
+        fbChosen += m->interstitialFb != nullptr;
         Engine::get().Reset();
     }
+    EXPECT_GT(fbChosen, 0);
+    EXPECT_LT(fbChosen, static_cast<int>(std::size(seeds)));
 }
 
 // ---------------------------------------------------------------- the app-wide objects

@@ -68,7 +68,7 @@ void ScenePainter::paintWorld(const PixelRect& area) {
     for (GameObject* o : allObjects()) {
         if (!o->activeInHierarchy()) continue;
         for (auto& comp : o->components())
-            if (auto* sr = dynamic_cast<const SpriteRenderer*>(comp.get()); sr && sr->enabled())
+            if (auto* sr = comp->as<SpriteRenderer>(); sr && sr->enabled())
                 drawn_.push_back({sr->order, seq++, sr});
     }
     std::stable_sort(drawn_.begin(), drawn_.end(), [](const Drawn& a, const Drawn& b) { return a.order < b.order; });

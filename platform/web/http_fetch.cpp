@@ -11,8 +11,9 @@
 
 // Requests live in a table of the page, by number, until their outcome has been taken.
 EM_JS(int, brigfort_fetch_start, (const char* address, int totalMs, int maxBytes), {
-    var table = Module.brigfortFetches || (Module.brigfortFetches = {next: 1, jobs: {}});
+    var table = Module.brigfortFetches || (Module.brigfortFetches = {next: 1, jobs: {}, live: 0});
     var id = table.next++;
+    table.live++;
     var job = {done: false, error: "", body: ""};
     table.jobs[id] = job;
     var url = UTF8ToString(address);
@@ -21,6 +22,7 @@ EM_JS(int, brigfort_fetch_start, (const char* address, int totalMs, int maxBytes
         if (job.done) return;
         clearTimeout(timer);
         job.done = true;
+        table.live--;
         job.error = error;
         job.body = body || "";
         if (error && abort) abort.abort();
@@ -98,6 +100,11 @@ EM_JS(void, brigfort_fetch_forget, (int id), {
     if (Module.brigfortFetches) delete Module.brigfortFetches.jobs[id];
 });
 
+// Requests whose fetch has not yet ended, forgotten ones included.
+EM_JS(int, brigfort_fetch_live, (), {
+    return Module.brigfortFetches ? Module.brigfortFetches.live : 0;
+});
+
 struct HttpGet::State {
     ~State() {
         if (!done && id != 0) brigfort_fetch_forget(id);
@@ -137,6 +144,8 @@ HttpGet HttpGet::start(const std::string& address, const HttpLimits& limits) {
                                           static_cast<int>(limits.maxReplyBytes));
     return get;
 }
+
+int HttpGet::liveRequests() { return brigfort_fetch_live(); }
 
 // The browser's thread is the game's: nothing may wait here, so this only looks.
 bool HttpGet::wait(std::chrono::milliseconds) const { return isDone(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine.h"
@@ -53,6 +54,18 @@ class Inheriting : public Recorder {
 public:
     Inheriting() : Recorder("inh") {}
 };
+
+// For the class look-ups: an interface beside the line of component classes, and a family of
+// classes each with a base of its own.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {};
+template <int N>
+class Level : public Script {};
+template <int N>
+class Numbered : public Level<N> {};
 
 class EngineLifecycle : public ::testing::Test {
 protected:
@@ -332,6 +345,43 @@ TEST_F(EngineLifecycle, FindsByTypeByNameAndAllOfAType) {
     b->SetActive(true);
     ASSERT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
     EXPECT_EQ(FindObjectsOfType<Recorder>()[1]->gameObject(), b);
+}
+
+// A look-up by a base class finds the derived one, first in creation order; one by an interface
+// finds a component that has it; the answers hold while more classes come to be asked about.
+TEST_F(EngineLifecycle, LookupsByClassFindDerivedClassesAndInterfacesAsClassesAreAdded) {
+    GameObject* plain = CreateObject("plain");
+    plain->AddComponent<Quiet>();
+    GameObject* derived = CreateObject("derived");
+    auto* inh = derived->AddComponent<Inheriting>();
+    GameObject* tagged = CreateObject("tagged");
+    auto* tr = tagged->AddComponent<TaggedRecorder>();
+    EXPECT_EQ(FindObjectOfType<Recorder>(), inh);
+    EXPECT_EQ(FindObjectOfType<Script>(), plain->GetComponent<Quiet>());
+    EXPECT_EQ(FindObjectOfType<Tagged>(), static_cast<Tagged*>(tr));
+    EXPECT_EQ(FindObjectOfType<FixedOnly>(), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{inh, tr}));
+    derived->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), tr);
+    EXPECT_EQ(plain->GetComponent<Recorder>(), nullptr);
+
+    // Many classes, each asked about beside every other, before and after the ones added later.
+    std::vector<GameObject*> objects;
+    auto addAndAsk = [&]<int... N>(std::integer_sequence<int, N...>) {
+        (objects.push_back(CreateObject("n" + std::to_string(N))), ...);
+        (objects[N]->AddComponent<Numbered<N>>(), ...);
+        for (GameObject* o : objects) {
+            const int own = std::stoi(o->name.substr(1));
+            int wrong = 0;
+            ((wrong += (o->GetComponent<Level<N>>() != nullptr) != (own == N)), ...);
+            EXPECT_EQ(wrong, 0) << o->name;
+        }
+    };
+    addAndAsk(std::make_integer_sequence<int, 30>{});
+    objects.clear();
+    addAndAsk(std::make_integer_sequence<int, 120>{});
+    EXPECT_EQ(FindObjectOfType<Recorder>(), tr);
+    EXPECT_EQ(FindObjectOfType<Tagged>(), static_cast<Tagged*>(tr));
 }
 
 // The four headings: angles about x, y and z, applied z first, then x, then y.

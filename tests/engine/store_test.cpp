@@ -339,11 +339,15 @@ TEST(Store, AMissingFolderIsLoggedOnceAndTheSaveFollowsWhenItIsBack) {
 }
 
 // A child process writes the store over and over; it is killed at random moments. The file left
-// behind is always a whole store, the old one or the new one.
+// behind is always a whole store, the old one or the new one. Each round starts with no file, so
+// a round that finds one read what its own child wrote.
 TEST(Store, KilledWhileWritingLeavesTheOldFileOrTheNew) {
     fs::path dir = freshFolder("kill");
     std::string file = (dir / "progress.json").string();
-    for (int round = 0; round < 12; ++round) {
+    const int rounds = 12;
+    int found = 0;
+    for (int round = 0; round < rounds; ++round) {
+        fs::remove(file);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -360,11 +364,13 @@ TEST(Store, KilledWhileWritingLeavesTheOldFileOrTheNew) {
         int status = 0;
         ::waitpid(child, &status, 0);
         if (!fs::exists(file)) continue;  // killed before the first rename
+        ++found;
         auto j = nlohmann::json::parse(readFile(file), nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "round " << round;
-        EXPECT_TRUE(j["ints"].is_object());
-        EXPECT_TRUE(j["strings"]["isGameSuccess"].is_string());
+        ASSERT_TRUE(j["ints"].is_object()) << "round " << round;
+        ASSERT_TRUE(j["strings"]["isGameSuccess"].is_string()) << "round " << round;
     }
+    EXPECT_GT(found, rounds / 2) << "too few rounds wrote a file to look at";
     fs::remove_all(dir);
 }
 
