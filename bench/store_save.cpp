@@ -4,7 +4,7 @@
 // to nlohmann::json, dumped, and written over the file with a sync) and beside the writing of the
 // bytes alone.
 //
-// The store's save should cost about what the plain one costs, and ten times the keys about ten
+// The store's save should cost no more than the plain one, and ten times the keys no more than ten
 // times the time.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -123,15 +123,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& ms = reporter.ms;
     if (ms.empty()) return 0;
-    std::printf("\none save against a plain save of the same bytes (goal: at most 1.5x; before the\n"
-                " store's text was written key by key into an ordered object: 8.8 s at 100,000 keys)\n");
+    std::printf("\none save against a plain save of the same bytes (goal: at most 1.5x; when the store's\n"
+                " text was built key by key in an ordered JSON object: 38 ms at 10,000 keys, 4.0 s at 100,000)\n");
     for (int keys : kKeyCounts) {
         double store = ms[{"BM_StoreSave", keys}], plain = ms[{"BM_PlainSave", keys}], floor = ms[{"BM_BytesOnly", keys}];
         std::printf("  %6d keys: %.2f ms against %.2f ms (%.2fx); writing the bytes alone %.2f ms\n", keys, store, plain,
                     plain > 0 ? store / plain : 0, floor);
     }
     double small = ms[{"BM_StoreSave", kKeyCounts[0]}], large = ms[{"BM_StoreSave", kKeyCounts[1]}];
-    std::printf("ten times the keys: %.1fx the time (goal: about 10x, as the file's size)\n", small > 0 ? large / small : 0);
+    std::printf("ten times the keys: %.1fx the time (goal: at most 10x, as the file's size; ordered object: 105x)\n",
+                small > 0 ? large / small : 0);
     if (!g_sameBytes) std::printf("(the plain save's bytes differ from the store's file)\n");
     return 0;
 }

@@ -139,6 +139,19 @@ TEST(SaveFiles, TemporariesLeftByAKillAreRemovedAtTheNextStart) {
     EXPECT_NE(r.out.find("2 temporary file(s) of an unfinished save removed"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("3 temporary file(s) of an unfinished save removed from " + stages.string()), std::string::npos) << r.out;
     EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["level unlock"], 9);
+
+    // A stage file opened with --edit: its own temporaries go, its neighbours' stay.
+    const fs::path edited = outside / "edited.txt";
+    { std::ofstream(edited) << ownGoalStage(); }
+    const fs::path editedStale[] = {outside / "edited.txt.tmp", outside / "edited.txt.tmp-abcdef01"};
+    const fs::path neighbour = outside / "other.txt.tmp";
+    for (const fs::path& p : editedStale) std::ofstream(p) << "half";
+    { std::ofstream(neighbour) << "mine"; }
+    r = runProgram("--headless --frames 2 --save-dir '" + dir.string() + "' --edit '" + edited.string() + "'", 60);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const fs::path& p : editedStale) EXPECT_FALSE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::exists(neighbour));
+    EXPECT_EQ(readFile(edited), ownGoalStage());
     fs::remove_all(dir);
     fs::remove_all(outside);
 }
