@@ -58,7 +58,7 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
     auto at = [&](std::size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
     auto in = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
     unsigned b0 = at(0), b1 = at(1);
-    if (in(b0, 0xC2, 0xDF)) return in(b1, 0x80, 0xBF) ? 1 + 1 : 0;
+    if (in(b0, 0xC2, 0xDF)) return in(b1, 0x80, 0xBF) ? 2 : 0;
     unsigned lo = 0x80, hi = 0xBF;
     std::size_t n = 0;
     if (in(b0, 0xE0, 0xEF)) {
