@@ -2,6 +2,7 @@
 // and no sound, as tests and bug reports do.
 #include <SDL.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +15,13 @@
 
 #include "app/options.h"
 #include "editor/editor_session.h"
+#include "editor/stage_library.h"
 #include "flow/settings_panel.h"
 #include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
+#include "platform/file_write.h"
 #include "platform/log.h"
 #include "platform/overlay.h"
 #include "platform/random.h"
@@ -57,6 +60,26 @@ std::string findDataDir(const char* argv0) {
 
 void printVersion() {
     std::printf("brigfort %s\n%s", BuildSettings::version(), buildSettingsText().c_str());
+}
+
+// Stage saves that a kill interrupted leave their temporary files behind: the stages folder's, and
+// those beside the --edit file. They are removed at the next start.
+void removeStageTemporaries(const std::string& editFile) {
+    auto sweep = [](const std::string& folder, const std::function<bool(const std::string&)>& isTarget) {
+        auto removed = FileWrite::removeStaleTemporaries(folder, isTarget);
+        if (!removed.empty())
+            Debug::Log(std::to_string(removed.size()) + " temporary file(s) of an unfinished save removed from " + folder);
+    };
+    sweep(StageLibrary::folder(), [](const std::string& target) {
+        if (target.size() < 4) return false;
+        std::string ext = target.substr(target.size() - 4);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return ext == ".txt";
+    });
+    if (editFile.empty()) return;
+    fs::path edited(editFile);
+    std::string folder = edited.parent_path().empty() ? "." : edited.parent_path().string();
+    sweep(folder, [name = edited.filename().string()](const std::string& target) { return target == name; });
 }
 
 int fail(const std::string& message) {
@@ -245,6 +268,7 @@ int main(int argc, char** argv) {
         if (char* pref = SDL_GetPrefPath("Brigfort", "brigfort")) { saveDir = pref; SDL_free(pref); }
     }
     Store::open(saveDir);
+    removeStageTemporaries(opt.editFile);
     SettingsPanel::applySaved();
     if (!opt.editFile.empty() && !EditorSession::openExternalFile(opt.editFile, error)) { Store::close(); return fail(error); }
 

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/file_read.h"
+#include "platform/file_write.h"
 #include "platform/store.h"
 #include "stage/stage_file.h"
 
@@ -119,37 +120,9 @@ std::optional<std::string> read(const std::string& file, std::string& error) {
 }
 
 bool writeFileAt(const std::string& path, const std::string& text, std::string& error) {
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) {
-        error = tmp + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = tmp + ": cannot be written (" + std::strerror(errno) + ")";
-            ::close(fd);
-            std::remove(tmp.c_str());
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-    int syncErr = errno;
-    ::close(fd);
-    if (!synced) {
-        error = tmp + ": cannot be written (" + std::strerror(syncErr) + ")";
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        std::remove(tmp.c_str());
+    std::string why;
+    if (!FileWrite::replace(path, text, why)) {
+        error = path + ": cannot be written (" + why + ")";
         return false;
     }
     Store::noteFileWritten();

@@ -6,17 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
+#include "platform/file_write.h"
 #include "platform/log.h"
+#include "platform/store_text.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +41,9 @@ bool g_failing = false;
 double g_retryDelay = 0;
 double g_retryAt = 0;
 
+const char* const kFileName = "progress.json";
 constexpr int kBackupsKept = 5;
+constexpr std::size_t kDroppedTold = 10;  // dropped entries named in the log; the rest are counted
 const char* const kBackupStem = ".broken-";
 
 std::function<void()> g_afterWrite;
@@ -171,45 +172,6 @@ Read readText(std::string* text, std::string* error) {
     return Read::Text;
 }
 
-// An integer value: a JSON integer, or a number with nothing after the point, in the 32-bit range.
-std::optional<std::int32_t> asInt32(const nlohmann::json& v) {
-    constexpr auto lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(hi)) return static_cast<std::int32_t>(u);
-    } else if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i >= lo && i <= hi) return static_cast<std::int32_t>(i);
-    } else if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi) return static_cast<std::int32_t>(d);
-    }
-    return std::nullopt;
-}
-
-// Fills the keys from a parsed file, dropping what does not belong; one line per dropped entry.
-std::vector<std::string> takeKeys(const nlohmann::json& j) {
-    std::vector<std::string> dropped;
-    for (auto& [section, v] : j.items()) {
-        if (section != "ints" && section != "strings") {
-            dropped.push_back("\"" + section + "\" is not a part of the store");
-        } else if (!v.is_object()) {
-            dropped.push_back("\"" + section + "\" is not an object (" + v.dump() + ")");
-        } else if (section == "ints") {
-            for (auto& [k, value] : v.items()) {
-                if (auto i = asInt32(value)) g_saved.ints[k] = *i;
-                else dropped.push_back("\"" + k + "\" is not a 32-bit integer (" + value.dump() + ")");
-            }
-        } else {
-            for (auto& [k, value] : v.items()) {
-                if (value.is_string()) g_saved.strings[k] = value.get<std::string>();
-                else dropped.push_back("\"" + k + "\" is not a string (" + value.dump() + ")");
-            }
-        }
-    }
-    return dropped;
-}
-
 // Reads the file. What cannot be opened is left alone and the game plays on in memory; a file
 // that is not a store at all is moved aside and the game starts empty; a store with wrong values
 // keeps its good keys, and the file as it was is moved aside. Nothing is written over before the
@@ -226,15 +188,14 @@ void load() {
         return;
     }
     std::string why;
-    std::vector<std::string> dropped;
-    if (read == Read::NotAFile) {
-        why = "not a file";
-    } else {
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) why = "not JSON";
-        else if (!j.is_object()) why = "not a JSON object";
-        else dropped = takeKeys(j);
+    std::optional<StoreText::Content> content;
+    if (read == Read::NotAFile) why = "not a file";
+    else content = StoreText::read(text, kDroppedTold, why);
+    if (content) {
+        g_saved.ints = std::move(content->ints);
+        g_saved.strings = std::move(content->strings);
     }
+    const std::vector<std::string> dropped = content ? std::move(content->dropped) : std::vector<std::string>{};
     if (why.empty() && dropped.empty()) return;
     std::string keepError;
     std::optional<std::string> backup = keepAside(why.empty(), &keepError);
@@ -251,6 +212,9 @@ void load() {
         return;
     }
     for (const std::string& d : dropped) Debug::Log("Saved progress " + g_path + ": " + d + ", dropped");
+    if (content->droppedCount > dropped.size())
+        Debug::Log("Saved progress " + g_path + ": " + std::to_string(content->droppedCount - dropped.size()) +
+                   " more entries dropped (" + std::to_string(content->droppedCount) + " in all)");
     Debug::Log("Saved progress " + g_path + ": the other keys are kept; the file as it was is copied to " + *backup);
     g_dirty = true;  // progress.json gets the good keys at once
     persist();
@@ -296,7 +260,11 @@ void open(const std::string& folder) {
     }
     std::error_code ec;
     fs::create_directories(folder, ec);
-    g_path = (fs::path(folder) / "progress.json").string();
+    g_path = (fs::path(folder) / kFileName).string();
+    auto stale = FileWrite::removeStaleTemporaries(folder, [](const std::string& target) { return target == kFileName; });
+    if (!stale.empty())
+        Debug::Log("Saved progress " + g_path + ": " + std::to_string(stale.size()) +
+                   " temporary file(s) of an unfinished save removed");
     load();
 }
 void close() { persist(true); }
@@ -327,43 +295,10 @@ const std::map<std::string, std::string>& strings() { return active().strings; }
 
 bool writeFile(const std::string& file, const std::map<std::string, std::int32_t>& ints,
                const std::map<std::string, std::string>& strings, std::string* error) {
-    nlohmann::ordered_json j;
-    j["ints"] = nlohmann::ordered_json::object();
-    j["strings"] = nlohmann::ordered_json::object();
-    for (auto& [k, v] : ints) j["ints"][k] = v;
-    for (auto& [k, v] : strings) j["strings"][k] = v;
-    std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string tmp = file + ".tmp";
-    auto fail = [&](const std::string& target, int fd) {
-        std::string why = std::strerror(errno);
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());  // no partial file is left behind
-        if (error) *error = why;
-        else Debug::Log("Saved progress could not be written to " + target + ": " + why);
-        return false;
-    };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        std::string why = std::strerror(errno);
-        if (error) *error = why;
-        else Debug::Log("Saved progress could not be written to " + tmp + ": " + why);
-        return false;
-    }
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(tmp, fd);
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    // A file system that cannot sync says EINVAL; a full disk may first tell at the sync.
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(tmp, fd);
-    if (::close(fd) != 0) return fail(tmp, -1);
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) return fail(file, -1);
-    return true;
+    std::string why;
+    if (FileWrite::replace(file, StoreText::write(ints, strings), why)) return true;
+    if (error) *error = why;
+    else Debug::Log("Saved progress could not be written to " + file + ": " + why);
+    return false;
 }
 }  // namespace Store

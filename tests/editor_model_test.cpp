@@ -9,6 +9,7 @@
 
 #include "editor/stage_draft.h"
 #include "editor/stage_library.h"
+#include "platform/file_write.h"
 #include "platform/store.h"
 
 namespace fs = std::filesystem;
@@ -254,7 +255,9 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
 TEST_F(StageLibraryTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     std::string error;
     ASSERT_TRUE(StageLibrary::write("keep.txt", "old text", error));
-    fs::create_directory(dir / "keep.txt.tmp");  // where the new text would go first: not writable, for root too
+    // Every name the new text could go to first is a folder: not writable, for root too.
+    for (const std::string& tmp : FileWrite::nextTemporaries((dir / "keep.txt").string(), FileWrite::kNamesTried))
+        fs::create_directory(tmp);
     EXPECT_FALSE(StageLibrary::write("keep.txt", "new text", error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;
     auto text = StageLibrary::read("keep.txt", error);

@@ -2,12 +2,15 @@
 // and a file that survives a process killed in the middle of writing.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,22 +21,36 @@
 
 #include "platform/log.h"
 #include "platform/store.h"
+#include "fresh_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path freshFolder(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("brigfort-store-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+fs::path freshFolder(const std::string& name) { return freshTestFolder("store", name); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream f(p);
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+// A value nested `depth` deep: "[[[…]]]" or {"a":{"a":…{}}}.
+std::string nested(std::size_t depth, bool objects = false) {
+    std::string open = objects ? "{\"a\":" : "[", close = objects ? "}" : "]";
+    std::string text;
+    text.reserve(depth * (open.size() + 1));
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += objects ? "{}" : "[]";
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+// The longest line of a log.
+std::size_t longestLine(const std::string& log) {
+    std::size_t longest = 0, start = 0;
+    for (std::size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) longest = std::max(longest, end - start);
+    return longest;
 }
 
 // The backups of broken files in a folder.
@@ -96,19 +113,32 @@ TEST(Store, AFileThatIsNoStoreAtAllIsMovedAsideAndTheGameStartsEmpty) {
         "{\"ints\": {\"level picked\": 3}",  // truncated
         "[1, 2, 3]",                         // not an object
         "",
+        nested(1'000'000),                    // not an object, however deep
+        nested(1'000'000).substr(0, 1'000'000) + "]",  // never closed
+        "{\"ints\": {\"a\": 1,}}",            // what other readers refuse too
+        "{'ints': {}}",
+        "{\"ints\": {\"a\": 01}}",
+        "{\"ints\": {\"a\": +1}}",
+        "{\"ints\": {\"a\": NaN}}",
+        "{\"strings\": {\"a\": \"\\ud800\"}}",  // half a surrogate pair
+        "{\"strings\": {\"a\": \"\xff\"}}",      // not UTF-8
+        "{\"strings\": {\"a\": \"tab\there\"}}",  // a raw control character
+        "{\"ints\": {}} // note",
+        "{\"ints\": {}} {}",
     };
     for (const std::string& text : cases) {
         fs::path dir = freshFolder("corrupt");
         { std::ofstream(dir / "progress.json") << text; }
+        const std::string shown = Debug::excerpt(text, 40);
         Debug::BeginCapture();
         Store::open(dir.string());
         std::string log = Debug::EndCapture();
-        EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 0) << text;
+        EXPECT_EQ(PlayerPrefs::GetInt("level picked"), 0) << shown;
         auto kept = backupsIn(dir);
-        ASSERT_EQ(kept.size(), 1u) << text;
-        EXPECT_EQ(readFile(kept[0]), text);
-        EXPECT_FALSE(fs::exists(dir / "progress.json")) << text;
-        EXPECT_NE(log.find("could not be read"), std::string::npos) << text;
+        ASSERT_EQ(kept.size(), 1u) << shown;
+        EXPECT_TRUE(readFile(kept[0]) == text) << shown;
+        EXPECT_FALSE(fs::exists(dir / "progress.json")) << shown;
+        EXPECT_NE(log.find("could not be read"), std::string::npos) << shown;
         EXPECT_NE(log.find(kept[0].string()), std::string::npos) << "names where it went: " << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << "one plain line: " << log;
         PlayerPrefs::SetInt("level picked", 2);
@@ -139,6 +169,20 @@ TEST(Store, AWrongValueDropsOnlyItsKey) {
         {R"({"ints": {"level picked": 5}, "strings": {"isGameSuccess": 1, "other": "ok"}})",
          {{"level picked", 5}}, {{"other", "ok"}}, {"isGameSuccess"}},
         {R"({"ints": [], "strings": {"isGameSuccess": "FALSE"}})", {}, {{"isGameSuccess", "FALSE"}}, {"ints"}},
+        // A number too large for any reader drops its own key, as every other wrong value does.
+        {R"({"ints":{"level unlock":10,"x":1e400},"strings":{}})", {{"level unlock", 10}}, {}, {"x"}},
+        {R"({"ints":{"a":-1e400,"b":1e-400,"c":4e1,"d":1E+2,"e":0.25e1,"f":2147483647e0,"g":0e999999999999999999999}})",
+         {{"c", 40}, {"d", 100}, {"f", 2147483647}, {"g", 0}}, {}, {"a", "b", "e"}},
+        // However deep a value is nested, it is dropped as any wrong value, quoted cut short.
+        {R"({"ints":{"level unlock":10,"deep":)" + nested(1'000'000) + R"(},"strings":{"title":"ok"}})",
+         {{"level unlock", 10}}, {{"title", "ok"}}, {"deep"}},
+        {R"({"strings":{"deep":)" + nested(1'000'000, true) + R"(,"kept":"yes"},"ints":{"score":5}})",
+         {{"score", 5}}, {{"kept", "yes"}}, {"deep"}},
+        {R"({"ints":{"score":5},"extra":)" + nested(1'000'000) + "}", {{"score", 5}}, {}, {"extra"}},
+        {R"({"strings":)" + nested(1'000'000) + R"(,"ints":{"score":5}})", {{"score", 5}}, {}, {"strings"}},
+        // What other writers may put in a file is read as they mean it.
+        {"\xEF\xBB\xBF { \"ints\" : { \"a\\u00fc\" : 1 } ,\r\n\t\"strings\" : { \"s\" : \"\\ud83d\\ude00\\n\\/\" } } ",
+         {{"a\xC3\xBC", 1}}, {{"s", "\xF0\x9F\x98\x80\n/"}}, {}},
     };
     for (const Case& c : cases) {
         fs::path dir = freshFolder("wrongvalue");
@@ -146,17 +190,19 @@ TEST(Store, AWrongValueDropsOnlyItsKey) {
         Debug::BeginCapture();
         Store::open(dir.string());
         std::string log = Debug::EndCapture();
-        EXPECT_EQ(Store::ints(), c.ints) << c.text;
-        EXPECT_EQ(Store::strings(), c.strings) << c.text;
+        const std::string shown = Debug::excerpt(c.text, 80);
+        EXPECT_EQ(Store::ints(), c.ints) << shown;
+        EXPECT_EQ(Store::strings(), c.strings) << shown;
+        EXPECT_LT(longestLine(log), 300u) << "values are quoted cut short: " << Debug::excerpt(log, 400);
         for (const std::string& key : c.dropped)
-            EXPECT_NE(log.find("\"" + key + "\""), std::string::npos) << key << " named in: " << log;
+            EXPECT_NE(log.find("\"" + key + "\""), std::string::npos) << key << " named in: " << Debug::excerpt(log, 400);
         auto kept = backupsIn(dir);
         if (c.dropped.empty()) {
-            EXPECT_TRUE(kept.empty()) << c.text;
-            EXPECT_EQ(log, "") << c.text;
+            EXPECT_TRUE(kept.empty()) << shown;
+            EXPECT_EQ(log, "") << shown;
         } else {
-            ASSERT_EQ(kept.size(), 1u) << c.text;
-            EXPECT_EQ(readFile(kept[0]), c.text);
+            ASSERT_EQ(kept.size(), 1u) << shown;
+            EXPECT_TRUE(readFile(kept[0]) == c.text) << shown;
         }
         PlayerPrefs::SetInt("added", 1);
         Store::close();
@@ -166,6 +212,54 @@ TEST(Store, AWrongValueDropsOnlyItsKey) {
         Store::open("");
         fs::remove_all(dir);
     }
+}
+
+// A file of 100,000 wrong values: the log names the first few and counts the rest; the one good
+// key is kept.
+TEST(Store, ManyWrongValuesAreCountedNotEachLogged) {
+    fs::path dir = freshFolder("manybad");
+    std::string text = R"({"ints": {"level unlock": 12)";
+    for (int i = 0; i < 100'000; ++i) text += ",\"bad " + std::to_string(i) + "\": \"x\"";
+    text += "}}";
+    { std::ofstream(dir / "progress.json") << text; }
+    Debug::BeginCapture();
+    Store::open(dir.string());
+    std::string log = Debug::EndCapture();
+    EXPECT_EQ(Store::ints(), (std::map<std::string, std::int32_t>{{"level unlock", 12}}));
+    EXPECT_LE(std::count(log.begin(), log.end(), '\n'), 20) << Debug::excerpt(log, 600);
+    EXPECT_NE(log.find("\"bad 0\""), std::string::npos) << Debug::excerpt(log, 600);
+    EXPECT_NE(log.find("100000 in all"), std::string::npos) << Debug::excerpt(log, 600);
+    EXPECT_EQ(backupsIn(dir).size(), 1u);
+    Store::open("");
+    fs::remove_all(dir);
+}
+
+// Keys and strings with quotes, escapes, letters beyond ASCII and bytes that are not UTF-8 are
+// written so that the store, and any JSON reader, reads them back.
+TEST(Store, OddKeysAndStringsComeBackAsWritten) {
+    fs::path dir = freshFolder("odd");
+    const std::map<std::string, std::int32_t> ints = {{"quo\"te", 1}, {"back\\slash", -2}, {"line\nbreak\t\x01", 3},
+                                                      {"T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6\xE8\xBB\x8A", 4}, {"", 5}};
+    const std::map<std::string, std::string> strings = {{"s", "\"\\/\b\f\n\r\t\x7f"}, {"empty", ""}};
+    Store::open(dir.string());
+    for (auto& [k, v] : ints) PlayerPrefs::SetInt(k, v);
+    for (auto& [k, v] : strings) PlayerPrefs::SetString(k, v);
+    PlayerPrefs::SetString("broken", "a\xff\xfe");
+    Store::close();
+    auto j = nlohmann::json::parse(readFile(dir / "progress.json"));
+    EXPECT_EQ(j["ints"].size(), ints.size());
+    EXPECT_EQ(j["ints"]["quo\"te"], 1);
+    EXPECT_EQ(j["strings"]["s"], strings.at("s"));
+    Store::clearMemory();
+    Debug::BeginCapture();
+    Store::open(dir.string());
+    EXPECT_EQ(Debug::EndCapture(), "");
+    EXPECT_EQ(Store::ints(), ints);
+    EXPECT_EQ(PlayerPrefs::GetString("s"), strings.at("s"));
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("broken"), "a\xEF\xBF\xBD\xEF\xBF\xBD") << "bytes that are not UTF-8 become U+FFFD";
+    Store::open("");
+    fs::remove_all(dir);
 }
 
 // Every broken file is kept, each under its own name; the five newest stay. A progress.json that
@@ -277,34 +371,39 @@ TEST(Store, ABrokenFileThatCannotBeMovedAsideIsNeverOverwritten) {
     fs::remove_all(dir);
 }
 
-// A full disk: the temporary file is a link to a device that is always full. Each attempt that
-// fails removes it, so a missing link tells that an attempt was made; it is put back after each.
+namespace {
+volatile std::sig_atomic_t g_tooLarge = 0;
+void countTooLarge(int) { g_tooLarge = g_tooLarge + 1; }
+}  // namespace
+
+// A full disk: files may hold one byte at most, so each write of the store fails as on a full
+// disk, and each attempt, stopped at its second byte, raises one SIGXFSZ, which counts it.
 TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     fs::path dir = freshFolder("full");
-    const fs::path tmp = dir / "progress.json.tmp";
     Store::open(dir.string());
     Store::tick(0);
-    fs::create_symlink("/dev/full", tmp);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit tiny = before;
+    tiny.rlim_cur = 1;
+    g_tooLarge = 0;
+    auto oldHandler = std::signal(SIGXFSZ, countTooLarge);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
     Debug::BeginCapture();
     PlayerPrefs::SetInt("score", 700);
-    int attempts = 0;
     double t = 0;
-    for (; t < 3600; t += 1.0 / 30) {
-        Store::tick(t);
-        if (!fs::is_symlink(tmp)) {
-            ++attempts;
-            fs::create_symlink("/dev/full", tmp);
-        }
-    }
+    for (; t < 3600; t += 1.0 / 30) Store::tick(t);
     std::string log = Debug::EndCapture();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    int attempts = g_tooLarge;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log.substr(0, 400);
-    EXPECT_NE(log.find("No space left on device"), std::string::npos) << log.substr(0, 400);
+    EXPECT_NE(log.find(std::strerror(EFBIG)), std::string::npos) << log.substr(0, 400);
     EXPECT_GE(attempts, 30) << "it keeps trying";
     EXPECT_LE(attempts, 120) << "but not every frame";
     EXPECT_FALSE(fs::exists(dir / "progress.json"));
+    EXPECT_TRUE(fs::is_empty(dir)) << "no temporary file left";
     // Room again: the next attempt writes the file and says so once.
-    fs::remove(tmp);
     Debug::BeginCapture();
     for (double end = t + 120; t < end; t += 1.0 / 30) Store::tick(t);
     log = Debug::EndCapture();
@@ -312,7 +411,7 @@ TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
     EXPECT_EQ(nlohmann::json::parse(readFile(dir / "progress.json"))["ints"]["score"], 700);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find("written"), std::string::npos) << log;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
     Store::open("");
     fs::remove_all(dir);
 }
