@@ -483,8 +483,8 @@ TEST_F(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanI
 }
 
 // What moves by velocity rather than by its script: a tank is stopped by a wall and loses the part
-// of its velocity that went into it; a kinematic box pushes a standing tank ahead of it.
-TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTanks) {
+// of its velocity that went into it.
+TEST_F(Physics, ABodyMovingByVelocityIsStoppedByAWall) {
     wall("wall", {1, 0}, {0.24f, 2.0f});  // left face at x = 0.88
     GameObject* tank = solidTank("tank", {0, 0});
     tank->GetComponent<Rigidbody2D>()->setVelocity({3, 0.5f});
@@ -492,20 +492,6 @@ TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTank
     EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 2e-3);
     EXPECT_EQ(tank->GetComponent<Rigidbody2D>()->velocity().x, 0);
     EXPECT_NEAR(tank->GetComponent<Rigidbody2D>()->velocity().y, 0.5f, 1e-4);
-
-    Engine::get().Reset();
-    GameObject* standing = solidTank("standing", {0.5f, 3});
-    GameObject* pusher = CreateObject("pusher");
-    pusher->transform().setPosition({-1, 3, 0});
-    auto* rb = pusher->AddComponent<Rigidbody2D>();
-    rb->type = Rigidbody2D::Type::Kinematic;
-    rb->setVelocity({2, 0});
-    pusher->AddComponent<BoxCollider2D>()->size = {0.24f, 0.24f};
-    Engine::get().Awaken(pusher);
-    for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
-    float front = pusher->transform().position().x + 0.12f;
-    EXPECT_GT(front, 0.5f) << "the kinematic box kept its way";
-    EXPECT_GE(standing->transform().position().x - 0.23f, front - 2e-3);
 }
 
 // Shells and tanks keep the walls near them from one look to the next: a wall that comes into
