@@ -72,16 +72,40 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
         // A ray along a cell line looks at the cells on both sides of it.
         constexpr float kLine = 1e-4f;
         ++I.look;
-        for (float t = enter; t <= leave; t += cell) {
-            if (near.col && t > near.t + 2e-6f) break;
-            float t1 = std::min(t + cell, leave);
-            Vec2 a = origin + d * t, b = origin + d * t1;
-            Box seg{{(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x) / 2, std::fabs(b.y - a.y) / 2}};
-            g.forEach(g.under(seg, kLine), [&](Impl::Fix* f) {
-                if (f->seen == I.look) return;
-                f->seen = I.look;
-                look(*f);
-            });
+        auto lookOnce = [&](Impl::Fix* f) {
+            if (f->seen == I.look) return;
+            f->seen = I.look;
+            look(*f);
+        };
+        Vec2 a = origin + d * enter, b = origin + d * leave;
+        Box path{{(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x) / 2, std::fabs(b.y - a.y) / 2}};
+        if (d.x == 0 || d.y == 0) {
+            // Along an axis (every ray of the game): the one or two lines of cells under the
+            // path, cell after cell outward, until past the nearest box met.
+            physics_grid::Block k = g.under(path, kLine);
+            bool alongX = d.y == 0;
+            float sign = alongX ? d.x : d.y;
+            int from = alongX ? (sign > 0 ? k.c0 : k.c1 - 1) : (sign > 0 ? k.r0 : k.r1 - 1);
+            int to = alongX ? (sign > 0 ? k.c1 : k.c0 - 1) : (sign > 0 ? k.r1 : k.r0 - 1);
+            int stepBy = sign > 0 ? 1 : -1;
+            float o = alongX ? origin.x - lo.x : origin.y - lo.y;
+            for (int i = from; i != to; i += stepBy) {
+                float nearSide = (sign > 0 ? static_cast<float>(i) * cell - o : o - static_cast<float>(i + 1) * cell);
+                if (near.col && nearSide > near.t + 2e-6f) break;
+                if (alongX)
+                    for (int r = k.r0; r < k.r1; ++r) g.forCell(i, r, lookOnce);
+                else
+                    for (int c = k.c0; c < k.c1; ++c) g.forCell(c, i, lookOnce);
+            }
+        } else {
+            // Any other way: a cell's length of the path at a time.
+            for (float t = enter; t <= leave; t += cell) {
+                if (near.col && t > near.t + 2e-6f) break;
+                float t1 = std::min(t + cell, leave);
+                Vec2 p = origin + d * t, q = origin + d * t1;
+                Box seg{{(p.x + q.x) / 2, (p.y + q.y) / 2}, {std::fabs(q.x - p.x) / 2, std::fabs(q.y - p.y) / 2}};
+                g.forEach(g.under(seg, kLine), lookOnce);
+            }
         }
     }
     if (near.col) {

@@ -181,6 +181,13 @@ TEST_P(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 0.5f));
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 100));
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 100));
+    // Off the axes too.
+    wall("aside", {2, 2}, {0.24f, 0.24f}, Layer::Wall);
+    Engine::get().Frame(1.0f / 30);
+    RaycastHit slant = Physics2D::Raycast({0, 0}, {1, 1}, 100);
+    ASSERT_TRUE(slant);
+    EXPECT_EQ(slant.gameObject()->name, "aside");
+    EXPECT_NEAR(slant.distance, 1.88f * std::sqrt(2.0f), 1e-3);
 }
 
 TEST_P(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
