@@ -65,6 +65,17 @@ bool PhysicsWorld::cellHolds(GridCell cell, std::uint16_t mask) const {
     return held;
 }
 
+int PhysicsWorld::cellColliders(GridCell cell, BoxCollider2D** out, int max) const {
+    const auto& g = impl_->cells;
+    if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return 0;
+    int n = 0;
+    g.forCell(cell.column, cell.row, [&](const Impl::Fix* f) {
+        if (n < max) out[n] = f->col;
+        ++n;
+    });
+    return n;
+}
+
 // ---------------------------------------------------------------- components
 
 Vec2 Rigidbody2D::velocity() const { return velocity_; }

@@ -136,6 +136,9 @@ public:
     bool cellAt(Vec2 point, GridCell& cell) const;
     /* Whether a solid box whose category is in `mask` stands in the cell. */
     bool cellHolds(GridCell cell, std::uint16_t mask) const;
+    /* The colliders standing in the cell, the last taken in first: at most `max` of them are
+       written to `out`; returns how many stand there. */
+    int cellColliders(GridCell cell, BoxCollider2D** out, int max) const;
 
     /* The engine's calls. */
     void objectGone(GameObject* obj);
