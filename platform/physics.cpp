@@ -61,7 +61,7 @@ bool PhysicsWorld::cellHolds(GridCell cell, std::uint16_t mask) const {
     const auto& g = impl_->cells;
     if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return false;
     bool held = false;
-    g.forCell(cell.column, cell.row, [&](const Impl::Fix* f) { held = held || (f->col->category & mask); });
+    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) { held = held || (f->col->category & mask); });
     return held;
 }
 
@@ -69,7 +69,7 @@ int PhysicsWorld::cellColliders(GridCell cell, BoxCollider2D** out, int max) con
     const auto& g = impl_->cells;
     if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return 0;
     int n = 0;
-    g.forCell(cell.column, cell.row, [&](const Impl::Fix* f) {
+    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) {
         if (n < max) out[n] = f->col;
         ++n;
     });

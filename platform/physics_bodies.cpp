@@ -42,13 +42,13 @@ void Impl::discover() {
         }
         for (auto& c : o->components())
             if (auto* bc = dynamic_cast<BoxCollider2D*>(c.get())) {
-                bool have = std::any_of(b->fixes.begin(), b->fixes.end(), [&](const auto& f) { return f->col == bc; });
+                bool have = std::any_of(b->colliders.begin(), b->colliders.end(), [&](const auto& f) { return f->col == bc; });
                 if (have) continue;
-                b->fixes.push_back(std::make_unique<Fix>(Fix{bc, b, ++serial}));
+                b->colliders.push_back(std::make_unique<Collider>(Collider{bc, b, ++serial}));
                 bySerial[serial] = bc;
                 if (bc->isTrigger) b->hasTrigger = true;
             }
-        bool shell = b->rb && std::all_of(b->fixes.begin(), b->fixes.end(), [](const auto& f) { return f->col->isTrigger; });
+        bool shell = b->rb && std::all_of(b->colliders.begin(), b->colliders.end(), [](const auto& f) { return f->col->isTrigger; });
         if (shell != b->projectile) {
             b->projectile = shell;
             b->synced = o->transform().position();
@@ -73,7 +73,7 @@ void Impl::discover() {
 
 // A still solid box on the grid's lines goes into the cells it covers, on the lines exactly; any
 // other still box into the flat list.
-void Impl::file(Fix& f) {
+void Impl::file(Collider& f) {
     stillCategories |= f.col->category;
     physics_grid::Block k;
     if (!f.col->isTrigger && cells.covers(boxOf(f, {0, 0}), k)) {
@@ -89,12 +89,12 @@ void Impl::file(Fix& f) {
     loose.push_back(&f);
 }
 
-void Impl::unfile(Fix& f) {
+void Impl::unfile(Collider& f) {
     if (f.inCells) {
         cells.remove(&f, f.cells);
         f.inCells = false;
     } else if (f.loose >= 0) {
-        Fix* last = loose.back();
+        Collider* last = loose.back();
         loose[static_cast<std::size_t>(f.loose)] = last;
         last->loose = f.loose;
         loose.pop_back();
@@ -102,7 +102,7 @@ void Impl::unfile(Fix& f) {
     }
 }
 
-void Impl::dropFixture(Fix& f) {
+void Impl::dropCollider(Collider& f) {
     if (f.owner->still && f.live) unfile(f);
     f.live = false;
 }
@@ -112,19 +112,19 @@ void Impl::refileAll() {
     loose.clear();
     for (Body* b : order) {
         if (b->gone || !b->still) continue;
-        for (auto& f : b->fixes) f->live = false, f->inCells = false, f->loose = -1;
+        for (auto& f : b->colliders) f->live = false, f->inCells = false, f->loose = -1;
         b->version = 0;
         if (!b->queued) restless.push_back(b);
         b->queued = true;
     }
 }
 
-void Impl::syncFixtures(Body& b) {
+void Impl::syncColliders(Body& b) {
     bool objActive = b.obj->activeInHierarchy() && !b.obj->isDestroyed();
     Vec3 wc = b.obj->transform().position();
     Vec2 origin = b.still ? Vec2{0, 0} : Vec2{wc.x, wc.y};
-    for (auto& fp : b.fixes) {
-        Fix& f = *fp;
+    for (auto& fp : b.colliders) {
+        Collider& f = *fp;
         bool want = objActive && f.col->enabled();
         Vec2 half = f.col->worldHalfExtents();
         Vec2 c = f.col->worldCenter();
@@ -134,9 +134,9 @@ void Impl::syncFixtures(Body& b) {
             physics_grid::Block k;
             bool same = cells.covers(Box{off, half}, k) && k.c0 == f.cells.c0 && k.r0 == f.cells.r0 &&
                         k.c1 == f.cells.c1 && k.r1 == f.cells.r1;
-            if (!want || !same) dropFixture(f);
+            if (!want || !same) dropCollider(f);
         } else if (f.live && (!want || !(half == f.half) || !(off == f.off))) {
-            dropFixture(f);
+            dropCollider(f);
         }
         if (!want || f.live || half.x <= 0 || half.y <= 0) continue;
         f.live = true;
@@ -150,7 +150,7 @@ void Impl::syncFixtures(Body& b) {
         }
     }
     if (b.still)
-        for (auto& f : b.fixes) stillCategories |= f->col->category;
+        for (auto& f : b.colliders) stillCategories |= f->col->category;
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
@@ -158,7 +158,7 @@ void Impl::syncBody(Body& b) {
     std::uint64_t v = b.obj->transform().chainVersion();
     if (v != b.version) {
         b.version = v;
-        syncFixtures(b);
+        syncColliders(b);
         Vec3 p = b.obj->transform().position();
         if (!b.still && !(p == b.synced)) {
             b.lastMove = {p.x - b.synced.x, p.y - b.synced.y};
@@ -176,7 +176,7 @@ void Impl::pushTanksUnder(const Box& box) {
     for (Body* b : moving) {
         if (!isMover(*b)) continue;
         Vec2 at = bodyPos(*b);
-        for (const auto& f : b->fixes)
+        for (const auto& f : b->colliders)
             if (isSolid(*f) && near(boxOf(*f, at), box, 0)) b->pushDue = true;
     }
 }
@@ -257,9 +257,9 @@ void Impl::objectGone(GameObject* obj) {
     auto it = bodies.find(obj->id());
     if (it == bodies.end()) return;
     Body* b = it->second.get();
-    for (auto& f : b->fixes) {
+    for (auto& f : b->colliders) {
         bySerial.erase(f->serial);
-        dropFixture(*f);
+        dropCollider(*f);
     }
     b->gone = true;
     graveyard.push_back(std::move(it->second));

@@ -8,8 +8,8 @@ using Impl = PhysicsWorld::Impl;
 // Calls fn(box) for every still solid box that the solid box f meets and that overlaps or touches
 // the area a.
 template <class Fn>
-void Impl::forStillSolids(const Fix& f, const Box& a, Fn fn) {
-    forStill(a, 0, [&](const Fix& o) {
+void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
+    forStill(a, 0, [&](const Collider& o) {
         if (o.col->isTrigger || !meets(f.col, o.col)) return;
         Box ob = boxOf(o);
         if (near(a, ob, 0)) fn(ob);
@@ -22,8 +22,8 @@ void Impl::forStillSolids(const Fix& f, const Box& a, Fn fn) {
 float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     constexpr float kGraze = 0.005f;
     float free = want;
-    for (const auto& fp : b.fixes) {
-        Fix& f = *fp;
+    for (const auto& fp : b.colliders) {
+        Collider& f = *fp;
         if (!isSolid(f)) continue;
         Box a = boxOf(f, p);
         Box ahead = a;
@@ -53,8 +53,8 @@ Vec2 Impl::pushOutOfStill(Body& b) {
     Vec2 total{};
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
-        for (const auto& fp : b.fixes) {
-            Fix& f = *fp;
+        for (const auto& fp : b.colliders) {
+            Collider& f = *fp;
             if (!isSolid(f)) continue;
             Vec2 p = bodyPos(b);
             Vec2 shift{};
@@ -90,7 +90,7 @@ void Impl::separateMovers(bool onlyMoved) {
     std::vector<Box> outline(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (const auto& f : b.fixes) {
+        for (const auto& f : b.colliders) {
             if (!isSolid(*f)) continue;
             Box x = boxOf(*f, p);
             lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
@@ -119,11 +119,11 @@ void Impl::separateMovers(bool onlyMoved) {
 }
 
 bool Impl::partPair(Body& A, Body& B) {
-    for (const auto& fixA : A.fixes) {
-        const Fix& fa = *fixA;
+    for (const auto& fixA : A.colliders) {
+        const Collider& fa = *fixA;
         if (!isSolid(fa)) continue;
-        for (const auto& fixB : B.fixes) {
-            const Fix& fb = *fixB;
+        for (const auto& fixB : B.colliders) {
+            const Collider& fb = *fixB;
             if (!isSolid(fb) || !meets(fa.col, fb.col)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);

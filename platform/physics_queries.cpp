@@ -11,7 +11,7 @@ struct Nearest {
     BoxCollider2D* col = nullptr;
     float t = 0;
     std::uint64_t serial = 0;
-    void offer(const Impl::Fix& f, float t0) {
+    void offer(const Impl::Collider& f, float t0) {
         if (t0 < 0) return;
         if (!col || t0 < t - 1e-6f || (std::fabs(t0 - t) <= 1e-6f && f.serial < serial)) {
             col = f.col;
@@ -53,15 +53,15 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     RaycastHit best;
     if ((d.x == 0 && d.y == 0) || maxDistance <= 0) return best;
     Nearest near;
-    auto sees = [&](const Impl::Fix& f) {
+    auto sees = [&](const Impl::Collider& f) {
         return f.live && (f.col->category & mask) && (hitTriggers || !f.col->isTrigger) && f.col->enabled();
     };
-    auto look = [&](const Impl::Fix& f) {
+    auto look = [&](const Impl::Collider& f) {
         if (sees(f)) near.offer(f, rayEntry(origin, d, maxDistance, Impl::boxOf(f)));
     };
-    for (const Impl::Fix* f : I.loose) look(*f);
+    for (const Impl::Collider* f : I.loose) look(*f);
     for (const Impl::Body* s : I.moving)
-        for (const auto& f : s->fixes) look(*f);
+        for (const auto& f : s->colliders) look(*f);
     const auto& g = I.cells;
     float enter = 0, leave = 0;
     Vec2 lo = g.origin();
@@ -72,7 +72,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
         // A ray along a cell line looks at the cells on both sides of it.
         constexpr float kLine = 1e-4f;
         ++I.look;
-        auto lookOnce = [&](Impl::Fix* f) {
+        auto lookOnce = [&](Impl::Collider* f) {
             if (f->seen == I.look) return;
             f->seen = I.look;
             look(*f);
@@ -125,10 +125,10 @@ std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExten
     for (Impl::Body* bp : I.order) {
         Impl::Body& b = *bp;
         if (b.gone) continue;
-        I.syncFixtures(b);
+        I.syncColliders(b);
         Vec3 p = b.obj->transform().position();
         Vec2 at = b.still ? Vec2{0, 0} : Vec2{p.x, p.y};
-        for (auto& f : b.fixes)
+        for (auto& f : b.colliders)
             if (f->live && (f->col->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
     }
     return out;

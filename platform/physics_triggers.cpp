@@ -27,7 +27,7 @@ void Impl::sweepTriggers() {
         if (!inPlay(*s)) continue;
         Vec2 at = bodyPos(*s);
         s->firstArea = static_cast<int>(sweepAreas.size());
-        for (auto& of : s->fixes)
+        for (auto& of : s->colliders)
             if (of->live) {
                 sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
                 areaCategories |= of->col->category;
@@ -37,8 +37,8 @@ void Impl::sweepTriggers() {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
         if (!b.still && !inPlay(b)) continue;
-        for (auto& fp : b.fixes) {
-            Fix& f = *fp;
+        for (auto& fp : b.colliders) {
+            Collider& f = *fp;
             if (!f.live || !f.col->isTrigger) continue;
             Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
             // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
@@ -50,7 +50,7 @@ void Impl::sweepTriggers() {
                       {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
             hits.clear();
             if (f.col->mask & stillCategories) {
-                forStill(swept, kFarClear, [&](const Fix& other) {
+                forStill(swept, kFarClear, [&](const Collider& other) {
                     if (other.owner == f.owner || !meets(f.col, other.col)) return;
                     float t = timeOfImpact(start, move, boxOf(other));
                     if (t >= 0) hits.push_back({other.serial, t});
@@ -87,7 +87,7 @@ void Impl::sweepTriggers() {
                 if (b.firstArea >= 0) {
                     Vec2 stopped = bodyPos(b);
                     for (auto k = static_cast<std::size_t>(b.firstArea); k < sweepAreas.size() && sweepAreas[k].body == &b; ++k)
-                        for (auto& of : b.fixes)
+                        for (auto& of : b.colliders)
                             if (of->serial == sweepAreas[k].serial) sweepAreas[k].box = boxOf(*of, stopped);
                 }
             }

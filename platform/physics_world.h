@@ -23,7 +23,7 @@
 
 struct PhysicsWorld::Impl {
     struct Body;
-    struct Fix {
+    struct Collider {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;  // the order colliders were taken in: it breaks a ray's ties
@@ -35,13 +35,13 @@ struct PhysicsWorld::Impl {
         bool inCells = false;
         physics_grid::Block cells{};
         int loose = -1;
-        std::uint32_t seen = 0;  // the last look that met it: a box over several cells counts once
+        std::uint64_t seen = 0;  // the last look that met it: a box over several cells counts once
     };
     struct Body {
         GameObject* obj;
         Rigidbody2D* rb = nullptr;
         Vec2 at{}, vel{};  // a shell's place and velocity
-        std::vector<std::unique_ptr<Fix>> fixes;
+        std::vector<std::unique_ptr<Collider>> colliders;
         Vec3 synced{};
         Vec2 stepStart{};
         Vec2 lastMove{};            // how far scripts and its velocity moved it since the last step
@@ -58,10 +58,10 @@ struct PhysicsWorld::Impl {
         int firstArea = -1;         // its first entry in the sweep's list of moving areas
     };
 
-    physics_grid::Grid<Fix> cells;
-    std::vector<Fix*> loose;            // the still boxes that are not in the cells
+    physics_grid::Grid<Collider> cells;
+    std::vector<Collider*> loose;       // the still boxes that are not in the cells
     std::uint16_t stillCategories = 0;  // every category a still box has had
-    std::uint32_t look = 0;             // counts the looks over still boxes, for Fix::seen
+    std::uint64_t look = 0;             // counts the looks over still boxes, for Collider::seen
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by object id
     std::vector<Body*> order;    // every body, in the order they were seen
@@ -102,44 +102,44 @@ struct PhysicsWorld::Impl {
     }
     // Whether the body has any box in play.
     static bool inPlay(const Body& b) {
-        return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return f->live; });
+        return std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return f->live; });
     }
-    static physics_boxes::Box boxOf(const Fix& f, Vec2 bodyPos) {
+    static physics_boxes::Box boxOf(const Collider& f, Vec2 bodyPos) {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
-    static physics_boxes::Box boxOf(const Fix& f) { return boxOf(f, bodyPos(*f.owner)); }
-    static bool isSolid(const Fix& f) { return f.live && !f.col->isTrigger; }
+    static physics_boxes::Box boxOf(const Collider& f) { return boxOf(f, bodyPos(*f.owner)); }
+    static bool isSolid(const Collider& f) { return f.live && !f.col->isTrigger; }
     // A moving body with solid boxes in play: a tank.
     static bool isMover(const Body& b) {
         return b.rb && !b.still && !b.projectile &&
-               std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return isSolid(*f); });
+               std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return isSolid(*f); });
     }
 
-    // Calls fn(Fix&) once for every still box in play that overlaps or touches `area` (within
+    // Calls fn(Collider&) once for every still box in play that overlaps or touches `area` (within
     // `margin`): those of the cells under it, then those of the flat list. Not to be nested.
     template <class Fn>
     void forStill(const physics_boxes::Box& area, float margin, Fn fn) {
         ++look;
         if (cells.on()) {
-            cells.forEach(cells.under(area, margin), [&](Fix* f) {
+            cells.forEach(cells.under(area, margin), [&](Collider* f) {
                 if (f->seen == look) return;
                 f->seen = look;
                 fn(*f);
             });
         }
-        for (Fix* f : loose)
+        for (Collider* f : loose)
             if (physics_boxes::near(area, boxOf(*f), margin)) fn(*f);
     }
 
     // Bodies (physics_bodies.cpp).
     void compact();
     void discover();
-    void syncFixtures(Body& b);
+    void syncColliders(Body& b);
     void syncBody(Body& b);
     void syncBodies();
-    void file(Fix& f);
-    void unfile(Fix& f);
-    void dropFixture(Fix& f);
+    void file(Collider& f);
+    void unfile(Collider& f);
+    void dropCollider(Collider& f);
     void refileAll();
     void moveShells(float dt);
     void moveMovers(float dt);
@@ -151,7 +151,7 @@ struct PhysicsWorld::Impl {
 
     // Parting (physics_parting.cpp).
     template <class Fn>
-    void forStillSolids(const Fix& f, const physics_boxes::Box& a, Fn fn);
+    void forStillSolids(const Collider& f, const physics_boxes::Box& a, Fn fn);
     float room(Body& b, Vec2 p, int k, float s, float want);
     Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
