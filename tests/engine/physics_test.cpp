@@ -410,7 +410,7 @@ TEST_P(Physics, AWallIsMetWhereItsLastChangePutIt) {
     auto* c = w->AddComponent<BoxCollider2D>();
     c->size = {0.24f, 0.24f};
     c->category = Layer::Wall;
-    // A column of more walls than one shared body holds, one on each row further up.
+    // A column of many walls, one on each row further up (the upper ones beyond the cells).
     std::vector<GameObject*> column;
     for (int i = 0; i < 150; ++i) column.push_back(wall("column", {1, 1.0f + i * 0.24f}, {0.24f, 0.24f}));
     Engine::get().Awaken(row);
@@ -518,8 +518,8 @@ TEST_P(Physics, ABodyMovingByVelocityIsStoppedByAWall) {
     EXPECT_NEAR(tank->GetComponent<Rigidbody2D>()->velocity().y, 0.5f, 1e-4);
 }
 
-// Shells and tanks keep the walls near them from one look to the next: a wall that comes into
-// the way or leaves it close before them, after they set off, is met, or not met, all the same.
+// A wall that comes into the way of a shell or a tank, or leaves it, close before them and after
+// they set off, is met, or not met, all the same.
 TEST_P(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) {
     const Vec2 shellWall{0.34f, 0}, tankWall{0.04f, 2};  // left faces 0.22 and -0.08
     for (bool made : {true, false}) {
@@ -529,7 +529,7 @@ TEST_P(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) 
         auto build = [&] {
             walls = {wall("wall", shellWall, {0.24f, 0.24f}), wall("wall", tankWall, {0.24f, 0.24f})};
         };
-        wall("far", {5, 5}, {0.24f, 0.24f});  // the tree holds walls from the start
+        wall("far", {5, 5}, {0.24f, 0.24f});  // walls stand from the start
         if (!made) build();
         GameObject* s = shell("shell", {0, 0}, {1.5f, 0});
         GameObject* tank = solidTank("tank", {-0.4f, 2});
