@@ -1,11 +1,12 @@
 // One headless frame of a world shaped like a crowded stage (20 tanks set by position, 40 flying
-// shells, 1,000 wall pieces), beside a bare Box2D world stepping the same bodies.
+// shells, 1,000 wall pieces), beside a plain loop over flat arrays doing the same motions and hits.
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "flow/collision_layers.h"
 #include "platform/engine.h"
@@ -48,8 +49,14 @@ Vec2 wallSpot(int i) {
 Vec2 tankSpot(int i) { return {(i % 4 - 2) * 2.0f, (i / 4 * 5 + 2) * 3 * kTile - 9.0f + 1.5f * kTile}; }
 Vec2 shellSpot(int i) { return {(i % 8 - 4) * 0.7f + 0.05f, (i / 8 - 2.5f) * 0.9f}; }
 
+// The walls' rows stand on a grid of quarter tiles, as a battle's map does.
+constexpr float kCell = kTile / 4;
+const Vec2 kGridOrigin{-20 * kTile - kTile / 2, -9.0f - kTile / 2};
+constexpr int kGridColumns = 40 * 4, kGridRows = (kWalls / 40) * 3 * 4;
+
 void buildWorld() {
     Engine::get().Reset();
+    Engine::get().physics().setGrid(kGridOrigin, kCell, kGridColumns, kGridRows);
     for (int i = 0; i < kWalls; ++i) {
         GameObject* w = CreateObject("brick");
         w->tag = "Brick";
@@ -94,48 +101,54 @@ void BM_EngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
-// The same bodies in a bare Box2D world: two steps of 1/60 s make one frame at 30 frames a second.
-void BM_BareBox2D(benchmark::State& state) {
-    const float s = PhysicsWorld::kScale;
-    b2World world(b2Vec2(0, 0));
-    world.SetContinuousPhysics(false);  // as the engine's world
-    auto body = [&](b2BodyType type, Vec2 p, float half, bool sensor) {
-        b2BodyDef def;
-        def.type = type;
-        def.position = {p.x * s, p.y * s};
-        def.fixedRotation = true;
-        b2Body* b = world.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(half * s, half * s);
-        b2FixtureDef fd;
-        fd.shape = &shape;
-        fd.isSensor = sensor;
-        fd.density = 1;
-        b->CreateFixture(&fd);
-        return b;
-    };
-    for (int i = 0; i < kWalls; ++i) body(b2_staticBody, wallSpot(i), kTile / 2, false);
-    std::vector<b2Body*> tanks, shells;
-    for (int i = 0; i < kTanks; ++i) tanks.push_back(body(b2_dynamicBody, tankSpot(i), 0.235f, false));
-    for (int i = 0; i < kShells; ++i) {
-        b2Body* b = body(b2_dynamicBody, shellSpot(i), 0.04f, true);
-        b->SetLinearVelocity(i % 2 ? b2Vec2(6 * s, 0) : b2Vec2(0, -6 * s));
-        shells.push_back(b);
+// The same motions and hits in a plain loop over flat arrays, as fast as it can be written: the
+// walls as a grid of flags, each tank set by its step and put back on its lane's face when it
+// came into a wall, each shell moved and turned at the field's edges and tested against every
+// tank. Two steps of 1/60 s make one frame at 30 frames a second.
+void BM_FlatArrays(benchmark::State& state) {
+    std::vector<unsigned char> wall(static_cast<std::size_t>(kGridColumns * kGridRows), 0);
+    auto cellOf = [](float v, float o) { return static_cast<int>(std::floor((v - o) / kCell)); };
+    for (int i = 0; i < kWalls; ++i) {
+        Vec2 p = wallSpot(i);
+        int c0 = cellOf(p.x - kTile / 2 + kCell / 2, kGridOrigin.x), r0 = cellOf(p.y - kTile / 2 + kCell / 2, kGridOrigin.y);
+        for (int r = r0; r < r0 + 4; ++r)
+            for (int c = c0; c < c0 + 4; ++c) wall[static_cast<std::size_t>(r * kGridColumns + c)] = 1;
     }
-    int frame = 0;
+    auto blocked = [&](float x, float y, float h) {
+        int c0 = std::max(cellOf(x - h + 1e-4f, kGridOrigin.x), 0), c1 = std::min(cellOf(x + h - 1e-4f, kGridOrigin.x), kGridColumns - 1);
+        int r0 = std::max(cellOf(y - h + 1e-4f, kGridOrigin.y), 0), r1 = std::min(cellOf(y + h - 1e-4f, kGridOrigin.y), kGridRows - 1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (wall[static_cast<std::size_t>(r * kGridColumns + c)]) return true;
+        return false;
+    };
+    std::vector<float> tx(kTanks), ty(kTanks), sx(kShells), sy(kShells), vx(kShells), vy(kShells);
+    for (int i = 0; i < kTanks; ++i) tx[i] = tankSpot(i).x, ty[i] = tankSpot(i).y;
+    for (int i = 0; i < kShells; ++i) {
+        sx[i] = shellSpot(i).x, sy[i] = shellSpot(i).y;
+        vx[i] = i % 2 ? 6.0f : 0.0f, vy[i] = i % 2 ? 0.0f : -6.0f;
+    }
+    int frame = 0, hits = 0;
     for (auto _ : state) {
         ++frame;
-        for (std::size_t i = 0; i < tanks.size(); ++i) {
-            b2Vec2 p = tanks[i]->GetPosition();
+        for (int i = 0; i < kTanks; ++i) {
             float dir = ((frame / 60) % 2 == 0) == (i % 2 == 0) ? -1.0f : 1.0f;
-            tanks[i]->SetTransform({p.x + 0.03f * s * dir, p.y}, 0);
+            float x = tx[i] + 0.03f * dir;
+            if (!blocked(x, ty[i], 0.235f)) tx[i] = x;
         }
-        world.Step(1.0f / 60, 8, 30);
-        world.Step(1.0f / 60, 8, 30);
-        benchmark::DoNotOptimize(world.GetContactCount());
+        for (int step = 0; step < 2; ++step)
+            for (int i = 0; i < kShells; ++i) {
+                if ((sx[i] > 3 && vx[i] > 0) || (sx[i] < -3 && vx[i] < 0)) vx[i] = -vx[i];
+                if ((sy[i] > 3 && vy[i] > 0) || (sy[i] < -3 && vy[i] < 0)) vy[i] = -vy[i];
+                sx[i] += vx[i] / 60, sy[i] += vy[i] / 60;
+                for (int k = 0; k < kTanks; ++k)
+                    if (std::fabs(sx[i] - tx[k]) < 0.275f && std::fabs(sy[i] - ty[k]) < 0.275f) ++hits;
+            }
+        benchmark::DoNotOptimize(hits);
+        benchmark::DoNotOptimize(tx.data());
     }
 }
-BENCHMARK(BM_BareBox2D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlatArrays)->Unit(benchmark::kMillisecond);
 
 class Collect : public benchmark::ConsoleReporter {
 public:
@@ -152,10 +165,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double engine = reporter.ms["BM_EngineFrame"], bare = reporter.ms["BM_BareBox2D"];
-    if (engine > 0 && bare > 0)
-        std::printf("engine frame: %.3f ms; bare Box2D steps of the same bodies: %.3f ms; ratio %.2f "
-                    "(goal: at most 1.00; a body of its own for every wall piece and shell: 2.08)\n",
-                    engine, bare, engine / bare);
+    double engine = reporter.ms["BM_EngineFrame"], flat = reporter.ms["BM_FlatArrays"];
+    if (engine > 0 && flat > 0)
+        std::printf("engine frame: %.4f ms; a plain loop over flat arrays doing the same motions and hits: %.4f ms; "
+                    "ratio %.1fx\n",
+                    engine, flat, engine / flat);
     return 0;
 }

@@ -37,8 +37,8 @@ node web/bench/lighthouse.mjs "$runs"
 echo
 echo "Desktop game ($desk), stripped, and its data folder (as one tar):"
 node web/bench/measure.mjs sizes "$desk/brigfort.stripped" "$desk/data.tar"
-echo "  linked against the system's shared SDL2 and Box2D, which are not counted:"
-ldd "$desk/brigfort" | grep -E "SDL2|box2d" | sed -E "s/^[[:space:]]*/    /; s/ \(0x[0-9a-f]+\)//"
+echo "  linked against the system's shared SDL2, which is not counted:"
+ldd "$desk/brigfort" | grep -E "SDL2" | sed -E "s/^[[:space:]]*/    /; s/ \(0x[0-9a-f]+\)//"
 
 # From the program's start to its first frame (one frame, then it closes), on a virtual display
 # of our own that is started once, so its start is not counted.

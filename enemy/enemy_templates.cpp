@@ -85,7 +85,6 @@ void buildTank(GameObject& o, int type) {
     const TypeValues& v = kTypes[static_cast<std::size_t>(type - 1)];
     o.tag = "Bot";
     auto* rb = o.AddComponent<Rigidbody2D>();
-    rb->type = Rigidbody2D::Type::Dynamic;
     rb->freezeRotation = true;
 
     auto* r = o.AddComponent<SpriteRenderer>();
@@ -141,7 +140,6 @@ TemplateRef enemyTemplate(int type) {
 TemplateRef enemyShellTemplate() {
     static const TemplateRef t = makeTemplate("EnemyShell", [](GameObject& o) {
         auto* rb = o.AddComponent<Rigidbody2D>();
-        rb->type = Rigidbody2D::Type::Dynamic;
         rb->freezeRotation = true;
         auto* box = o.AddComponent<BoxCollider2D>();
         box->size = {kShellBox, kShellBox};

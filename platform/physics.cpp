@@ -7,14 +7,14 @@
 
 using namespace physics_boxes;
 
-// What moves is moved by this layer (a kinematic body with solid boxes excepted), so Box2D's own
-// continuous collision would only cost time.
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { clear(); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::clear() {
-    impl_ = std::make_unique<Impl>();
-    impl_->world.SetContinuousPhysics(false);
+void PhysicsWorld::clear() { impl_ = std::make_unique<Impl>(); }
+
+void PhysicsWorld::setGrid(Vec2 origin, float cellSize, int columns, int rows) {
+    impl_->cells.reset(origin, cellSize, columns, rows);
+    impl_->refileAll();
 }
 
 void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.emplace_back(obj, obj->id()); }
@@ -26,11 +26,6 @@ void PhysicsWorld::step(float dt) {
     I.compact();
     I.discover();
     I.syncBodies();
-    // Box2D's step moves the kinematic bodies and takes in the boxes that came into its tree; with
-    // neither, it has nothing to do.
-    if (I.ownBodies > 0 || I.treeVersion != I.steppedVersion) I.world.Step(dt, velocityIterations, positionIterations);
-    if (I.ownBodies > 0) ++I.treeVersion;  // the step moved their boxes
-    I.steppedVersion = I.treeVersion;
     I.moveShells(dt);
     I.writeBack();
     I.moveMovers(dt);
@@ -51,6 +46,35 @@ void PhysicsWorld::settle() {
 }
 
 void PhysicsWorld::dispatchTriggers() { impl_->dispatchTriggers(); }
+
+// ---------------------------------------------------------------- the grid's cells
+
+bool PhysicsWorld::hasGrid() const { return impl_->cells.on(); }
+int PhysicsWorld::gridColumns() const { return impl_->cells.columns(); }
+int PhysicsWorld::gridRows() const { return impl_->cells.rows(); }
+
+bool PhysicsWorld::cellAt(Vec2 point, GridCell& cell) const {
+    return impl_->cells.cellOf(point, cell.column, cell.row);
+}
+
+bool PhysicsWorld::cellHolds(GridCell cell, std::uint16_t mask) const {
+    const auto& g = impl_->cells;
+    if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return false;
+    bool held = false;
+    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) { held = held || (f->col->category & mask); });
+    return held;
+}
+
+int PhysicsWorld::cellColliders(GridCell cell, BoxCollider2D** out, int max) const {
+    const auto& g = impl_->cells;
+    if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return 0;
+    int n = 0;
+    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) {
+        if (n < max) out[n] = f->col;
+        ++n;
+    });
+    return n;
+}
 
 // ---------------------------------------------------------------- components
 

@@ -1,12 +1,49 @@
-// 2D physics on Box2D: bodies, box colliders as solid bodies or trigger areas, trigger-enter calls,
-// ray casts and collision layers.
-//
-// Scripts set positions directly; solid overlaps are undone by the physics step, which pushes the
-// moving body back out. Inside this layer world units are scaled by kScale so that the game's small
-// sizes (a map tile is 0.24 units) sit where Box2D is tuned to work, and every box is built with its
-// skin inside the requested size, so that two boxes that touch exactly do not push each other.
-// Trigger areas that move by velocity are swept over their path in each step: a fast shell meets a
-// thin piece it would otherwise jump over, and stops where it first touched it.
+/*
+  physics.h: the engine's 2D physics.
+
+  What it offers
+  --------------
+  Rigidbody2D    a body: a velocity and a rotation lock. An object with one moves; an object
+                 without one stands still.
+  BoxCollider2D  an axis-aligned box on an object, either solid or a trigger area, with a
+                 category (one bit of 16) and a mask (the bits it meets).
+  Trigger calls  Script::OnTriggerEnter2D(other) on both objects when a contact begins.
+  Ray casts      Physics2D::Raycast: the first collider met along a ray.
+
+  Where the boxes live
+  --------------------
+  A map is a grid of square cells (PhysicsWorld::setGrid, by whoever builds a map). A solid box
+  of an object that stands still and whose sides lie on the grid's lines (a wall, a tile, a piece
+  of one) is written into the cells it covers: each cell lists what stands there, so a question
+  about a place looks at the few cells under it, whatever the number of walls. Every other box
+  (what moves, trigger areas, a box off the grid's lines or beyond its edge) is in a flat list;
+  a battle has a few dozen of those. Without a grid, every box is in the flat list.
+
+  What a fixed step does (PhysicsWorld::step)
+  -------------------------------------------
+  1. Objects that gained a body or a collider are taken in; boxes are brought to their objects.
+     A still object is read again only when its transform (or an ancestor's) changed, activity
+     and enabling included (Transform::watchForPhysics).
+  2. A body made of trigger areas alone (a shell) moves by its velocity, at most kMaxTravel a
+     step.
+  3. A body with a solid box (a tank) is set by its script or moved by its velocity; when it
+     moved, or a still solid box came onto it, it is pushed out of the still solid boxes it
+     overlaps, each along the axis of least overlap. When both overlaps are the same (a tank one
+     step off a lane that drives into a wall's corner) it slides across the way it came, round
+     the corner. A velocity loses the part that went into a wall.
+  4. Two solid bodies that overlap are parted along the axis that needs the least travel, each
+     going its share by mass (the heavier less) but never further than the room before it up to
+     a still solid box: no meeting of tanks pushes one into a wall.
+  5. Each trigger area is swept over the path it moved in the step, so a fast shell meets a thin
+     piece it would have jumped over; a shell is put back where it first touched. A pair that did
+     not overlap after the last step and does now begins a contact.
+
+  Boxes that overlap by less than kTouch only touch: a box a hair under a corridor's width fits it.
+  While time stands still the engine calls settle() instead of step(): steps 3 and 4 by position
+  alone, with nothing moving by velocity and no contact beginning.
+
+  Units are world units; rotations are quarter turns and mirrors, so every box stays axis aligned.
+*/
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,20 +51,18 @@
 
 #include "platform/scene.h"
 
-// A collider's category is one bit of 16 and its mask the bits it meets; a pair of colliders meets
-// when each one's category is in the other's mask. The game names the bits.
+/* Collision layers: a pair of colliders meets when each one's category is in the other's mask.
+   The game names the bits. */
 namespace Physics2D {
 constexpr std::uint16_t kFirstLayer = 1 << 0;
 constexpr std::uint16_t kEveryLayer = 0xFFFF;
 }  // namespace Physics2D
 
+/* A body that moves: by its script setting its place, or by its velocity (world units a second). */
 class Rigidbody2D : public Component {
 public:
-    enum class Type { Dynamic, Kinematic };
-    Type type = Type::Dynamic;
     bool freezeRotation = true;  // the game's bodies never rotate by physics
-    // Mass of the body; the heavier of two overlapping bodies is pushed less.
-    float mass = 1;
+    float mass = 1;              // of two overlapping bodies, the heavier is pushed less
 
     Vec2 velocity() const;
     void setVelocity(Vec2 v);
@@ -37,19 +72,21 @@ private:
     Vec2 velocity_{};
 };
 
+/* A box of `size` centred `offset` from its object, turned and scaled with it. */
 class BoxCollider2D : public Component {
 public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
-    bool isTrigger = false;
+    bool isTrigger = false;  // a trigger area reports contacts and stops nothing
     std::uint16_t category = Physics2D::kFirstLayer;
     std::uint16_t mask = Physics2D::kEveryLayer;
 
-    // World-space box, axis aligned (the game's rotations are quarter turns and mirrors).
+    /* World-space box, axis aligned (the game's rotations are quarter turns and mirrors). */
     Vec2 worldCenter() const;
     Vec2 worldHalfExtents() const;
 };
 
+/* What a ray cast met: no collider when it met nothing. */
 struct RaycastHit {
     BoxCollider2D* collider = nullptr;
     Vec2 point{};
@@ -58,40 +95,64 @@ struct RaycastHit {
     GameObject* gameObject() const { return collider ? collider->gameObject() : nullptr; }
 };
 
+/* A place on a grid: column and row counted from its lower left cell. */
+struct GridCell {
+    int column = 0, row = 0;
+};
+
 class PhysicsWorld {
 public:
-    static constexpr float kScale = 10.0f;  // Box2D units per world unit
+    static constexpr float kTouch = 1e-4f;      // world units: boxes overlapping by less only touch
+    static constexpr float kMaxTravel = 0.2f;   // world units: the most a body moves by velocity in a step
+
     PhysicsWorld();
     ~PhysicsWorld();
 
-    // One fixed step: bring bodies to their objects, step, write moved bodies back, find the
-    // trigger contacts that began.
+    /* The map's grid: `columns` x `rows` square cells of `cellSize`, the lower left corner of the
+       first at `origin`. Boxes already in the world are filed anew. A size of 0 takes the grid away. */
+    void setGrid(Vec2 origin, float cellSize, int columns, int rows);
+
+    /* One fixed step of dt seconds (see above), then dispatchTriggers() for its contacts. */
     void step(float dt);
-    // Undoes the solid overlaps of bodies that scripts moved since the last step, as the step
-    // would, but with no time passing: nothing moves by velocity and no contact begins. The
-    // engine calls it while time stands still, so that walls stop a step that runs on in a pause.
+    /* Steps 3 and 4 of a step by position alone, for what scripts moved while time stands still. */
     void settle();
-    // Trigger-enter calls for the contacts that began in the last step.
+    /* Trigger-enter calls for the contacts that began in the last step. */
     void dispatchTriggers();
+
+    /* The first collider whose category is in `mask` along the ray from `origin` in `direction`
+       (any length), up to `maxDistance`; a box around the origin is met at distance 0, and a ray
+       along the seam of two touching boxes meets them. Ties go to the collider taken in first.
+       Trigger areas count unless hitTriggers is false. */
     RaycastHit raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Physics2D::kEveryLayer,
                        bool hitTriggers = true);
-    // Every collider that overlaps a box (tests and tools).
+    /* Every collider in play that overlaps a box (tests and tools). */
     std::vector<BoxCollider2D*> overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask = Physics2D::kEveryLayer);
 
+    /* The grid's cells, as the last step left them (a map's reader: the autoplay, the checker). */
+    bool hasGrid() const;
+    int gridColumns() const;
+    int gridRows() const;
+    /* The cell holding a world point; false when the point is off the grid. */
+    bool cellAt(Vec2 point, GridCell& cell) const;
+    /* Whether a solid box whose category is in `mask` stands in the cell. */
+    bool cellHolds(GridCell cell, std::uint16_t mask) const;
+    /* The colliders standing in the cell, the last taken in first: at most `max` of them are
+       written to `out`; returns how many stand there. */
+    int cellColliders(GridCell cell, BoxCollider2D** out, int max) const;
+
+    /* The engine's calls. */
     void objectGone(GameObject* obj);
-    void noteObject(GameObject* obj);  // an object gained a body or a collider
+    void noteObject(GameObject* obj);     // an object gained a body or a collider
     void transformChanged(Transform& t);  // a transform the layer watches changed
-    void clear();
-    int positionIterations = 30;
-    int velocityIterations = 8;
+    void clear();                         // every body, box and the grid away
 
     struct Impl;  // the layer's inside, in platform/physics_world.h
 
 private:
     std::unique_ptr<Impl> impl_;
-    friend class Rigidbody2D;
 };
 
 namespace Physics2D {
+/* PhysicsWorld::raycast of the engine's world. */
 RaycastHit Raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask = Physics2D::kEveryLayer);
 }

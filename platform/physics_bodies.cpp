@@ -1,5 +1,5 @@
-// The physics layer's bodies: finding the objects that have colliders, building their Box2D
-// bodies and fixtures, bringing them to their objects before a step and back after it.
+// The physics layer's bodies: finding the objects that have colliders, filing their boxes in the
+// cells or the flat list, bringing them to their objects before a step and back after it.
 #include <algorithm>
 
 #include "platform/engine.h"
@@ -7,11 +7,6 @@
 
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
-
-bool Impl::isMover(const Body& b) {
-    if (b.still || b.projectile || !b.rb || b.rb->type != Rigidbody2D::Type::Dynamic) return false;
-    return std::any_of(b.fixes.begin(), b.fixes.end(), [](const auto& f) { return isSolid(*f); });
-}
 
 // Drops gone bodies from the step's lists; the full list only now and then, so that ending a
 // whole scene stays linear and a shell gone costs no walk over the walls.
@@ -21,7 +16,7 @@ void Impl::compact() {
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
     shells.erase(std::remove_if(shells.begin(), shells.end(), gone), shells.end());
-    offTree.erase(std::remove_if(offTree.begin(), offTree.end(), gone), offTree.end());
+    moving.erase(std::remove_if(moving.begin(), moving.end(), gone), moving.end());
     if (graveyard.size() < 64 + order.size() / 4) return;
     order.erase(std::remove_if(order.begin(), order.end(), gone), order.end());
     graveyard.clear();
@@ -47,27 +42,24 @@ void Impl::discover() {
         }
         for (auto& c : o->components())
             if (auto* bc = dynamic_cast<BoxCollider2D*>(c.get())) {
-                bool have = std::any_of(b->fixes.begin(), b->fixes.end(), [&](const auto& f) { return f->col == bc; });
+                bool have = std::any_of(b->colliders.begin(), b->colliders.end(), [&](const auto& f) { return f->col == bc; });
                 if (have) continue;
-                b->fixes.push_back(std::make_unique<Fix>(Fix{bc, b, ++serial}));
+                b->colliders.push_back(std::make_unique<Collider>(Collider{bc, b, ++serial}));
                 bySerial[serial] = bc;
                 if (bc->isTrigger) b->hasTrigger = true;
             }
-        bool shell = b->rb && std::all_of(b->fixes.begin(), b->fixes.end(), [](const auto& f) { return f->col->isTrigger; });
+        bool shell = b->rb && std::all_of(b->colliders.begin(), b->colliders.end(), [](const auto& f) { return f->col->isTrigger; });
         if (shell != b->projectile) {
-            // Its boxes are built anew on a Box2D body or off it.
-            for (auto& f : b->fixes) dropFixture(*f);
-            destroyOwnBody(*b);
             b->projectile = shell;
             b->synced = o->transform().position();
-            b->at = toB2({b->synced.x, b->synced.y});
+            b->at = {b->synced.x, b->synced.y};
             if (shell) shells.push_back(b);
             else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
         }
-        bool offTreeBoxes = !b->still && (b->hasTrigger || !ownsBody(*b));
-        if (offTreeBoxes && std::find(offTree.begin(), offTree.end(), b) == offTree.end()) offTree.push_back(b);
+        if (!b->still && std::find(moving.begin(), moving.end(), b) == moving.end()) moving.push_back(b);
         b->version = 0;
-        // Trigger areas are swept every step; a still object without one waits to be told it changed.
+        // Moving bodies and trigger areas are read every step; a still object without one waits to
+        // be told it changed.
         bool poll = !b->still || b->hasTrigger;
         if (poll && !b->polled) polled.push_back(b);
         b->polled = poll;
@@ -79,104 +71,86 @@ void Impl::discover() {
     }
 }
 
-void Impl::dropFixture(Fix& f) {
-    f.live = false;
-    if (!f.fixture) return;
-    treeTouched();
-    if (f.chunk) {
-        f.chunk->body->DestroyFixture(f.fixture);
-        if (--f.chunk->fixtures == 0) {
-            world.DestroyBody(f.chunk->body);
-            chunks.erase(std::find_if(chunks.begin(), chunks.end(), [&](const auto& c) { return c.get() == f.chunk; }));
-        }
-        f.chunk = nullptr;
-    } else {
-        f.owner->body->DestroyFixture(f.fixture);
+// A still solid box on the grid's lines goes into the cells it covers, on the lines exactly; any
+// other still box into the flat list.
+void Impl::file(Collider& f) {
+    stillCategories |= f.col->category;
+    physics_grid::Block k;
+    if (!f.col->isTrigger && cells.covers(boxOf(f, {0, 0}), k)) {
+        Box snapped = cells.boxOf(k);
+        f.off = snapped.c;
+        f.half = snapped.h;
+        f.inCells = true;
+        f.cells = k;
+        cells.add(&f, k);
+        return;
     }
-    f.fixture = nullptr;
+    f.loose = static_cast<int>(loose.size());
+    loose.push_back(&f);
 }
 
-void Impl::syncFixtures(Body& b) {
+void Impl::unfile(Collider& f) {
+    if (f.inCells) {
+        cells.remove(&f, f.cells);
+        f.inCells = false;
+    } else if (f.loose >= 0) {
+        Collider* last = loose.back();
+        loose[static_cast<std::size_t>(f.loose)] = last;
+        last->loose = f.loose;
+        loose.pop_back();
+        f.loose = -1;
+    }
+}
+
+void Impl::dropCollider(Collider& f) {
+    if (f.owner->still && f.live) unfile(f);
+    f.live = false;
+}
+
+// A new grid: every still box is filed again at the next step.
+void Impl::refileAll() {
+    loose.clear();
+    for (Body* b : order) {
+        if (b->gone || !b->still) continue;
+        for (auto& f : b->colliders) f->live = false, f->inCells = false, f->loose = -1;
+        b->version = 0;
+        if (!b->queued) restless.push_back(b);
+        b->queued = true;
+    }
+}
+
+void Impl::syncColliders(Body& b) {
     bool objActive = b.obj->activeInHierarchy() && !b.obj->isDestroyed();
     Vec3 wc = b.obj->transform().position();
     Vec2 origin = b.still ? Vec2{0, 0} : Vec2{wc.x, wc.y};
-    auto makeBody = [&] {
-        if (b.body) return;
-        b2BodyDef def;
-        def.type = b2_kinematicBody;
-        def.fixedRotation = true;
-        def.allowSleep = false;
-        def.gravityScale = 0;
-        def.position = toB2({wc.x, wc.y});
-        b.synced = wc;
-        b.body = world.CreateBody(&def);
-        b.body->SetLinearVelocity(toB2(b.rb->velocity_));
-        ++ownBodies;
-    };
-    for (auto& fp : b.fixes) {
-        Fix& f = *fp;
+    for (auto& fp : b.colliders) {
+        Collider& f = *fp;
         bool want = objActive && f.col->enabled();
         Vec2 half = f.col->worldHalfExtents();
         Vec2 c = f.col->worldCenter();
         Vec2 off{c.x - origin.x, c.y - origin.y};
-        if (f.live && (!want || !(half == f.half) || !(off == f.off))) dropFixture(f);
-        if (want && !f.live && half.x > 0 && half.y > 0 && !b.still && (f.col->isTrigger || !ownsBody(b))) {
-            // Off the tree: the box of a shell or a tank, or a trigger area riding on a kinematic body.
-            if (ownsBody(b)) makeBody();
-            f.live = true;
-            f.half = half;
-            f.off = off;
-            if (!f.col->isTrigger) b.pushDue = true;
-        } else if (want && !f.live && half.x > 0 && half.y > 0) {
-            b2Body* host;
-            if (b.still) {
-                if (chunks.empty() || chunks.back()->fixtures >= kChunkFixtures) {
-                    b2BodyDef def;
-                    def.type = b2_staticBody;
-                    chunks.push_back(std::make_unique<Chunk>());
-                    chunks.back()->body = world.CreateBody(&def);
-                }
-                f.chunk = chunks.back().get();
-                ++f.chunk->fixtures;
-                host = f.chunk->body;
-            } else {
-                makeBody();
-                host = b.body;
-            }
-            b2PolygonShape shape;
-            // The skin lies inside the requested size.
-            float hx = std::max(half.x * S - b2_polygonRadius, 0.001f);
-            float hy = std::max(half.y * S - b2_polygonRadius, 0.001f);
-            shape.SetAsBox(hx, hy, toB2(off), 0);
-            b2FixtureDef fd;
-            fd.shape = &shape;
-            fd.isSensor = f.col->isTrigger;
-            // Density from the body's mass over the area of its solid boxes.
-            float area = 4 * half.x * half.y * S * S;
-            fd.density = b.rb && !f.col->isTrigger && area > 0 ? b.rb->mass / area : (f.col->isTrigger ? 0.0f : 1.0f);
-            fd.friction = 0;
-            fd.restitution = 0;
-            fd.filter.categoryBits = f.col->category;
-            fd.filter.maskBits = f.col->mask;
-            fd.userData.pointer = reinterpret_cast<uintptr_t>(&f);
-            f.fixture = host->CreateFixture(&fd);
-            treeTouched();
-            treeCategories |= f.col->category;
-            f.live = true;
-            f.half = half;
-            f.off = off;
-            if (b.still && !f.col->isTrigger) pushTanksUnder(f.fixture->GetAABB(0));
-        } else if (f.fixture) {
-            b2Filter fl = f.fixture->GetFilterData();
-            if (fl.categoryBits != f.col->category || fl.maskBits != f.col->mask) {
-                fl.categoryBits = f.col->category;
-                fl.maskBits = f.col->mask;
-                f.fixture->SetFilterData(fl);
-                treeTouched();
-                treeCategories |= fl.categoryBits;
-            }
+        if (f.live && f.inCells) {
+            // A box in the cells keeps its place while it stays on the same lines.
+            physics_grid::Block k;
+            bool same = cells.covers(Box{off, half}, k) && k.c0 == f.cells.c0 && k.r0 == f.cells.r0 &&
+                        k.c1 == f.cells.c1 && k.r1 == f.cells.r1;
+            if (!want || !same) dropCollider(f);
+        } else if (f.live && (!want || !(half == f.half) || !(off == f.off))) {
+            dropCollider(f);
+        }
+        if (!want || f.live || half.x <= 0 || half.y <= 0) continue;
+        f.live = true;
+        f.half = half;
+        f.off = off;
+        if (b.still) {
+            file(f);
+            if (!f.col->isTrigger) pushTanksUnder(boxOf(f, {0, 0}));
+        } else if (!f.col->isTrigger) {
+            b.pushDue = true;
         }
     }
+    if (b.still)
+        for (auto& f : b.colliders) stillCategories |= f->col->category;
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
@@ -184,67 +158,56 @@ void Impl::syncBody(Body& b) {
     std::uint64_t v = b.obj->transform().chainVersion();
     if (v != b.version) {
         b.version = v;
-        syncFixtures(b);
+        syncColliders(b);
         Vec3 p = b.obj->transform().position();
-        if (b.body) {
-            b.body->SetAwake(true);
-            if (!(p == b.synced)) {
-                b.body->SetTransform(toB2({p.x, p.y}), 0);
-                treeTouched();
-                b.synced = p;
-                b.moved = true;
-            }
-            bool anyLive = inPlay(b);
-            if (b.body->IsEnabled() != anyLive) {
-                b.body->SetEnabled(anyLive);
-                treeTouched();
-            }
-        } else if (!b.still && !(p == b.synced)) {
+        if (!b.still && !(p == b.synced)) {
             b.lastMove = {p.x - b.synced.x, p.y - b.synced.y};
-            b.at = toB2({p.x, p.y});
+            b.at = {p.x, p.y};
             b.synced = p;
             b.moved = true;
         }
     }
     b.stepStart = {b.synced.x, b.synced.y};
-    if (b.projectile) b.vel = toB2(b.rb->velocity_);
-    else if (b.body) b.body->SetLinearVelocity(toB2(b.rb->velocity_));
+    if (b.projectile) b.vel = b.rb->velocity_;
 }
 
-// A solid still box that appears (or a kinematic one that moved) has the tanks it lands on pushed
-// out at the next step.
-void Impl::pushTanksUnder(const b2AABB& box) {
-    for (Body* b : offTree) {
+// A solid still box that appears has the tanks it lands on pushed out at the next step.
+void Impl::pushTanksUnder(const Box& box) {
+    for (Body* b : moving) {
         if (!isMover(*b)) continue;
         Vec2 at = bodyPos(*b);
-        for (const auto& f : b->fixes)
-            if (isSolid(*f) && b2TestOverlap(aabbOf(boxOf(*f, at)), box)) b->pushDue = true;
+        for (const auto& f : b->colliders)
+            if (isSolid(*f) && near(boxOf(*f, at), box, 0)) b->pushDue = true;
     }
 }
 
-// Moves the shells by their velocities as Box2D moves a body that nothing touches, in its units
-// and with its cap on one step's travel.
+namespace {
+// A velocity cut to the most a body travels in one step.
+Vec2 capped(Vec2 v, float dt) {
+    Vec2 travel = v * dt;
+    float len = std::sqrt(travel.x * travel.x + travel.y * travel.y);
+    return len > PhysicsWorld::kMaxTravel ? v * (PhysicsWorld::kMaxTravel / len) : v;
+}
+}  // namespace
+
+// Moves the shells by their velocities; what they meet on the way the sweep finds.
 void Impl::moveShells(float dt) {
     for (Body* b : shells) {
         if (!inPlay(*b)) continue;
-        b2Vec2 v = b->vel;
-        b2Vec2 travel = dt * v;
-        if (b2Dot(travel, travel) > b2_maxTranslationSquared) v *= b2_maxTranslation / travel.Length();
-        b->at += dt * v;
-        b->vel = v;
+        b->vel = capped(b->vel, dt);
+        b->at = b->at + b->vel * dt;
     }
 }
 
 // Moves the tanks by their velocities (the game's tanks have none: scripts set their places) and
 // pushes each tank that moved, or that a still box came onto, out of the still boxes it is in. A
-// wall stops the part of a velocity that goes into it, as Box2D's solver would.
+// wall stops the part of a velocity that goes into it.
 void Impl::moveMovers(float dt) {
-    for (Body* b : offTree) {
+    for (Body* b : moving) {
         if (!isMover(*b)) continue;
         Vec2 v = b->rb->velocity_;
         if (v.x != 0 || v.y != 0) {
-            b2Vec2 travel = dt * toB2(v);
-            if (b2Dot(travel, travel) > b2_maxTranslationSquared) v = v * (b2_maxTranslation / travel.Length());
+            v = capped(v, dt);
             place(*b, bodyPos(*b) + v * dt);
             b->lastMove = b->lastMove + v * dt;
             b->moved = true;
@@ -270,52 +233,34 @@ void Impl::syncBodies() {
 
 // Moves a body and its object together.
 void Impl::place(Body& b, Vec2 p) {
-    if (b.body) {
-        b.body->SetTransform(toB2(p), 0);
-        treeTouched();
-    }
     b.obj->transform().setPosition({p.x, p.y, b.obj->transform().position().z});
     b.synced = b.obj->transform().position();
     b.version = b.obj->transform().chainVersion();
 }
 
-// Writes the shells and the kinematic bodies that moved back to their objects; a kinematic body's
-// solid boxes push out the tanks they came onto.
+// Writes the shells that moved back to their objects.
 void Impl::writeBack() {
-    for (Body* bp : polled) {
+    for (Body* bp : shells) {
         Body& b = *bp;
-        if (!b.rb || !inPlay(b) || (!b.projectile && !b.body)) continue;
-        Vec2 p = bodyPos(b);
-        b.rb->velocity_ = fromB2(b.projectile ? b.vel : b.body->GetLinearVelocity());
-        Vec3 np{p.x, p.y, b.obj->transform().position().z};
+        if (!inPlay(b)) continue;
+        b.rb->velocity_ = b.vel;
+        Vec3 np{b.at.x, b.at.y, b.obj->transform().position().z};
         if (!(np == b.synced)) {
             b.obj->transform().setPosition(np);
             b.synced = b.obj->transform().position();
             b.version = b.obj->transform().chainVersion();
-            if (b.body)
-                for (const auto& f : b.fixes)
-                    if (f->fixture && !f->col->isTrigger) pushTanksUnder(f->fixture->GetAABB(0));
         }
     }
-}
-
-void Impl::destroyOwnBody(Body& b) {
-    if (!b.body) return;
-    world.DestroyBody(b.body);
-    b.body = nullptr;
-    --ownBodies;
-    treeTouched();
 }
 
 void Impl::objectGone(GameObject* obj) {
     auto it = bodies.find(obj->id());
     if (it == bodies.end()) return;
     Body* b = it->second.get();
-    for (auto& f : b->fixes) {
+    for (auto& f : b->colliders) {
         bySerial.erase(f->serial);
-        if (f->chunk) dropFixture(*f);
+        dropCollider(*f);
     }
-    destroyOwnBody(*b);
     b->gone = true;
     graveyard.push_back(std::move(it->second));
     bodies.erase(it);

@@ -1,18 +1,12 @@
-// Axis-aligned boxes of the physics layer in world units, and the scale to Box2D's units.
+// Axis-aligned boxes of the physics layer in world units and the tests between them.
 #pragma once
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/physics.h"
 
 namespace physics_boxes {
-constexpr float S = PhysicsWorld::kScale;
-inline b2Vec2 toB2(Vec2 v) { return {v.x * S, v.y * S}; }
-inline Vec2 fromB2(b2Vec2 v) { return {v.x / S, v.y / S}; }
-// Boxes overlapping by less than this (world units) only touch.
-constexpr float kTouch = 1e-4f;
+constexpr float kTouch = PhysicsWorld::kTouch;
 
 struct Box { Vec2 c, h; };
 
@@ -20,11 +14,9 @@ inline bool overlaps(const Box& a, const Box& b) {
     return std::fabs(a.c.x - b.c.x) < a.h.x + b.h.x - kTouch && std::fabs(a.c.y - b.c.y) < a.h.y + b.h.y - kTouch;
 }
 
-inline b2AABB aabbOf(const Box& b) {
-    b2AABB a;
-    a.lowerBound = toB2({b.c.x - b.h.x, b.c.y - b.h.y});
-    a.upperBound = toB2({b.c.x + b.h.x, b.c.y + b.h.y});
-    return a;
+// Overlapping or touching, within `margin`.
+inline bool near(const Box& a, const Box& b, float margin) {
+    return std::fabs(a.c.x - b.c.x) <= a.h.x + b.h.x + margin && std::fabs(a.c.y - b.c.y) <= a.h.y + b.h.y + margin;
 }
 
 // Earliest fraction t in [0, 1] of the move d at which box a first overlaps b; -1 when it never does.

@@ -5,25 +5,15 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
-namespace {
-// Round a tank's box, the near list takes in half a tile more on every side: a tank driving
-// straight looks into the tree about once every three frames.
-constexpr float kNearMargin = 0.12f;
-}  // namespace
-
-// Calls fn(box) for every solid box of a still body that the solid box f meets and whose box
-// overlaps the area a, in the order the tree gives them.
+// Calls fn(box) for every still solid box that the solid box f meets and that overlaps or touches
+// the area a.
 template <class Fn>
-void Impl::forStillSolids(Fix& f, const Box& a, Fn fn) {
-    b2AABB q = aabbOf(a);
-    const NearList& n = nearTree(f, q, aabbOf({a.c, {a.h.x + kNearMargin, a.h.y + kNearMargin}}));
-    for (const NearList::Entry& e : n.boxes) {
-        if (!b2TestOverlap(e.fat, q)) continue;  // the tree would not have given it for this box
-        b2Fixture* fx = e.fix->fixture;
-        if (fx->IsSensor() || !meets(f.col, e.fix->col)) continue;  // the tree's solid boxes are all still or kinematic
-        const b2AABB& bb = fx->GetAABB(0);  // the box as built, skin included
-        fn(Box{fromB2(bb.GetCenter()), fromB2(bb.GetExtents())});
-    }
+void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
+    forStill(a, 0, [&](const Collider& o) {
+        if (o.col->isTrigger || !meets(f.col, o.col)) return;
+        Box ob = boxOf(o);
+        if (near(a, ob, 0)) fn(ob);
+    });
 }
 
 // How far, up to `want`, a body at p may move along axis k (0 x, 1 y) in direction s (+1 or
@@ -32,8 +22,8 @@ void Impl::forStillSolids(Fix& f, const Box& a, Fn fn) {
 float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     constexpr float kGraze = 0.005f;
     float free = want;
-    for (const auto& fp : b.fixes) {
-        Fix& f = *fp;
+    for (const auto& fp : b.colliders) {
+        Collider& f = *fp;
         if (!isSolid(f)) continue;
         Box a = boxOf(f, p);
         Box ahead = a;
@@ -56,15 +46,15 @@ float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
 
 // Pushes a body out of the still solid boxes it overlaps, each time along the axis of least
 // overlap, and returns how far it went. When both overlaps are the same (the game's places and
-// steps are whole hundredths, so a tank that comes onto a corner often meets it so), the body
-// slides across the way it came rather than being turned back: a tank a step off a lane that
-// drives into the corner of a wall goes round it.
+// steps are whole hundredths on a grid of whole hundredths, so a tank that comes onto a corner
+// often meets it so), the body slides across the way it came rather than being turned back: a
+// tank a step off a lane that drives into the corner of a wall goes round it.
 Vec2 Impl::pushOutOfStill(Body& b) {
     Vec2 total{};
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
-        for (const auto& fp : b.fixes) {
-            Fix& f = *fp;
+        for (const auto& fp : b.colliders) {
+            Collider& f = *fp;
             if (!isSolid(f)) continue;
             Vec2 p = bodyPos(b);
             Vec2 shift{};
@@ -100,7 +90,7 @@ void Impl::separateMovers(bool onlyMoved) {
     std::vector<Box> outline(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (const auto& f : b.fixes) {
+        for (const auto& f : b.colliders) {
             if (!isSolid(*f)) continue;
             Box x = boxOf(*f, p);
             lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
@@ -129,11 +119,11 @@ void Impl::separateMovers(bool onlyMoved) {
 }
 
 bool Impl::partPair(Body& A, Body& B) {
-    for (const auto& fixA : A.fixes) {
-        const Fix& fa = *fixA;
+    for (const auto& fixA : A.colliders) {
+        const Collider& fa = *fixA;
         if (!isSolid(fa)) continue;
-        for (const auto& fixB : B.fixes) {
-            const Fix& fb = *fixB;
+        for (const auto& fixB : B.colliders) {
+            const Collider& fb = *fixB;
             if (!isSolid(fb) || !meets(fa.col, fb.col)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);

@@ -5,92 +5,115 @@
 using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
-// The ray meets the boxes as they were built for (skin included): Box2D's own ray cast meets only
-// a box's core, so it would slip through the seam between two touching tiles and miss a box that
-// holds the ray's start. A box around the start is met at distance 0. The ray walks Box2D's
-// broad phase, cut short at the nearest box met so far, so a long ray costs what its first few
-// boxes cost, not every box along the whole way.
+namespace {
+// The nearest collider met so far; a tie within a hair goes to the one taken in first.
+struct Nearest {
+    BoxCollider2D* col = nullptr;
+    float t = 0;
+    std::uint64_t serial = 0;
+    void offer(const Impl::Collider& f, float t0) {
+        if (t0 < 0) return;
+        if (!col || t0 < t - 1e-6f || (std::fabs(t0 - t) <= 1e-6f && f.serial < serial)) {
+            col = f.col;
+            t = t0;
+            serial = f.serial;
+        }
+    }
+};
+
+// The part [t0, t1] of the ray (origin o, unit direction d, up to maxD) inside box b; false when
+// it misses the box.
+bool clip(Vec2 o, Vec2 d, float maxD, const Box& b, float& t0, float& t1) {
+    t0 = 0;
+    t1 = maxD;
+    const float oc[2] = {o.x, o.y}, dc[2] = {d.x, d.y}, bc[2] = {b.c.x, b.c.y}, bh[2] = {b.h.x, b.h.y};
+    for (int k = 0; k < 2; ++k) {
+        float lo = bc[k] - bh[k], hi = bc[k] + bh[k];
+        if (std::fabs(dc[k]) < 1e-9f) {
+            if (oc[k] < lo || oc[k] > hi) return false;
+            continue;
+        }
+        float ta = (lo - oc[k]) / dc[k], tb = (hi - oc[k]) / dc[k];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+}  // namespace
+
+// The ray meets a box on its sides as well as inside, so it meets the seam between two touching
+// tiles and a box that holds its start (at distance 0). Over the grid it walks the cells its path
+// crosses, a cell's length at a time, and stops once it is past the nearest box met; the flat
+// list and the moving boxes are looked at one by one.
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask, bool hitTriggers) {
     Impl& I = *impl_;
     Vec2 d = direction.normalized();
     RaycastHit best;
     if ((d.x == 0 && d.y == 0) || maxDistance <= 0) return best;
-    struct Walk {
-        const b2BroadPhase* broadPhase;
-        std::uint16_t mask; bool triggers; Vec2 o, d; float maxD;
-        BoxCollider2D* col = nullptr; float t = 0; std::uint64_t serial = 0;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            Impl::Fix* f = Impl::fixOf(proxy->fixture);
-            BoxCollider2D* c = f->col;
-            if (!(c->category & mask) || (!triggers && c->isTrigger) || !c->enabled()) return input.maxFraction;
-            float t0 = rayEntry(o, d, maxD, Impl::boxOf(*f, Impl::bodyPos(*f->owner)));
-            if (t0 < 0) return input.maxFraction;
-            if (!col || t0 < t - 1e-6f || (std::fabs(t0 - t) <= 1e-6f && f->serial < serial)) {
-                col = c;
-                t = t0;
-                serial = f->serial;
+    Nearest near;
+    auto sees = [&](const Impl::Collider& f) {
+        return f.live && (f.col->category & mask) && (hitTriggers || !f.col->isTrigger) && f.col->enabled();
+    };
+    auto look = [&](const Impl::Collider& f) {
+        if (sees(f)) near.offer(f, rayEntry(origin, d, maxDistance, Impl::boxOf(f)));
+    };
+    for (const Impl::Collider* f : I.loose) look(*f);
+    for (const Impl::Body* s : I.moving)
+        for (const auto& f : s->colliders) look(*f);
+    const auto& g = I.cells;
+    float enter = 0, leave = 0;
+    Vec2 lo = g.origin();
+    float cell = g.cell();
+    Box all{{lo.x + cell * static_cast<float>(g.columns()) / 2, lo.y + cell * static_cast<float>(g.rows()) / 2},
+            {cell * static_cast<float>(g.columns()) / 2, cell * static_cast<float>(g.rows()) / 2}};
+    if (g.on() && clip(origin, d, maxDistance, all, enter, leave)) {
+        // A ray along a cell line looks at the cells on both sides of it.
+        constexpr float kLine = 1e-4f;
+        ++I.look;
+        auto lookOnce = [&](Impl::Collider* f) {
+            if (f->seen == I.look) return;
+            f->seen = I.look;
+            look(*f);
+        };
+        Vec2 a = origin + d * enter, b = origin + d * leave;
+        Box path{{(a.x + b.x) / 2, (a.y + b.y) / 2}, {std::fabs(b.x - a.x) / 2, std::fabs(b.y - a.y) / 2}};
+        if (d.x == 0 || d.y == 0) {
+            // Along an axis (every ray of the game): the one or two lines of cells under the
+            // path, cell after cell outward, until past the nearest box met.
+            physics_grid::Block k = g.under(path, kLine);
+            bool alongX = d.y == 0;
+            float sign = alongX ? d.x : d.y;
+            int from = alongX ? (sign > 0 ? k.c0 : k.c1 - 1) : (sign > 0 ? k.r0 : k.r1 - 1);
+            int to = alongX ? (sign > 0 ? k.c1 : k.c0 - 1) : (sign > 0 ? k.r1 : k.r0 - 1);
+            int stepBy = sign > 0 ? 1 : -1;
+            float o = alongX ? origin.x - lo.x : origin.y - lo.y;
+            for (int i = from; i != to; i += stepBy) {
+                float nearSide = (sign > 0 ? static_cast<float>(i) * cell - o : o - static_cast<float>(i + 1) * cell);
+                if (near.col && nearSide > near.t + 2e-6f) break;
+                if (alongX)
+                    for (int r = k.r0; r < k.r1; ++r) g.forCell(i, r, lookOnce);
+                else
+                    for (int c = k.c0; c < k.c1; ++c) g.forCell(c, i, lookOnce);
             }
-            // Boxes entered up to a hair beyond the nearest are still looked at, for the tie.
-            return std::min(input.maxFraction, (t + 2e-6f) / maxD);
-        }
-    } walk;
-    walk.broadPhase = &I.world.GetContactManager().m_broadPhase;
-    walk.mask = mask; walk.triggers = hitTriggers; walk.o = origin; walk.d = d; walk.maxD = maxDistance;
-    b2RayCastInput input;
-    input.p1 = toB2(origin);
-    input.p2 = toB2(origin + d * maxDistance);
-    input.maxFraction = 1;
-    walk.broadPhase->RayCast(&walk, input);
-    // The boxes of shells and tanks are not in the broad phase.
-    for (Impl::Body* s : I.offTree) {
-        if (!Impl::inPlay(*s)) continue;
-        Vec2 at = Impl::bodyPos(*s);
-        for (auto& f : s->fixes) {
-            if (!f->live || f->fixture || (!hitTriggers && f->col->isTrigger)) continue;
-            if (!(f->col->category & mask) || !f->col->enabled()) continue;
-            float t0 = rayEntry(origin, d, maxDistance, Impl::boxOf(*f, at));
-            if (t0 < 0) continue;
-            if (!walk.col || t0 < walk.t - 1e-6f || (std::fabs(t0 - walk.t) <= 1e-6f && f->serial < walk.serial)) {
-                walk.col = f->col;
-                walk.t = t0;
-                walk.serial = f->serial;
+        } else {
+            // Any other way: a cell's length of the path at a time.
+            for (float t = enter; t <= leave; t += cell) {
+                if (near.col && t > near.t + 2e-6f) break;
+                float t1 = std::min(t + cell, leave);
+                Vec2 p = origin + d * t, q = origin + d * t1;
+                Box seg{{(p.x + q.x) / 2, (p.y + q.y) / 2}, {std::fabs(q.x - p.x) / 2, std::fabs(q.y - p.y) / 2}};
+                g.forEach(g.under(seg, kLine), lookOnce);
             }
         }
     }
-    if (walk.col) {
-        best.collider = walk.col;
-        best.distance = walk.t;
-        best.point = origin + d * walk.t;
+    if (near.col) {
+        best.collider = near.col;
+        best.distance = near.t;
+        best.point = origin + d * near.t;
     }
     return best;
-}
-
-namespace {
-bool holds(const b2AABB& outer, const b2AABB& inner) {
-    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
-           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
-}
-}  // namespace
-
-const Impl::NearList& Impl::nearTree(Fix& f, const b2AABB& q, const b2AABB& wider) {
-    NearList& n = f.near;
-    if (n.version == treeVersion && holds(n.area, q)) return n;
-    n.boxes.clear();
-    n.area = wider;
-    n.version = treeVersion;
-    struct Look {
-        const b2BroadPhase* broadPhase;
-        Fix* self;
-        bool QueryCallback(int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            Fix* other = fixOf(proxy->fixture);
-            if (other != self && other->owner != self->owner) self->near.boxes.push_back({other, broadPhase->GetFatAABB(proxyId)});
-            return true;
-        }
-    } look{&world.GetContactManager().m_broadPhase, &f};
-    look.broadPhase->Query(&look, wider);
-    return n;
 }
 
 std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
@@ -102,10 +125,10 @@ std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExten
     for (Impl::Body* bp : I.order) {
         Impl::Body& b = *bp;
         if (b.gone) continue;
-        I.syncFixtures(b);
+        I.syncColliders(b);
         Vec3 p = b.obj->transform().position();
         Vec2 at = b.still ? Vec2{0, 0} : Vec2{p.x, p.y};
-        for (auto& f : b.fixes)
+        for (auto& f : b.colliders)
             if (f->live && (f->col->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
     }
     return out;

@@ -1,6 +1,6 @@
 // The physics layer's trigger contacts: each trigger area is swept over the path it moved in a
-// step on Box2D's broad phase, and a pair that did not overlap in the last step and does now
-// begins a contact, told to both objects' scripts.
+// step, over the cells it crossed, the flat list and the moving boxes, and a pair that did not
+// overlap in the last step and does now begins a contact, told to both objects' scripts.
 #include <algorithm>
 #include <iterator>
 
@@ -12,10 +12,6 @@ using Impl = PhysicsWorld::Impl;
 
 namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
-// Steps of the same move a trigger's near list looks ahead: a shell looks into the tree about once
-// every so many steps of its flight. Every box the sweep could meet is in the list, so what it
-// meets does not depend on when the list was made.
-constexpr int kNearSteps = 8;
 }
 
 void Impl::sweepTriggers() {
@@ -23,16 +19,16 @@ void Impl::sweepTriggers() {
     now.clear();
     struct Hit { std::uint64_t other; float t; };
     std::vector<Hit> hits;
-    // The moving boxes off the tree where they stand now; a shell stopped below moves its entry too.
+    // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
     std::uint16_t areaCategories = 0;
-    for (Body* s : offTree) {
+    for (Body* s : moving) {
         s->firstArea = -1;
         if (!inPlay(*s)) continue;
         Vec2 at = bodyPos(*s);
         s->firstArea = static_cast<int>(sweepAreas.size());
-        for (auto& of : s->fixes)
-            if (of->live && !of->fixture) {
+        for (auto& of : s->colliders)
+            if (of->live) {
                 sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
                 areaCategories |= of->col->category;
             }
@@ -41,8 +37,8 @@ void Impl::sweepTriggers() {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
         if (!b.still && !inPlay(b)) continue;
-        for (auto& fp : b.fixes) {
-            Fix& f = *fp;
+        for (auto& fp : b.colliders) {
+            Collider& f = *fp;
             if (!f.live || !f.col->isTrigger) continue;
             Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
             // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
@@ -53,20 +49,14 @@ void Impl::sweepTriggers() {
             Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
                       {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
             hits.clear();
-            if (f.col->mask & treeCategories) {
-                // The list looks ahead over kNearSteps more steps of the same move.
-                Box ahead{swept.c + move * (kNearSteps / 2.0f),
-                          {swept.h.x + std::fabs(move.x) * kNearSteps / 2.0f, swept.h.y + std::fabs(move.y) * kNearSteps / 2.0f}};
-                b2AABB q = aabbOf(swept), wider = q;
-                wider.Combine(aabbOf(ahead));
-                for (const NearList::Entry& e : nearTree(f, q, wider).boxes) {
-                    Fix* other = e.fix;
-                    if (!meets(f.col, other->col)) continue;
-                    float t = timeOfImpact(start, move, boxOf(*other, bodyPos(*other->owner)));
-                    if (t >= 0) hits.push_back({other->serial, t});
-                }
+            if (f.col->mask & stillCategories) {
+                forStill(swept, kFarClear, [&](const Collider& other) {
+                    if (other.owner == f.owner || !meets(f.col, other.col)) return;
+                    float t = timeOfImpact(start, move, boxOf(other));
+                    if (t >= 0) hits.push_back({other.serial, t});
+                });
             }
-            // The boxes of shells and tanks are not in Box2D's broad phase: they are looked at one by one.
+            // The moving boxes, one by one from their flat copy.
             if (f.col->mask & areaCategories) {
                 std::uint16_t cat = f.col->category, mask = f.col->mask;
                 for (const Area& a : sweepAreas) {
@@ -83,21 +73,21 @@ void Impl::sweepTriggers() {
             // A moving trigger stops where it first touched: only the contacts of that instant count.
             float first = 1;
             for (auto& h : hits) first = std::min(first, h.t);
-            bool moving = std::fabs(move.x) + std::fabs(move.y) > 1e-7f;
+            bool flew = std::fabs(move.x) + std::fabs(move.y) > 1e-7f;
             for (auto& h : hits) {
-                if (moving && h.t > first + 1e-4f) continue;
+                if (flew && h.t > first + 1e-4f) continue;
                 now.emplace_back(std::min(f.serial, h.other), std::max(f.serial, h.other));
             }
-            if (moving && first < 1 && b.projectile) {
+            if (flew && first < 1 && b.projectile) {
                 Vec2 at = b.stepStart + move * first;
-                b.at = toB2(at);
+                b.at = at;
                 b.obj->transform().setPosition({at.x, at.y, b.synced.z});
                 b.synced = b.obj->transform().position();
                 b.version = b.obj->transform().chainVersion();
                 if (b.firstArea >= 0) {
                     Vec2 stopped = bodyPos(b);
                     for (auto k = static_cast<std::size_t>(b.firstArea); k < sweepAreas.size() && sweepAreas[k].body == &b; ++k)
-                        for (auto& of : b.fixes)
+                        for (auto& of : b.colliders)
                             if (of->serial == sweepAreas[k].serial) sweepAreas[k].box = boxOf(*of, stopped);
                 }
             }

@@ -60,7 +60,7 @@ TemplateRef playerBlastTemplate() {
 
 TemplateRef playerShellTemplate() {
     static const TemplateRef t = makeTemplate("PlayerShell", [](GameObject& o) {
-        o.AddComponent<Rigidbody2D>()->type = Rigidbody2D::Type::Dynamic;
+        o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = kShellCollider;
         c->isTrigger = true;
@@ -96,7 +96,6 @@ void buildPlayerTank(GameObject& tank) {
     tank.name = "Player";
     tank.tag = "Player";
     auto* rb = tank.AddComponent<Rigidbody2D>();
-    rb->type = Rigidbody2D::Type::Dynamic;
     rb->freezeRotation = true;
     // Heavier than an enemy tank, so that a tank pushing it cannot shove it off its tile corner.
     rb->mass = 8;

@@ -33,7 +33,7 @@ void Sight::begin(int width, int height, float tile, GameObject* tilesRoot) {
     height_ = height;
     tile_ = tile;
     tilesRoot_ = tilesRoot;
-    tilesKnown_ = false;
+    groundKnown_ = false;
     kinds_.clear();
     standFor_.clear();
 }
@@ -107,10 +107,9 @@ Sight::Kind& Sight::known(GameObject* o) {
     return nextKinds_.back();
 }
 
-void Sight::learnTiles() {
+void Sight::learnGround() {
     GameObject* tilesRoot = tilesRoot_.get();
     ground_.assign(static_cast<std::size_t>(width_ * height_), '.');
-    tiles_.clear();
     if (tilesRoot)
         for (Transform* t : tilesRoot->transform().children()) {
             GameObject* o = t->gameObject();
@@ -118,44 +117,38 @@ void Sight::learnTiles() {
             int col = static_cast<int>(std::floor(c.x)), row = static_cast<int>(std::floor(c.y));
             if (col < 0 || row < 0 || col >= width_ || row >= height_) continue;
             std::size_t at = static_cast<std::size_t>(row * width_ + col);
-            if (o->tag == "Brick") tiles_.push_back({o->id(), at, 'B', false, tiles_.size()});
-            else if (o->tag == "Rock") tiles_.push_back({o->id(), at, 'R', false, tiles_.size()});
-            else if (o->GetComponent<Sea>()) ground_[at] = 'W';
+            if (o->GetComponent<Sea>()) ground_[at] = 'W';
             else if (o->GetComponent<Forest>()) ground_[at] = 'F';
         }
-    auto byId = [](const TileSeen& a, const TileSeen& b) { return a.id < b.id; };
-    childOrderCounts_ = false;
-    if (!std::is_sorted(tiles_.begin(), tiles_.end(), byId)) {
-        std::vector<char> kindAt(ground_.size(), 0);
-        for (const TileSeen& t : tiles_) {
-            if (kindAt[t.at] && kindAt[t.at] != t.kind) childOrderCounts_ = true;
-            kindAt[t.at] = t.kind;
-        }
-        std::sort(tiles_.begin(), tiles_.end(), byId);
-    }
-    tilesKnown_ = tilesRoot != nullptr;
+    groundKnown_ = tilesRoot != nullptr;
 }
 
-// The ground; the bricks and rocks still standing are put on it by the walk of the objects.
+// The ground, with the bricks and rock that stand in the grid's cells on it: a tile shows the
+// last piece taken into the cell a little inside its top left corner.
 void Sight::seeTiles() {
-    if (!tilesRoot_.get() || !tilesKnown_) learnTiles();
+    if (!tilesRoot_.get() || !groundKnown_) learnGround();
     v_.cells = ground_;
-}
-
-// The tile of that id, found by walking the list alongside the engine's list, or null.
-Sight::TileSeen* Sight::tileOf(std::uint64_t id) {
-    if (tileCursor_ > 0 && tiles_[tileCursor_ - 1].id >= id)
-        tileCursor_ = static_cast<std::size_t>(
-            std::lower_bound(tiles_.begin(), tiles_.end(), id, [](const TileSeen& t, std::uint64_t i) { return t.id < i; }) - tiles_.begin());
-    while (tileCursor_ < tiles_.size() && tiles_[tileCursor_].id < id) ++tileCursor_;
-    if (tileCursor_ == tiles_.size() || tiles_[tileCursor_].id != id) return nullptr;
-    return &tiles_[tileCursor_++];
+    const PhysicsWorld& physics = Engine::get().physics();
+    if (!physics.hasGrid()) return;
+    for (int row = 0; row < height_; ++row)
+        for (int col = 0; col < width_; ++col) {
+            Vec2 inside{(static_cast<float>(col) + 0.1f - width_ / 2.0f) * tile_, (height_ / 2.0f - static_cast<float>(row) - 0.1f) * tile_};
+            GridCell cell;
+            if (!physics.cellAt(inside, cell)) continue;
+            BoxCollider2D* standing[4];
+            int n = std::min(physics.cellColliders(cell, standing, 4), 4);
+            for (int i = 0; i < n; ++i) {
+                const std::string& tag = standing[i]->gameObject()->tag;
+                if (tag != "Brick" && tag != "Rock") continue;
+                v_.cells[static_cast<std::size_t>(row * width_ + col)] = tag == "Brick" ? 'B' : 'R';
+                break;
+            }
+        }
 }
 
 void Sight::seeObject(GameObject* o, Kind& k) {
-    if (k.tag == Kind::Brick) mark(placeOf(o, k.place), 'B');
-    else if (k.tag == Kind::Rock) mark(placeOf(o, k.place), 'R');
-    else if (k.sea) mark(placeOf(o, k.place), 'W');
+    if (k.tag == Kind::Brick || k.tag == Kind::Rock) return;  // read off the grid
+    if (k.sea) mark(placeOf(o, k.place), 'W');
     else if (k.forest) mark(placeOf(o, k.place), 'F');
     else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
     else if (k.tag == Kind::Player && k.playerNamed) {
@@ -185,38 +178,16 @@ void Sight::seeObject(GameObject* o, Kind& k) {
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
-    // A tile in the folder is shown when it and the folder are.
-    const bool folderShown = tilesRoot && tilesRoot->activeInHierarchy();
     nextKinds_.clear();
     cursor_ = 0;
-    tileCursor_ = 0;
     marks_.clear();
-    shownTiles_.clear();
-    std::size_t tilesMet = 0;
     Engine::get().forEachObject([&](GameObject* o) {
-        const Transform* parent = o->transform().parent();
-        if (TileSeen* t = tileOf(o->id())) {
-            t->seen = true;
-            ++tilesMet;
-            if (parent && parent == tilesFolder ? o->activeSelf() && folderShown : o->activeInHierarchy()) {
-                if (childOrderCounts_) shownTiles_.push_back(static_cast<std::size_t>(t - tiles_.data()));
-                else v_.cells[t->at] = t->kind;
-            }
-        }
-        if (o->uiRect() || (tilesFolder && parent == tilesFolder)) return;
+        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) return;
         if (!o->activeInHierarchy()) return;
         seeObject(o, known(o));
     });
     kinds_.swap(nextKinds_);
-    if (childOrderCounts_) {
-        std::sort(shownTiles_.begin(), shownTiles_.end(), [&](std::size_t a, std::size_t b) { return tiles_[a].order < tiles_[b].order; });
-        for (std::size_t i : shownTiles_) v_.cells[tiles_[i].at] = tiles_[i].kind;
-    }
     for (auto [at, k] : marks_) v_.cells[at] = k;
-    // A tile once gone stays gone.
-    if (tilesMet < tiles_.size())
-        tiles_.erase(std::remove_if(tiles_.begin(), tiles_.end(), [](const TileSeen& t) { return !t.seen; }), tiles_.end());
-    for (TileSeen& t : tiles_) t.seen = false;
 }
 
 // The base's wall ring and the base itself, by the base's place (its pieces are not tiles):

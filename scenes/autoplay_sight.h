@@ -1,7 +1,8 @@
 // The autoplay player's eyes: each frame it reads the battle off the screen's objects into a
-// View. The map's tiles are learnt at the first look, after that only whether each brick and
-// rock still stands; what each other object is (by its tag, name and parts) is worked out once
-// and kept while the object lives.
+// View. Water and forest are learnt from the map's tiles at the first look; the bricks and rock
+// standing are read each frame off the physics layer's grid, which holds what stands in each
+// cell; what each other object is (by its tag, name and parts) is worked out once and kept while
+// the object lives.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -54,7 +55,7 @@ private:
     Vec2 toCorner(GameObject* o) const;
     Vec2 placeOf(GameObject* o, Place& p) const;
     void mark(Vec2 corner, char k);
-    void learnTiles();
+    void learnGround();
     void seeTiles();
     void seeObjects();
     void seeObject(GameObject* o, Kind& k);
@@ -66,28 +67,12 @@ private:
     float tile_ = 1;
     View v_;
 
-    // The bricks and rocks of the tiles' folder, by id (objects come in creation order); each is
-    // looked at as the walk of the objects passes it.
-    struct TileSeen {
-        std::uint64_t id = 0;
-        std::size_t at = 0;
-        char kind = 'B';
-        bool seen = false;  // met on this frame's walk: it is still there
-        std::size_t order = 0;  // its place among the folder's children
-    };
-    TileSeen* tileOf(std::uint64_t id);
     ObjectRef tilesRoot_;
-    bool tilesKnown_ = false;
-    std::vector<TileSeen> tiles_;
-    std::size_t tileCursor_ = 0;
-    // Two tiles of different kinds on one cell, out of creation order: the later child's kind is
-    // the one shown, so the tiles shown are put on the map in the children's order.
-    bool childOrderCounts_ = false;
-    std::vector<std::size_t> shownTiles_;
+    bool groundKnown_ = false;
     // The cells other objects mark, put on the map after the tiles (as one who looks at the
     // tiles first would).
     std::vector<std::pair<std::size_t, char>> marks_;
-    std::vector<char> ground_;
+    std::vector<char> ground_;  // water and forest, which nothing breaks
     // The tiles and the level the standing places were last worked out for.
     std::vector<char> standFor_;
     bool standRockStops_ = true;

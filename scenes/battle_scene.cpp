@@ -77,6 +77,8 @@ void buildGround(const StageData& stage) {
     g->order = DrawOrder::Ground;
 }
 
+constexpr int kCellsPerTile = 4;
+
 // The map with its spawn points, then its tiles.
 void buildMap(const StageData& stage) {
     const float tile = StageData::kTileSize;
@@ -91,6 +93,12 @@ void buildMap(const StageData& stage) {
                              &map->botSpwanPoint_5};
     for (int i = 0; i < 5; ++i)
         *spawns[i] = point("BotSpawn " + std::to_string(i + 1), stage.cornerToWorld(stage.botSpawns[i]), mapObj);
+
+    // The physics layer's grid over the map, in cells of a quarter tile: each tile and each piece
+    // of the base's wall, which break one by one, covers whole cells.
+    const Vec2 half = halfSize(stage);
+    Engine::get().physics().setGrid({-half.x, -half.y}, tile / kCellsPerTile, stage.width * kCellsPerTile,
+                                    stage.height * kCellsPerTile);
 
     GameObject* tiles = CreateObject("Tiles");
     for (int r = 0; r < stage.height; ++r)

@@ -6,9 +6,9 @@
 #   bash scripts/web.sh --build-only    build and stop (scripts/web-test.sh and the bench use it)
 #
 # Everything goes into build-web/ (or $BRIGFORT_WEB_BUILD); nothing of the libraries is committed.
-# Debian's emscripten compiles the game. SDL2 and Box2D come as the sources of Debian's own
-# packages (apt-get source, through a deb-src list made at run time from this machine's apt
-# sources, so that the same mirrors serve them) and are built for wasm into build-web/deps. The
+# Debian's emscripten compiles the game. SDL2 comes as the source of Debian's own
+# package (apt-get source, through a deb-src list made at run time from this machine's apt
+# sources, so that the same mirrors serve it) and is built for wasm into build-web/deps. The
 # game is in build-web/game/site: brigfort.js, .wasm, .data, the page, its manifest, icons and
 # service worker.
 set -euo pipefail
@@ -113,12 +113,9 @@ build_library() {
 
 mkdir -p "$deps"
 fetch_source libsdl2 "$out/src/sdl2"
-fetch_source box2d "$out/src/box2d"
 # The browser's one thread: no thread, semaphore or device libraries in SDL.
 build_library sdl2 "$out/src/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
   -DSDL_PTHREADS=OFF -DSDL_HIDAPI=OFF -DSDL_CCACHE=OFF -DSDL_DISKAUDIO=OFF -DSDL_OPENGL=OFF
-build_library box2d "$out/src/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \
-  -DBUILD_SHARED_LIBS=OFF
 # nlohmann/json is headers only: Debian's own headers and package files, beside the others.
 if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
   mkdir -p "$deps/include" "$deps/share/cmake"
@@ -134,7 +131,7 @@ ads_testing=${BRIGFORT_ADS_TESTING:-OFF}
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_MINSIZEREL="-Oz" \
-  -DSDL2_DIR="$deps/lib/cmake/SDL2" -Dbox2d_DIR="$deps/lib/cmake/box2d" \
+  -DSDL2_DIR="$deps/lib/cmake/SDL2" \
   -Dnlohmann_json_DIR="$deps/share/cmake/nlohmann_json" \
   -DBRIGFORT_ADS_TESTING="$ads_testing" -DBRIGFORT_ADS_HOST="${BRIGFORT_ADS_HOST:-}" \
   -DBRIGFORT_TESTS=OFF -DBRIGFORT_BENCH=OFF > "$out/game-configure.log" 2>&1 ||

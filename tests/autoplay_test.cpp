@@ -9,6 +9,7 @@
 #include "platform/store.h"
 #include "scenes/autoplay.h"
 #include "scenes/autoplay_planner.h"
+#include "scenes/autoplay_sight.h"
 #include "scenes/autoplay_view.h"
 #include "scenes/game_config.h"
 #include "stage/game_manager.h"
@@ -54,6 +55,32 @@ TEST_F(AutoplayTest, WinsAnEasyStageThroughTheControls) {
     ASSERT_TRUE(gm->isGameOver);
     EXPECT_EQ(PlayerPrefs::GetString(Keys::IsGameSuccess), "TRUE");
     EXPECT_NE(takeLog().find("Autoplay result: stage=1 won=1"), std::string::npos);
+}
+
+// The autoplay player's eyes see the map as it stands: each kind of tile where the stage put it,
+// the base's ring, and a brick gone once it is shot away.
+TEST_F(AutoplayTest, SeesTheTilesWhereTheyStandAndABrickGone) {
+    std::vector<std::string> rows = openField(26, 26);
+    const char kinds[] = {'B', 'R', 'W', 'F'};
+    for (int i = 0; i < 4; ++i) rows[8][static_cast<std::size_t>(4 + 2 * i)] = kinds[i];
+    StageData stage = makeTestStage(rows, {9, 25}, {13, 24}, {{{1, 1}, {13, 1}, {25, 1}, {1, 11}, {25, 11}}});
+    loadBattle(stage);
+    frames(2);
+    autoplay::Sight sight;
+    sight.begin(26, 26, StageData::kTileSize, FindByName("Tiles"));
+    const autoplay::View& v = sight.look();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(v.cell(4 + 2 * i, 8), kinds[i]) << kinds[i];
+    EXPECT_EQ(v.cell(5, 8), '.');
+    EXPECT_EQ(v.cell(13, 24), 'X') << "the base";
+    EXPECT_EQ(v.cell(10, 22), 'X') << "its wall";
+    GameObject* brick = nullptr;
+    for (Transform* t : FindByName("Tiles")->transform().children())
+        if (t->gameObject()->tag == "Brick") brick = t->gameObject();
+    ASSERT_NE(brick, nullptr);
+    Destroy(brick);
+    frames(1);
+    EXPECT_EQ(sight.look().cell(4, 8), '.');
+    EXPECT_EQ(sight.look().cell(6, 8), 'R');
 }
 
 // Where the autoplay player's shell stops along a lane of tiles, in one walk: where the first

@@ -49,19 +49,32 @@ GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t cate
     return o;
 }
 
-class Physics : public ::testing::Test {
+// Every promise holds for still boxes in the grid's cells as for those in the flat list: each test
+// runs once without a grid and once with one of hundredths over the middle of the world, on
+// whose lines every wall of these tests but the farthest lies.
+bool g_cells = false;
+void newWorld() {
+    Engine::get().Reset();
+    if (g_cells) Engine::get().physics().setGrid({-8, -8}, 0.01f, 1600, 1600);
+}
+
+class Physics : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        Engine::get().Reset();
+        g_cells = GetParam();
+        newWorld();
         g_contacts.clear();
     }
     void TearDown() override { Engine::get().Reset(); }
 };
 }  // namespace
 
-TEST_F(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
+INSTANTIATE_TEST_SUITE_P(StillBoxes, Physics, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "InCells" : "InTheFlatList"; });
+
+TEST_P(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
     for (float step : {0.01f, 0.03f, 0.04f}) {
-        Engine::get().Reset();
+        newWorld();
         wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
         GameObject* box = CreateObject("box");
         box->transform().setPosition({0, 0, 0});
@@ -81,11 +94,11 @@ TEST_F(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
     }
 }
 
-TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
+TEST_P(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
     for (float fps : {30.0f, 40.0f})
         for (float speed : {6.0f, 12.0f})
             for (float start : {0.0f, 0.013f, 0.071f, 0.137f}) {
-                Engine::get().Reset();
+                newWorld();
                 g_contacts.clear();
                 wall("piece", {2.0f, 0}, {0.12f, 0.48f});
                 GameObject* shell = CreateObject("shell");
@@ -106,7 +119,7 @@ TEST_F(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
             }
 }
 
-TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
+TEST_P(Physics, TriggerContactIsReportedOnceToBothSides) {
     GameObject* area = wall("area", {0, 0}, {0.5f, 0.5f}, Layer::Item);
     area->GetComponent<BoxCollider2D>()->isTrigger = true;
     area->AddComponent<ContactLog>()->SetEnabled(true);
@@ -123,7 +136,7 @@ TEST_F(Physics, TriggerContactIsReportedOnceToBothSides) {
     EXPECT_EQ(g_contacts, (std::vector<std::string>{"area>tank", "tank>area"}));
 }
 
-TEST_F(Physics, LayersDecideWhatMeetsWhat) {
+TEST_P(Physics, LayersDecideWhatMeetsWhat) {
     // Water stops tanks; shells fly over it.
     GameObject* water = wall("water", {1.0f, 0}, {0.24f, 1.0f}, Layer::Water);
     water->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
@@ -153,7 +166,7 @@ TEST_F(Physics, LayersDecideWhatMeetsWhat) {
     EXPECT_LE(tank->transform().position().x - 0.04f, 0.88f - 0.23f + 0.01f);
 }
 
-TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
+TEST_P(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
     wall("near", {1, 0}, {0.24f, 0.24f}, Layer::Water);
     wall("mid", {2, 0}, {0.24f, 0.24f}, Layer::Wall);
     wall("far", {3, 0}, {0.24f, 0.24f}, Layer::PlayerTank);
@@ -168,9 +181,16 @@ TEST_F(Physics, RayCastReturnsTheFirstColliderItsMaskLetsThrough) {
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 0.5f));
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 100));
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 0}, 100));
+    // Off the axes too.
+    wall("aside", {2, 2}, {0.24f, 0.24f}, Layer::Wall);
+    Engine::get().Frame(1.0f / 30);
+    RaycastHit slant = Physics2D::Raycast({0, 0}, {1, 1}, 100);
+    ASSERT_TRUE(slant);
+    EXPECT_EQ(slant.gameObject()->name, "aside");
+    EXPECT_NEAR(slant.distance, 1.88f * std::sqrt(2.0f), 1e-3);
 }
 
-TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
+TEST_P(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
     GameObject* w = wall("wall", {1, 0}, {0.24f, 0.24f});
     Engine::get().Frame(1.0f / 30);
     w->GetComponent<BoxCollider2D>()->SetEnabled(false);
@@ -181,7 +201,7 @@ TEST_F(Physics, SwitchedOffColliderMeetsNothingUntilSwitchedOn) {
     EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 100));
 }
 
-TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
+TEST_P(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     for (int i = 0; i < 6; ++i) wall("tile", {0.12f + 0.24f * i, 1.0f}, {0.24f, 0.24f});
     wall("around", {5, 5}, {0.5f, 0.5f});
     Engine::get().Frame(1.0f / 30);
@@ -190,6 +210,10 @@ TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     ASSERT_TRUE(seam);
     EXPECT_EQ(seam.gameObject()->name, "tile");
     EXPECT_NEAR(seam.distance, 0.88f, 1e-4);
+    // Along the outer side of the first tile, with nothing beyond it.
+    RaycastHit side = Physics2D::Raycast({0, 0}, {0, 1}, 100);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side.distance, 0.88f, 1e-4);
     RaycastHit inside = Physics2D::Raycast({5.1f, 5.1f}, {1, 0}, 100);
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside.gameObject()->name, "around");
@@ -198,7 +222,7 @@ TEST_F(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
 
 // A tank carries a meeting area beside its solid box: the area must not hold the tank where the
 // solver would push it out of a wall (two tanks that overlap while one presses on the wall).
-TEST_F(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
+TEST_P(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
     wall("wall", {0, 1.0f}, {3.0f, 0.24f});  // lower face at y = 0.88
     auto tank = [](const std::string& name, Vec2 at) {
         GameObject* t = CreateObject(name);
@@ -245,7 +269,7 @@ float depthIn(GameObject* tank, Vec2 c, Vec2 size) {
 
 // Two tanks that turn solid on top of each other (one sent onto a spawn point the other still
 // holds) are parted without either being pushed into the walls around them.
-TEST_F(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls) {
+TEST_P(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls) {
     struct Wall { Vec2 c, size; std::uint16_t category = Layer::Wall; };
     struct Case {
         const char* name;
@@ -276,7 +300,7 @@ TEST_F(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls)
     // Both turning solid at once, or the second while the first already stands there.
     for (bool together : {true, false})
     for (const Case& k : cases) {
-        Engine::get().Reset();
+        newWorld();
         for (const Wall& w : k.walls) wall("wall", w.c, w.size, w.category);
         GameObject* a = solidTank("a", k.a, k.massA);
         a->AddComponent<Pusher>()->step = k.pushA;
@@ -298,7 +322,7 @@ TEST_F(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls)
 
 // One tank pressing another against a wall: the one in front stays out of the wall and the one
 // behind is stopped; in the open the heavier tank is pushed less.
-TEST_F(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
+TEST_P(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
     wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
     GameObject* front = solidTank("front", {0.88f - 0.23f - 0.02f, 0});
     GameObject* back = solidTank("back", {0.88f - 0.23f - 0.5f, 0}, 8, Layer::PlayerTank);
@@ -311,7 +335,7 @@ TEST_F(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
     EXPECT_LE(worst, 0.01f);
     EXPECT_LE(back->transform().position().x, front->transform().position().x - 0.46f + 0.06f + 0.01f);
 
-    Engine::get().Reset();
+    newWorld();
     GameObject* light = solidTank("light", {0.4f, 0});
     GameObject* heavy = solidTank("heavy", {0, 0}, 8, Layer::PlayerTank);
     heavy->AddComponent<Pusher>()->step = {0.04f, 0};
@@ -325,7 +349,7 @@ TEST_F(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
 
 // A step that runs on while the game is paused is stopped by walls as any other, and no time
 // passes for it: no trigger contact begins.
-TEST_F(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
+TEST_P(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
     wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
     wall("water", {0, 1.0f}, {2.0f, 0.24f}, Layer::Water);  // lower face at y = 0.88
     GameObject* area = wall("area", {0.6f, -0.6f}, {0.3f, 0.3f}, Layer::Item);
@@ -379,14 +403,14 @@ GameObject* shell(const std::string& name, Vec2 at, Vec2 velocity) {
 
 // Walls are not read every step: a wall is found where its last change put it, whether the change
 // was its own, its parent's, its switching off and on, or its end among many other walls.
-TEST_F(Physics, AWallIsMetWhereItsLastChangePutIt) {
+TEST_P(Physics, AWallIsMetWhereItsLastChangePutIt) {
     GameObject* row = CreateObject("row");
     GameObject* w = CreateObject("wall", row);
     w->transform().setPosition({1, 0, 0});
     auto* c = w->AddComponent<BoxCollider2D>();
     c->size = {0.24f, 0.24f};
     c->category = Layer::Wall;
-    // A column of more walls than one shared body holds, one on each row further up.
+    // A column of many walls, one on each row further up (the upper ones beyond the cells).
     std::vector<GameObject*> column;
     for (int i = 0; i < 150; ++i) column.push_back(wall("column", {1, 1.0f + i * 0.24f}, {0.24f, 0.24f}));
     Engine::get().Awaken(row);
@@ -416,10 +440,10 @@ TEST_F(Physics, AWallIsMetWhereItsLastChangePutIt) {
 
 // A tank that stands still costs the solver nothing, yet a wall that comes onto it (made, switched
 // on or moved there) pushes it out at the next step, as it would push a tank that moves.
-TEST_F(Physics, AWallThatComesOntoAStandingTankPushesItOut) {
+TEST_P(Physics, AWallThatComesOntoAStandingTankPushesItOut) {
     struct Case { const char* how; int kind; };
     for (const Case& k : {Case{"made", 0}, Case{"switched on", 1}, Case{"moved there", 2}}) {
-        Engine::get().Reset();
+        newWorld();
         GameObject* tank = solidTank("tank", {0, 0});
         GameObject* w = nullptr;
         if (k.kind == 1) {
@@ -440,7 +464,7 @@ TEST_F(Physics, AWallThatComesOntoAStandingTankPushesItOut) {
 
 // Shells fly by their velocities, meet one another, follow a script that sets them down elsewhere,
 // and rays that look at trigger areas see them.
-TEST_F(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
+TEST_P(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
     GameObject* a = shell("a", {0, 0}, {3, 0});
     GameObject* b = shell("b", {2, 0}, {-3, 0});
     GameObject* lone = shell("lone", {0, 5}, {0, 1.5f});
@@ -461,10 +485,10 @@ TEST_F(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
 
 // A tank that drives into the corner of a wall goes round it when the corner overlaps it by no
 // more than the step it came in by, and is stopped when the corner overlaps it by more.
-TEST_F(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanItsStep) {
+TEST_P(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanItsStep) {
     struct Case { float overlap; bool passes; };
     for (const Case& k : {Case{0.03f, true}, Case{0.04f, true}, Case{0.08f, false}}) {
-        Engine::get().Reset();
+        newWorld();
         // The wall's bottom face lies on the tank's top face; its right face overlap inside the tank's left.
         wall("wall", {-0.23f + k.overlap - 0.12f, 0.23f + 0.12f}, {0.24f, 0.24f});
         GameObject* tank = solidTank("tank", {0, 0});
@@ -483,8 +507,8 @@ TEST_F(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanI
 }
 
 // What moves by velocity rather than by its script: a tank is stopped by a wall and loses the part
-// of its velocity that went into it; a kinematic box pushes a standing tank ahead of it.
-TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTanks) {
+// of its velocity that went into it.
+TEST_P(Physics, ABodyMovingByVelocityIsStoppedByAWall) {
     wall("wall", {1, 0}, {0.24f, 2.0f});  // left face at x = 0.88
     GameObject* tank = solidTank("tank", {0, 0});
     tank->GetComponent<Rigidbody2D>()->setVelocity({3, 0.5f});
@@ -492,34 +516,20 @@ TEST_F(Physics, BodiesMovingByVelocityAreStoppedByWallsAndKinematicBoxesPushTank
     EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 2e-3);
     EXPECT_EQ(tank->GetComponent<Rigidbody2D>()->velocity().x, 0);
     EXPECT_NEAR(tank->GetComponent<Rigidbody2D>()->velocity().y, 0.5f, 1e-4);
-
-    Engine::get().Reset();
-    GameObject* standing = solidTank("standing", {0.5f, 3});
-    GameObject* pusher = CreateObject("pusher");
-    pusher->transform().setPosition({-1, 3, 0});
-    auto* rb = pusher->AddComponent<Rigidbody2D>();
-    rb->type = Rigidbody2D::Type::Kinematic;
-    rb->setVelocity({2, 0});
-    pusher->AddComponent<BoxCollider2D>()->size = {0.24f, 0.24f};
-    Engine::get().Awaken(pusher);
-    for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
-    float front = pusher->transform().position().x + 0.12f;
-    EXPECT_GT(front, 0.5f) << "the kinematic box kept its way";
-    EXPECT_GE(standing->transform().position().x - 0.23f, front - 2e-3);
 }
 
-// Shells and tanks keep the walls near them from one look to the next: a wall that comes into
-// the way or leaves it close before them, after they set off, is met, or not met, all the same.
-TEST_F(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) {
+// A wall that comes into the way of a shell or a tank, or leaves it, close before them and after
+// they set off, is met, or not met, all the same.
+TEST_P(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) {
     const Vec2 shellWall{0.34f, 0}, tankWall{0.04f, 2};  // left faces 0.22 and -0.08
     for (bool made : {true, false}) {
-        Engine::get().Reset();
+        newWorld();
         g_contacts.clear();
         std::vector<GameObject*> walls;
         auto build = [&] {
             walls = {wall("wall", shellWall, {0.24f, 0.24f}), wall("wall", tankWall, {0.24f, 0.24f})};
         };
-        wall("far", {5, 5}, {0.24f, 0.24f});  // the tree holds walls from the start
+        wall("far", {5, 5}, {0.24f, 0.24f});  // walls stand from the start
         if (!made) build();
         GameObject* s = shell("shell", {0, 0}, {1.5f, 0});
         GameObject* tank = solidTank("tank", {-0.4f, 2});
@@ -539,4 +549,39 @@ TEST_F(Physics, AWallThatComesIntoOrLeavesTheWayAfterAShellOrATankSetOffCounts) 
             EXPECT_GT(tank->transform().position().x, 0.3f) << change;
         }
     }
+}
+
+// The cells hold the solid still boxes on their lines as the last step left them: two in one cell,
+// one of them gone, one moved off the lines (met all the same, from the flat list).
+TEST(PhysicsCells, HoldWhatStandsInThemAsTheLastStepLeftIt) {
+    Engine::get().Reset();
+    PhysicsWorld& world = Engine::get().physics();
+    world.setGrid({0, 0}, 0.06f, 8, 8);
+    GameObject* brick = wall("brick", {0.12f, 0.12f}, {0.24f, 0.24f});
+    GameObject* rock = wall("rock", {0.18f, 0.12f}, {0.12f, 0.24f}, Layer::Water);  // over the brick's right half
+    GameObject* area = wall("area", {0.36f, 0.36f}, {0.12f, 0.12f});
+    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    Engine::get().Frame(1.0f / 30);
+    auto holds = [&](Vec2 p, std::uint16_t mask) {
+        GridCell c;
+        return world.cellAt(p, c) && world.cellHolds(c, mask);
+    };
+    EXPECT_TRUE(holds({0.03f, 0.03f}, Layer::Wall));
+    EXPECT_FALSE(holds({0.03f, 0.03f}, Layer::Water));
+    EXPECT_TRUE(holds({0.21f, 0.21f}, Layer::Wall | Layer::Water));
+    EXPECT_FALSE(holds({0.39f, 0.39f}, Physics2D::kEveryLayer)) << "a trigger area stands in no cell";
+    Destroy(brick);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_FALSE(holds({0.03f, 0.03f}, Physics2D::kEveryLayer));
+    EXPECT_TRUE(holds({0.21f, 0.21f}, Layer::Water));
+    EXPECT_FALSE(holds({0.21f, 0.21f}, Layer::Wall));
+    rock->transform().setPosition({0.2f, 0.12f, 0});  // off the lines
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_FALSE(holds({0.21f, 0.21f}, Physics2D::kEveryLayer));
+    RaycastHit hit = Physics2D::Raycast({0, 0.12f}, {1, 0}, 1, Layer::Water);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.distance, 0.14f, 1e-4);
+    GridCell off;
+    EXPECT_FALSE(world.cellAt({-0.01f, 0.1f}, off));
+    Engine::get().Reset();
 }

@@ -1,0 +1,145 @@
+// The physics layer's grid of cells: what stands in each cell of the map, and the boxes of
+// world units that the cells' integer places stand for.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics_boxes.h"
+
+namespace physics_grid {
+// A block of cells, columns c0 … c1 - 1 and rows r0 … r1 - 1.
+struct Block {
+    int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+    bool empty() const { return c0 >= c1 || r0 >= r1; }
+};
+
+// Each cell lists what stands in it, most often one thing or nothing: a cell holds the first link
+// of its list, and the links of every cell share one pool.
+template <class T>
+class Grid {
+public:
+    void reset(Vec2 origin, float cell, int columns, int rows) {
+        origin_ = origin;
+        cell_ = cell;
+        columns_ = cell > 0 ? std::max(columns, 0) : 0;
+        rows_ = cell > 0 ? std::max(rows, 0) : 0;
+        first_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kNone);
+        links_.clear();
+        free_ = kNone;
+    }
+    bool on() const { return columns_ > 0 && rows_ > 0; }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+    // The cells a box covers exactly, its sides on the grid's lines (to a hundredth of a cell) and
+    // inside the grid; false for any other box.
+    bool covers(const physics_boxes::Box& b, Block& out) const {
+        if (!on()) return false;
+        auto line = [&](float world, float o, int& at) {
+            float f = (world - o) / cell_;
+            float r = std::round(f);
+            if (std::fabs(f - r) > 0.01f) return false;
+            at = static_cast<int>(r);
+            return true;
+        };
+        Block k;
+        if (!line(b.c.x - b.h.x, origin_.x, k.c0) || !line(b.c.x + b.h.x, origin_.x, k.c1) ||
+            !line(b.c.y - b.h.y, origin_.y, k.r0) || !line(b.c.y + b.h.y, origin_.y, k.r1))
+            return false;
+        if (k.empty() || k.c0 < 0 || k.r0 < 0 || k.c1 > columns_ || k.r1 > rows_) return false;
+        out = k;
+        return true;
+    }
+
+    // The cells a box overlaps or touches, within `margin` world units, cut to the grid.
+    Block under(const physics_boxes::Box& b, float margin) const {
+        Block k;
+        if (!on()) return k;
+        auto at = [&](float world, float o) { return static_cast<int>(std::floor((world - o) / cell_)); };
+        k.c0 = std::max(at(b.c.x - b.h.x - margin, origin_.x), 0);
+        k.c1 = std::min(at(b.c.x + b.h.x + margin, origin_.x) + 1, columns_);
+        k.r0 = std::max(at(b.c.y - b.h.y - margin, origin_.y), 0);
+        k.r1 = std::min(at(b.c.y + b.h.y + margin, origin_.y) + 1, rows_);
+        return k;
+    }
+
+    // The world box of a block: its sides on the grid's lines, computed from the integer places, so
+    // that two blocks that share a line share it exactly.
+    physics_boxes::Box boxOf(const Block& k) const {
+        float x0 = origin_.x + static_cast<float>(k.c0) * cell_, x1 = origin_.x + static_cast<float>(k.c1) * cell_;
+        float y0 = origin_.y + static_cast<float>(k.r0) * cell_, y1 = origin_.y + static_cast<float>(k.r1) * cell_;
+        return {{(x0 + x1) / 2, (y0 + y1) / 2}, {(x1 - x0) / 2, (y1 - y0) / 2}};
+    }
+
+    bool cellOf(Vec2 p, int& column, int& row) const {
+        if (!on()) return false;
+        column = static_cast<int>(std::floor((p.x - origin_.x) / cell_));
+        row = static_cast<int>(std::floor((p.y - origin_.y) / cell_));
+        return column >= 0 && row >= 0 && column < columns_ && row < rows_;
+    }
+
+    void add(T* what, const Block& k) {
+        for (int r = k.r0; r < k.r1; ++r)
+            for (int c = k.c0; c < k.c1; ++c) {
+                int link = free_;
+                if (link == kNone) {
+                    link = static_cast<int>(links_.size());
+                    links_.push_back({});
+                } else {
+                    free_ = links_[static_cast<std::size_t>(link)].next;
+                }
+                int& head = first_[index(c, r)];
+                links_[static_cast<std::size_t>(link)] = {what, head};
+                head = link;
+            }
+    }
+
+    void remove(const T* what, const Block& k) {
+        for (int r = k.r0; r < k.r1; ++r)
+            for (int c = k.c0; c < k.c1; ++c)
+                for (int* at = &first_[index(c, r)]; *at != kNone; at = &links_[static_cast<std::size_t>(*at)].next) {
+                    Link& l = links_[static_cast<std::size_t>(*at)];
+                    if (l.what != what) continue;
+                    int gone = *at;
+                    *at = l.next;
+                    l = {nullptr, free_};
+                    free_ = gone;
+                    break;
+                }
+    }
+
+    // Calls fn(T*) for each thing in each cell of the block, row by row; a thing that covers
+    // several of them is called once for each.
+    template <class Fn>
+    void forEach(const Block& k, Fn fn) const {
+        for (int r = k.r0; r < k.r1; ++r)
+            for (int c = k.c0; c < k.c1; ++c) forCell(c, r, fn);
+    }
+    template <class Fn>
+    void forCell(int c, int r, Fn fn) const {
+        for (int l = first_[index(c, r)]; l != kNone; l = links_[static_cast<std::size_t>(l)].next)
+            fn(links_[static_cast<std::size_t>(l)].what);
+    }
+
+    Vec2 origin() const { return origin_; }
+    float cell() const { return cell_; }
+
+private:
+    static constexpr int kNone = -1;
+    struct Link {
+        T* what = nullptr;
+        int next = kNone;
+    };
+    std::size_t index(int c, int r) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
+    }
+    Vec2 origin_{};
+    float cell_ = 0;
+    int columns_ = 0, rows_ = 0;
+    std::vector<int> first_;
+    std::vector<Link> links_;
+    int free_ = kNone;
+};
+}  // namespace physics_grid
