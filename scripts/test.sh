@@ -18,3 +18,6 @@ bash scripts/sanitize-campaign.sh
 
 # The web build in a real browser (Debian's emscripten and chromium, playwright-core from the npm registry).
 bash scripts/web-test.sh
+
+# The Debian package, installed (as root in CI) or unpacked, and the game played from its files.
+bash scripts/package-test.sh
