@@ -1,6 +1,7 @@
 # cmake -DBINARY=... -DIN=... -DOUT=... -DVERSION=... -DDATE=... -P man_page.cmake
 # Writes the manual page with its options taken from the program's own --help, so that the two
 # never tell different stories.
+cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${BINARY} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${BINARY} --help failed (${status})")
