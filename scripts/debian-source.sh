@@ -1,7 +1,9 @@
 # Sourced by the scripts that build libraries for another system (scripts/web.sh, scripts/windows.sh)
 # from Debian's own source packages: `fetch_source PACKAGE FOLDER` unpacks a source package, with
-# Debian's patches applied, once. The caller sets `out` (its build folder) and names itself in
-# `tool`; the source lists and apt's state live under $out/apt.
+# Debian's patches applied, once; `build_library NAME SOURCE CMAKE-OPTIONS...` builds it and
+# installs it into $deps, once (a stamp each); `add_json_headers` puts nlohmann/json beside them. The caller sets `out` (its build folder), `deps`,
+# `configure` (its cmake command for the other system, as an array), and names itself in `tool`
+# and the system in `system`; the source lists and apt's state live under $out/apt.
 #
 # A deb-src list of the same mirrors as this machine's own apt sources, and an apt state of our own
 # under $out/apt, so that the machine's apt setup is left as it is.
@@ -55,3 +57,26 @@ fetch_source() {
   touch "$folder/.unpacked"
 }
 
+
+# build_library NAME SOURCE CMAKE-OPTIONS...: configured by "${configure[@]}", installed into deps.
+build_library() {
+  local name=$1 source=$2
+  shift 2
+  local stamp=$deps/.$name.built
+  [ -f "$stamp" ] && return 0
+  echo "$tool: building $name for $system (a few minutes, once)"
+  rm -rf "$out/build-$name"
+  "${configure[@]}" -S "$source" -B "$out/build-$name" -G Ninja -DCMAKE_INSTALL_PREFIX="$deps" "$@" > "$out/build-$name.log" 2>&1 ||
+    { tail -n 20 "$out/build-$name.log"; echo "$tool: configuring $name failed (log: $out/build-$name.log)" >&2; exit 1; }
+  { cmake --build "$out/build-$name" && cmake --install "$out/build-$name"; } >> "$out/build-$name.log" 2>&1 ||
+    { tail -n 20 "$out/build-$name.log"; echo "$tool: building $name failed (log: $out/build-$name.log)" >&2; exit 1; }
+  touch "$stamp"
+}
+
+# nlohmann/json is headers only: Debian's own headers and package files, beside the others.
+add_json_headers() {
+  [ -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ] && return 0
+  mkdir -p "$deps/include" "$deps/share/cmake"
+  cp -r /usr/include/nlohmann "$deps/include/"
+  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+}

@@ -4,7 +4,8 @@
 # Then, from the installed files only:
 #   - the desktop entry and the metainfo pass desktop-file-validate and appstreamcli validate, and
 #     the icons of every size, the manual page and the changelog are where they belong;
-#   - the package, the metainfo's release and the program's --version tell the project's version;
+#   - the package, the metainfo's release, the program's --version and the main menu's corner tell
+#     the project's version;
 #   - the desktop entry's command starts the game in a window (under Xvfb, in a folder of no
 #     account) and the menu's start is saved in the per-user folder;
 #   - a scripted headless battle of the bundled stage 1, on that per-user progress, is won and
@@ -65,6 +66,9 @@ home=$scratch/home
 mkdir -p "$home"
 run() { (cd / && env -u XDG_DATA_HOME HOME="$home" PATH="$top/usr/bin:$PATH" "$@"); }
 run brigfort --version | head -n 1 | grep -qx "brigfort $version" || fail "--version says $(run brigfort --version | head -n 1), not brigfort $version"
+printf '2 dump\n' > "$scratch/dump.txt"
+run brigfort --headless --frames 2 --input "$scratch/dump.txt" | grep -q "\"name\":\"Version\".*\"text\":\"V$version\"" ||
+  fail "the main menu's corner does not show V$version"
 command=$(sed -n 's/^Exec=//p' "$desktop")
 read -r -a words <<< "$command"
 # 60 frames of the menu in a window, its sound off; the menu's start is saved at the exit.

@@ -43,24 +43,9 @@ command -v node >/dev/null || install_missing nodejs
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # ---------------------------------------------------------------- library sources
-tool=web.sh
+tool=web.sh system=wasm
+configure=(emcmake cmake -DCMAKE_BUILD_TYPE=MinSizeRel)
 . scripts/debian-source.sh
-
-# build_library NAME SOURCE CMAKE-OPTIONS...: configured with emcmake, installed into deps.
-build_library() {
-  local name=$1 source=$2
-  shift 2
-  local stamp=$deps/.$name.built
-  [ -f "$stamp" ] && return 0
-  echo "web.sh: building $name for wasm (a few minutes, once)"
-  rm -rf "$out/build-$name"
-  emcmake cmake -S "$source" -B "$out/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_INSTALL_PREFIX="$deps" "$@" > "$out/build-$name.log" 2>&1 ||
-    { tail -n 20 "$out/build-$name.log"; echo "web.sh: configuring $name failed (log: $out/build-$name.log)" >&2; exit 1; }
-  { cmake --build "$out/build-$name" && cmake --install "$out/build-$name"; } >> "$out/build-$name.log" 2>&1 ||
-    { tail -n 20 "$out/build-$name.log"; echo "web.sh: building $name failed (log: $out/build-$name.log)" >&2; exit 1; }
-  touch "$stamp"
-}
 
 mkdir -p "$deps"
 fetch_source libsdl2 "$out/src/sdl2"
@@ -70,12 +55,7 @@ build_library sdl2 "$out/src/sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=O
   -DSDL_PTHREADS=OFF -DSDL_HIDAPI=OFF -DSDL_CCACHE=OFF -DSDL_DISKAUDIO=OFF -DSDL_OPENGL=OFF
 build_library box2d "$out/src/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF \
   -DBUILD_SHARED_LIBS=OFF
-# nlohmann/json is headers only: Debian's own headers and package files, beside the others.
-if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/nlohmann "$deps/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
-fi
+add_json_headers
 
 # ---------------------------------------------------------------- the game
 echo "web.sh: building the web game"

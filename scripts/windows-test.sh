@@ -2,7 +2,8 @@
 # The Windows zip under Debian's Wine, beside the Linux game as players get it:
 #   - the zip holds brigfort.exe, the data, and exactly the DLLs it needs: every DLL it or its
 #     DLLs import is in the zip or is Windows' own, and every DLL in the zip is imported;
-#   - the stage loader's and the store's tests pass (brigfort_wine_tests.exe);
+#   - the stage loader's tests pass (brigfort_wine_tests.exe), and the game's HTTP GET fetches a
+#     file from a server on the loopback address and names a port where nothing listens;
 #   - scripted headless battles give the same outcome (won or lost, time, kills, score) on both
 #     builds with the same seed;
 #   - the game in a window (under Xvfb) keeps its progress in the per-user folder, %APPDATA%.
@@ -10,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 . scripts/apt.sh
-install_missing wine wine64 unzip xvfb xauth binutils-mingw-w64-x86-64
+install_missing wine wine64 unzip xvfb xauth binutils-mingw-w64-x86-64 python3 curl
 
 fail() { echo "windows-test: $*" >&2; exit 1; }
 out=${BRIGFORT_WINDOWS_BUILD:-$root/build-windows}
@@ -53,7 +54,20 @@ echo "windows-test: the zip's DLLs: $(cd "$game" && ls *.dll | tr '\n' ' ')"
 # Beside the zip's DLLs, which it needs as the game does.
 cp "$out/game/brigfort_wine_tests.exe" "$scratch/tests.exe"
 cp "$game"/*.dll "$scratch/"
-(cd "$scratch" && wine tests.exe --gtest_brief=1) || fail "the tests failed under Wine"
+# A file served by a server of this script on a free loopback port, and a port where nothing listens.
+mkdir -p "$scratch/served"
+text="served to Windows"
+printf '%s' "$text" > "$scratch/served/reply.txt"
+free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port)
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/served" > "$scratch/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/reply.txt" && break; sleep 0.1; done
+status=0
+(cd "$scratch" && BRIGFORT_SERVED_URL="http://127.0.0.1:$port/reply.txt" BRIGFORT_SERVED_TEXT="$text" \
+  BRIGFORT_SILENT_URL="http://127.0.0.1:$(free_port)/" wine tests.exe --gtest_brief=1) || status=$?
+kill "$server" 2>/dev/null || true
+((status == 0)) || fail "the tests failed under Wine"
 
 # ---------------------------------------------------------------- the same battles on both builds
 # Each stage entered from the menu and the level picker, as a player enters it, by the autoplay

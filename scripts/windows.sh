@@ -13,29 +13,14 @@ root=$PWD
 out=${BRIGFORT_WINDOWS_BUILD:-$root/build-windows}
 deps=$out/deps
 mkdir -p "$deps"
-tool=windows.sh
+tool=windows.sh system=Windows
 
 . scripts/apt.sh
 install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev cmake \
   ninja-build nlohmann-json3-dev zip
-. scripts/debian-source.sh
 toolchain=$root/cmake/mingw-w64.cmake
-
-# build_library NAME SOURCE CMAKE-OPTIONS...: cross-built, installed into deps.
-build_library() {
-  local name=$1 source=$2
-  shift 2
-  local stamp=$deps/.$name.built
-  [ -f "$stamp" ] && return 0
-  echo "$tool: building $name for Windows (a few minutes, once)"
-  rm -rf "$out/build-$name"
-  cmake -S "$source" -B "$out/build-$name" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DBRIGFORT_WINDOWS_DEPS="$deps" -DCMAKE_INSTALL_PREFIX="$deps" "$@" > "$out/build-$name.log" 2>&1 ||
-    { tail -n 20 "$out/build-$name.log"; echo "$tool: configuring $name failed (log: $out/build-$name.log)" >&2; exit 1; }
-  { cmake --build "$out/build-$name" && cmake --install "$out/build-$name"; } >> "$out/build-$name.log" 2>&1 ||
-    { tail -n 20 "$out/build-$name.log"; echo "$tool: building $name failed (log: $out/build-$name.log)" >&2; exit 1; }
-  touch "$stamp"
-}
+configure=(cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRIGFORT_WINDOWS_DEPS="$deps")
+. scripts/debian-source.sh
 
 fetch_source libsdl2 "$out/src/sdl2"
 build_library sdl2 "$out/src/sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_CCACHE=OFF
@@ -46,12 +31,7 @@ build_library box2d "$out/src/box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_
 # The tests' GoogleTest, for the tests that run under Wine.
 fetch_source googletest "$out/src/googletest"
 build_library googletest "$out/src/googletest" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
-# nlohmann/json is headers only: Debian's own headers and package files, beside the others.
-if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/nlohmann "$deps/include/"
-  cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
-fi
+add_json_headers
 
 echo "$tool: building the Windows game"
 cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
