@@ -17,7 +17,7 @@ tool=windows.sh system=Windows
 
 . scripts/apt.sh
 install_missing g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev cmake \
-  ninja-build nlohmann-json3-dev zip
+  ninja-build nlohmann-json3-dev
 toolchain=$root/cmake/mingw-w64.cmake
 configure=(cmake -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRIGFORT_WINDOWS_DEPS="$deps")
 . scripts/debian-source.sh
