@@ -50,12 +50,29 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string findDataDir(const char* argv0) {
+// The game's data (art and stages) is found from where the program is: a folder "data" beside it
+// (the Windows zip, the build folder, which links it to the source tree's), or share/brigfort
+// beside the folder it is in (an install under a prefix, /usr/bin/brigfort and
+// /usr/share/brigfort). The program's own folder comes from the system, not from argv[0], which
+// is only a name when the program is started from the PATH. Empty when neither is there.
+std::string findDataDir(std::string* tried) {
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    for (fs::path p : {exe.parent_path() / "data", exe.parent_path().parent_path() / "data"})
-        if (fs::exists(p / "stages", ec)) return p.string();
-    return BuildSettings::dataDir();
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = fs::path(std::u8string(reinterpret_cast<const char8_t*>(base)));  // SDL gives UTF-8
+        SDL_free(base);
+    }
+    if (exeDir.empty()) {
+        *tried = "the program's own folder is unknown";
+        return "";
+    }
+    exeDir = exeDir.lexically_normal();
+    if (!exeDir.has_filename()) exeDir = exeDir.parent_path();  // drop the trailing separator
+    const fs::path candidates[] = {exeDir / "data", exeDir.parent_path() / "share" / "brigfort"};
+    for (const fs::path& p : candidates)
+        if (fs::is_directory(p / "stages", ec) && fs::is_directory(p / "art", ec)) return p.string();
+    *tried = "neither " + candidates[0].string() + " nor " + candidates[1].string() + " holds the folders art and stages";
+    return "";
 }
 
 void printVersion() {
@@ -235,7 +252,9 @@ int main(int argc, char** argv) {
     Random::seed(opt.seed);
 
     GameConfig& cfg = gameConfig();
-    cfg.dataDir = findDataDir(argv[0]);
+    std::string dataProblem;
+    cfg.dataDir = findDataDir(&dataProblem);
+    if (cfg.dataDir.empty()) return fail("no game data: " + dataProblem);
     cfg.stagesDir = opt.stagesDir.empty() ? cfg.dataDir + "/stages" : opt.stagesDir;
     cfg.autoplay = opt.autoplay;
     if (!opt.stagesDir.empty() && !fs::is_directory(opt.stagesDir)) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");

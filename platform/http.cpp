@@ -1,20 +1,16 @@
 #include "platform/http.h"
 
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "platform/socket_calls.h"
 
 struct HttpGet::State {
     std::atomic<bool> done{false};
@@ -51,19 +47,20 @@ int pollWait(Clock::time_point until) {
 class Socket {
 public:
     Socket() = default;
-    explicit Socket(int fd) : fd_(fd) {}
-    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    explicit Socket(SocketCalls::Handle fd) : fd_(fd) {}
+    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, SocketCalls::kNone)) {}
     Socket& operator=(Socket&& other) noexcept {
         std::swap(fd_, other.fd_);
         return *this;
     }
     ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ != SocketCalls::kNone) SocketCalls::close(fd_);
     }
-    int fd() const { return fd_; }
+    SocketCalls::Handle fd() const { return fd_; }
+    bool open() const { return fd_ != SocketCalls::kNone; }
 
 private:
-    int fd_ = -1;
+    SocketCalls::Handle fd_ = SocketCalls::kNone;
 };
 
 // Characters that cannot stand in a request line go out percent-encoded; everything else of the
@@ -237,28 +234,29 @@ std::string connectTo(const std::string& host, int port, Clock::time_point until
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
+    if (!SocketCalls::start()) return "cannot connect (no network sockets: " + SocketCalls::text(SocketCalls::lastError()) + ")";
     if (int e = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found); e != 0)
         return "cannot connect (" + std::string(::gai_strerror(e)) + ")";
     std::unique_ptr<addrinfo, decltype(&::freeaddrinfo)> hold(found, &::freeaddrinfo);
     std::string why = "cannot connect";
     for (addrinfo* a = found; a; a = a->ai_next) {
-        Socket s(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
-        if (s.fd() < 0) continue;
-        if (::connect(s.fd(), a->ai_addr, a->ai_addrlen) != 0) {
-            if (errno != EINPROGRESS) {
-                why = "cannot connect (" + std::string(std::strerror(errno)) + ")";
+        Socket s(SocketCalls::openNonBlocking(a->ai_family, a->ai_socktype, a->ai_protocol));
+        if (!s.open()) continue;
+        if (::connect(s.fd(), a->ai_addr, static_cast<int>(a->ai_addrlen)) != 0) {
+            int e = SocketCalls::lastError();
+            if (!SocketCalls::connectPending(e)) {
+                why = "cannot connect (" + SocketCalls::text(e) + ")";
                 continue;
             }
-            pollfd p{s.fd(), POLLOUT, 0};
-            int n = ::poll(&p, 1, pollWait(until));
+            SocketCalls::PollEntry p{s.fd(), POLLOUT, 0};
+            int n = SocketCalls::wait(&p, 1, pollWait(until));
             if (n == 0) {
                 return untilIsTotal ? "reply took longer than " + ms(limits.totalTimeout)
                                     : "no connection within " + ms(limits.connectTimeout);
             }
-            int err = 0;
-            socklen_t len = sizeof err;
-            if (n < 0 || ::getsockopt(s.fd(), SOL_SOCKET, SO_ERROR, &err, &len) != 0 || err != 0) {
-                why = "cannot connect (" + std::string(std::strerror(err != 0 ? err : errno)) + ")";
+            int err = n < 0 ? SocketCalls::lastError() : SocketCalls::pendingError(s.fd());
+            if (err != 0) {
+                why = "cannot connect (" + SocketCalls::text(err) + ")";
                 continue;
             }
         }
@@ -285,11 +283,11 @@ std::string fetch(const std::string& host, int port, const std::string& target, 
                           (port == 80 ? "" : ":" + std::to_string(port)) +
                           "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
     for (std::size_t sent = 0; sent < request.size();) {
-        pollfd p{sock.fd(), POLLOUT, 0};
+        SocketCalls::PollEntry p{sock.fd(), POLLOUT, 0};
         auto by = std::min(deadline, Clock::now() + limits.connectTimeout);
-        if (::poll(&p, 1, pollWait(by)) <= 0) return Clock::now() >= deadline ? tooSlow : "the request could not be sent";
-        ssize_t n = ::send(sock.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+        if (SocketCalls::wait(&p, 1, pollWait(by)) <= 0) return Clock::now() >= deadline ? tooSlow : "the request could not be sent";
+        long long n = SocketCalls::send(sock.fd(), request.data() + sent, request.size() - sent);
+        if (n < 0 && SocketCalls::wouldBlock(SocketCalls::lastError())) continue;
         if (n <= 0) return "the request could not be sent";
         sent += static_cast<std::size_t>(n);
     }
@@ -298,10 +296,10 @@ std::string fetch(const std::string& host, int port, const std::string& target, 
     std::string wire;
     const std::string tooLarge = "reply larger than " + std::to_string(limits.maxReplyBytes) + " bytes";
     for (;;) {
-        pollfd p{sock.fd(), POLLIN, 0};
+        SocketCalls::PollEntry p{sock.fd(), POLLIN, 0};
         auto by = std::min(deadline, Clock::now() + limits.readTimeout);
-        int ready = ::poll(&p, 1, pollWait(by));
-        if (ready < 0 && errno == EINTR) continue;
+        int ready = SocketCalls::wait(&p, 1, pollWait(by));
+        if (ready < 0 && SocketCalls::interrupted(SocketCalls::lastError())) continue;
         if (ready <= 0) {
             if (Clock::now() >= deadline) return tooSlow;
             return "no complete reply (nothing came within " + ms(limits.readTimeout) + ", or the connection was lost)";
@@ -309,9 +307,12 @@ std::string fetch(const std::string& host, int port, const std::string& target, 
         // One byte past the limit is enough to tell that the reply is too large.
         char piece[16 * 1024];
         std::size_t room = limits.maxReplyBytes + 1 - wire.size();
-        ssize_t n = ::recv(sock.fd(), piece, std::min(room, sizeof piece), 0);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-        if (n < 0) return "the connection was lost (" + std::string(std::strerror(errno)) + ")";
+        long long n = SocketCalls::receive(sock.fd(), piece, std::min(room, sizeof piece));
+        if (n < 0) {
+            int e = SocketCalls::lastError();
+            if (SocketCalls::wouldBlock(e)) continue;
+            return "the connection was lost (" + SocketCalls::text(e) + ")";
+        }
         wire.append(piece, static_cast<std::size_t>(n));
         Reply::Progress progress = reply.look(wire, n == 0);
         if (progress == Reply::Progress::Bad) return wire.size() > limits.maxReplyBytes ? tooLarge : reply.why();

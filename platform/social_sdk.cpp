@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/time.h"
+#include "platform/utc_time.h"
 
 namespace SocialSdk {
 namespace {
@@ -51,8 +52,7 @@ std::string isoNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t secs = std::chrono::system_clock::to_time_t(now);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&secs, &utc);
+    std::tm utc = utcTime(secs);
     char buf[40];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &utc);
     char out[48];

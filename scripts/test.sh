@@ -18,3 +18,9 @@ bash scripts/sanitize-campaign.sh
 
 # The web build in a real browser (Debian's emscripten and chromium, playwright-core from the npm registry).
 bash scripts/web-test.sh
+
+# The Debian package, installed (as root in CI) or unpacked, and the game played from its files.
+bash scripts/package-test.sh
+
+# The Windows zip, cross-built with mingw-w64, and its tests under Wine beside the Linux game.
+bash scripts/windows-test.sh

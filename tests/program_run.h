@@ -16,9 +16,11 @@ struct ProgramOutput {
 
 // Runs the brigfort binary with a shell command line of arguments. With a time limit a run that
 // hangs is stopped and gives status 124 (timeout's), so the test fails instead of waiting.
-inline ProgramOutput runProgram(const std::string& args, int timeLimitSeconds = 0) {
+// `program` is the shell's start of the command, the build's binary unless told.
+inline ProgramOutput runProgram(const std::string& args, int timeLimitSeconds = 0,
+                                const std::string& program = std::string("'") + BRIGFORT_BINARY + "'") {
     std::string limit = timeLimitSeconds > 0 ? "timeout -k 5 " + std::to_string(timeLimitSeconds) + " " : "";
-    std::string cmd = limit + "'" + BRIGFORT_BINARY + "' " + args + " 2>&1";
+    std::string cmd = limit + program + " " + args + " 2>&1";
     ProgramOutput r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -304,8 +304,13 @@ TEST(StageFile, LoadsFromDiskAndNamesAFileThatCannotBeRead) {
     EXPECT_EQ(error, path + ": cannot be read");
     EXPECT_FALSE(loadStageFile(::testing::TempDir(), error));
     EXPECT_EQ(error, ::testing::TempDir() + ": cannot be read: it is a folder");
-    EXPECT_FALSE(loadStageFile("/dev/null", error));  // a device is not opened, as a FIFO is not
-    EXPECT_EQ(error, "/dev/null: cannot be read: it is not a regular file");
+#ifdef _WIN32
+    const std::string device = "con.txt";  // the console, in any folder and with any extension
+#else
+    const std::string device = "/dev/null";
+#endif
+    EXPECT_FALSE(loadStageFile(device, error));  // a device is not opened, as a FIFO is not
+    EXPECT_EQ(error, device + ": cannot be read: it is not a regular file");
 }
 
 TEST(StageFile, StageFilesAreNumberedWithTwoDigitsAtLeast) {

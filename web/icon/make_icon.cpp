@@ -1,6 +1,8 @@
-// brigfort_icon ART_FOLDER OUT.png SIZE: the home-screen icon, drawn from our own art: the player's
-// tank on a field of brick, enlarged with square pixels. The tank keeps to the middle 60%, inside
-// the safe zone of a maskable icon, so a phone's round or squircle mask never cuts it.
+// brigfort_icon ART_FOLDER OUT.png SIZE: the game's icon (the home screen's and the desktop's),
+// drawn from our own art: the player's tank on a field of brick, enlarged with square pixels. The
+// tank keeps to the middle 60%, inside the safe zone of a maskable icon, so a phone's round or
+// squircle mask never cuts it. Sizes below 96 are drawn four times larger and averaged down, since
+// a 16-pixel tank cannot shrink by whole pixels.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,20 +34,10 @@ struct Canvas {
                 put(x0 + x, y0 + y, s.rgba[static_cast<std::size_t>(y / scale) * s.width + x / scale]);
     }
 };
-}  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 4) return fail("usage: brigfort_icon ART_FOLDER OUT.png SIZE");
-    char* end = nullptr;
-    long size = std::strtol(argv[3], &end, 10);
-    if (end == argv[3] || *end != '\0' || size < 48 || size > 1024) return fail(std::string("SIZE must be 48 to 1024, not ") + argv[3]);
-    std::string error;
-    if (!Art::load(argv[1], &error)) return fail(error);
-    const SpriteImage* tank = Art::find("player_l1_a");
-    const SpriteImage* brick = Art::find("brick");
-    if (!tank || tank->width <= 0) return fail(std::string("no sprite player_l1_a in ") + argv[1]);
-
-    Canvas icon(static_cast<int>(size));
+// The icon at `size` pixels a side, drawn with whole pixels of the art.
+Canvas drawIcon(int size, const SpriteImage& tank, const SpriteImage* brick) {
+    Canvas icon(size);
     for (int y = 0; y < icon.size; ++y)
         for (int x = 0; x < icon.size; ++x) icon.put(x, y, 0x1A1C24FF);
     if (brick && brick->width > 0) {
@@ -56,10 +48,43 @@ int main(int argc, char** argv) {
                 if (y < icon.size / 5 || y >= icon.size * 4 / 5 - step / 2 || x < icon.size / 5 || x >= icon.size * 4 / 5 - step / 2)
                     icon.draw(*brick, x, y, scale);
     }
-    int scale = static_cast<int>(size * 6 / 10) / tank->width;
+    int scale = size * 6 / 10 / tank.width;
     if (scale < 1) scale = 1;
-    int side = tank->width * scale;
-    icon.draw(*tank, (icon.size - side) / 2, (icon.size - tank->height * scale) / 2, scale);
+    int side = tank.width * scale;
+    icon.draw(tank, (icon.size - side) / 2, (icon.size - tank.height * scale) / 2, scale);
+    return icon;
+}
+
+// Each pixel the average of a `factor` x `factor` block of the larger canvas.
+Canvas shrink(const Canvas& big, int factor) {
+    Canvas small(big.size / factor);
+    for (int y = 0; y < small.size; ++y)
+        for (int x = 0; x < small.size; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = 0;
+                for (int dy = 0; dy < factor; ++dy)
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += big.rgba[(static_cast<std::size_t>(y * factor + dy) * big.size + x * factor + dx) * 4 + c];
+                small.rgba[(static_cast<std::size_t>(y) * small.size + x) * 4 + c] = static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+    return small;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return fail("usage: brigfort_icon ART_FOLDER OUT.png SIZE");
+    char* end = nullptr;
+    long size = std::strtol(argv[3], &end, 10);
+    if (end == argv[3] || *end != '\0' || size < 16 || size > 1024) return fail(std::string("SIZE must be 16 to 1024, not ") + argv[3]);
+    std::string error;
+    if (!Art::load(argv[1], &error)) return fail(error);
+    const SpriteImage* tank = Art::find("player_l1_a");
+    const SpriteImage* brick = Art::find("brick");
+    if (!tank || tank->width <= 0) return fail(std::string("no sprite player_l1_a in ") + argv[1]);
+
+    const int factor = size < 96 ? 4 : 1;
+    Canvas drawn = drawIcon(static_cast<int>(size) * factor, *tank, brick);
+    Canvas icon = factor > 1 ? shrink(drawn, factor) : drawn;
     if (!writePng(argv[2], icon.size, icon.size, icon.rgba.data(), &error)) return fail(error);
     return 0;
 }
