@@ -23,7 +23,7 @@ std::optional<std::string> g_folder;           // set by useFolder
 std::map<std::string, std::string> g_memory;   // file name -> text, when there is no folder
 
 std::string titleOf(const std::string& text, const std::string& file, std::string& error) {
-    auto stage = parseStage(text, file, error);
+    auto stage = parseStage(text, file, error, StageRead::Draft);
     if (!stage) return file;
     return stage->title.empty() ? file.substr(0, file.size() - 4) : stage->title;
 }
@@ -72,9 +72,22 @@ bool isSafeName(const std::string& file) {
 std::string fileNameFor(const std::string& title, const std::string& keep) {
     std::string stem = stemOf(title);
     for (int n = 1;; ++n) {
-        std::string name = n == 1 ? stem + ".txt" : stem + "-" + std::to_string(n) + ".txt";
+        // The number is kept whole and the title part cut to make room for it.
+        std::string number = n == 1 ? "" : "-" + std::to_string(n);
+        std::string cut = stem.substr(0, std::min(stem.size(), kMaxStem + 4 - number.size()));
+        while (!cut.empty() && cut.back() == '-') cut.pop_back();
+        std::string name = (cut.empty() ? "stage" : cut) + number + ".txt";
         if (name == keep || !exists(name)) return name;
     }
+}
+
+bool isListedName(const std::string& file) {
+    if (file.size() < 5 || file.size() > 255 || file == "." || file == "..") return false;
+    for (char c : file)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    std::string end = file.substr(file.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".txt";
 }
 
 std::vector<Entry> list() {
@@ -91,7 +104,8 @@ std::vector<Entry> list() {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string file = it->path().filename().string();
-        if (!isSafeName(file)) continue;
+        std::error_code kind;
+        if (!isListedName(file) || !it->is_regular_file(kind)) continue;
         Entry e{file, "", ""};
         if (auto text = read(file, e.error)) e.title = titleOf(*text, file, e.error);
         else e.title = file;
@@ -102,7 +116,7 @@ std::vector<Entry> list() {
 }
 
 std::optional<std::string> read(const std::string& file, std::string& error) {
-    if (!isSafeName(file)) {
+    if (!isListedName(file)) {
         error = file + ": not a name of the stages folder";
         return std::nullopt;
     }
@@ -157,7 +171,7 @@ bool writeFileAt(const std::string& path, const std::string& text, std::string& 
 }
 
 bool write(const std::string& file, const std::string& text, std::string& error) {
-    if (!isSafeName(file)) {
+    if (!isListedName(file)) {
         error = file + ": not a name of the stages folder";
         return false;
     }
@@ -172,7 +186,7 @@ bool write(const std::string& file, const std::string& text, std::string& error)
 }
 
 bool remove(const std::string& file, std::string& error) {
-    if (!isSafeName(file)) {
+    if (!isListedName(file)) {
         error = file + ": not a name of the stages folder";
         return false;
     }

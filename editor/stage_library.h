@@ -1,7 +1,8 @@
 // The player's own stages: stage files in the folder "stages" beside the saved progress (in the
 // browser that folder is in IndexedDB with the progress), or in memory when the progress is (a
 // headless run without --save-dir). File names are made from the title: lower-case letters,
-// digits and dashes, with a number added when the name is taken.
+// digits and dashes, with a number added when the name is taken. Every regular file of the folder
+// whose name ends in ".txt" is listed, however it was named.
 #pragma once
 #include <functional>
 #include <optional>
@@ -23,8 +24,12 @@ void clearMemory();  // tests: forget the stages kept in memory
 
 // A safe file name for a title, not yet taken; `keep` is a name the caller may reuse (its own).
 std::string fileNameFor(const std::string& title, const std::string& keep = "");
-// Whether a name is one this library makes and reads (no folders, no dots but ".txt").
+// Whether a name is one this library makes (lower-case letters, digits and dashes, then ".txt").
 bool isSafeName(const std::string& file);
+// Whether a name is one of the folder's stage files, which the library lists, reads and writes:
+// any plain file name ending in ".txt" in any case ("UPPER.txt", "a b.txt", "x.TXT"), never a
+// path.
+bool isListedName(const std::string& file);
 
 std::vector<Entry> list();  // sorted by file name
 std::optional<std::string> read(const std::string& file, std::string& error);

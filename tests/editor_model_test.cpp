@@ -2,6 +2,7 @@
 // mirror) kept through the stage-file text, undo and redo, the problems of broken maps with their
 // tiles, and the library's names, lists and writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -236,7 +237,6 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
     d.setValues(v);
     ASSERT_TRUE(StageLibrary::write("twin-rivers.txt", d.toText(), error));
     std::ofstream(dir / "hand-edited.txt") << "title = Hand\nnumOfBot_1 = 9000\nlayout\n";
-    std::ofstream(dir / "Not Ours.TXT") << "ignored";
     auto list = StageLibrary::list();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].file, "hand-edited.txt");
@@ -260,4 +260,39 @@ TEST_F(StageLibraryTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     auto text = StageLibrary::read("keep.txt", error);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "old text");
+}
+
+TEST_F(StageLibraryTest, EveryTxtFileOfTheFolderIsListedWhateverItsNameAndOnlyThose) {
+    fs::create_directories(dir);
+    std::string error;
+    const std::string text = StageDraft::starter().toText();
+    for (const char* name : {"UPPER.txt", "a b.txt", "x.TXT", "Mixed.Txt"}) std::ofstream(dir / name) << text;
+    std::ofstream(dir / "broken.TXT") << "title = Broken\n";
+    std::ofstream(dir / "notes.md") << text;
+    std::ofstream(dir / "left.txt.tmp") << text;
+    fs::create_directory(dir / "folder.txt");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);  // would block a reader: never listed
+    std::vector<std::string> files;
+    for (const auto& e : StageLibrary::list()) {
+        files.push_back(e.file);
+        EXPECT_EQ(e.error.empty(), e.file != "broken.TXT") << e.file << ": " << e.error;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"Mixed.Txt", "UPPER.txt", "a b.txt", "broken.TXT", "x.TXT"}));
+    ASSERT_TRUE(StageLibrary::read("a b.txt", error)) << error;
+    auto copy = StageLibrary::duplicate("x.TXT", error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_TRUE(StageLibrary::remove("UPPER.txt", error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "UPPER.txt"));
+    for (const char* bad : {"../x.txt", "a/b.txt", "x.txt/..", "..", ""}) EXPECT_FALSE(StageLibrary::read(bad, error)) << bad;
+}
+
+TEST_F(StageLibraryTest, TheThousandthLikeTitleStillGetsAName) {
+    fs::create_directories(dir);
+    const std::string title(40, 'a');
+    std::string error;
+    for (int n = 1; n <= 999; ++n) std::ofstream(dir / (n == 1 ? title + ".txt" : title + "-" + std::to_string(n) + ".txt"));
+    std::string name = StageLibrary::fileNameFor(title);
+    EXPECT_EQ(name, std::string(39, 'a') + "-1000.txt") << "the title part is cut, the number kept";
+    EXPECT_TRUE(StageLibrary::isSafeName(name));
+    EXPECT_TRUE(StageLibrary::write(name, StageDraft::starter().toText(), error)) << error;
 }
