@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "editor/editor_session.h"
-#include "editor/stage_draft.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/key_input.h"
@@ -25,27 +24,24 @@ Color tileColour(char t) {
 }
 }  // namespace
 
-void drawStagePicture(GameObject* parent, const std::string& text, Vec2 size) {
-    std::string error;
-    auto d = StageDraft::fromText(text, "stage", error);
+void drawStagePicture(GameObject* parent, const StageThumbnail& pic, Vec2 size) {
     makeImage(parent, "PictureGround", "", {0, 1}, {size.x / 2, -size.y / 2}, size, tileColour('.'));
-    if (!d) return;
-    float px = std::min(size.x / static_cast<float>(d->width()), size.y / static_cast<float>(d->height()));
-    for (int r = 0; r < d->height(); ++r)
-        for (int c = 0; c < d->width();) {
-            char t = d->tileAt(c, r);
+    if (pic.cols == 0 || pic.rows == 0) return;
+    float px = std::min(size.x / static_cast<float>(pic.cols), size.y / static_cast<float>(pic.rows));
+    for (int r = 0; r < pic.rows; ++r)
+        for (int c = 0; c < pic.cols;) {
+            char t = pic.cellAt(c, r);
             int run = 1;
-            while (c + run < d->width() && d->tileAt(c + run, r) == t) ++run;
+            while (c + run < pic.cols && pic.cellAt(c + run, r) == t) ++run;
             if (t != '.')
                 makeImage(parent, "PictureTile", "", {0, 1}, {(c + run / 2.0f) * px, -(r + 0.5f) * px}, {run * px, px}, tileColour(t));
             c += run;
         }
-    const Brush marks[7] = {'P', '1', '2', '3', '4', '5', 'H'};
-    for (Brush m : marks)
-        if (auto at = d->markPos(m)) {
-            Color c = m == 'P' ? Color{0.94f, 0.82f, 0.13f, 1} : (m == 'H' ? Color{0.25f, 0.94f, 0.94f, 1} : Color{0.94f, 0.25f, 0.25f, 1});
-            makeImage(parent, "PictureMark", "", {0, 1}, {(at->col + 1) * px, -(at->row + 1) * px}, {2 * px, 2 * px}, c);
-        }
+    // A mark covers two cells: a tank's two tiles on a standard field, and still visible on a big one.
+    for (const StageThumbnail::Mark& m : pic.marks) {
+        Color c = m.mark == 'P' ? Color{0.94f, 0.82f, 0.13f, 1} : (m.mark == 'H' ? Color{0.25f, 0.94f, 0.94f, 1} : Color{0.94f, 0.25f, 0.25f, 1});
+        makeImage(parent, "PictureMark", "", {0, 1}, {m.col * px, -m.row * px}, {2 * px, 2 * px}, c);
+    }
 }
 
 void MyStagesController::Start() {
@@ -73,6 +69,15 @@ void MyStagesController::Start() {
 
 void MyStagesController::OnDestroy() { KeyInput::clearHandlers(this); }
 
+void MyStagesController::Update() {
+    constexpr int kPicturesAFrame = 2;
+    for (int i = 0; i < kPicturesAFrame && !picturesToDraw_.empty(); ++i) {
+        auto [at, picture] = picturesToDraw_.back();
+        picturesToDraw_.pop_back();
+        drawStagePicture(at, *picture, {90, 90});
+    }
+}
+
 bool MyStagesController::handleKey(const std::string& name) {
     if (message_.shown() && (name == "Return" || name == "Escape" || name == "Space" || name == "PadA" || name == "PadB")) {
         message_.hide();
@@ -90,6 +95,7 @@ void MyStagesController::reload() {
 
 void MyStagesController::buildRows() {
     for (Transform* t : std::vector<Transform*>(rows_->transform().children())) DestroyImmediate(t->gameObject());
+    picturesToDraw_.clear();
     int pages = std::max(1, static_cast<int>((entries_.size() + kRowsPerPage - 1) / kRowsPerPage));
     pageLabel_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
     if (entries_.empty()) {
@@ -103,8 +109,7 @@ void MyStagesController::buildRows() {
         float y = -static_cast<float>(i) * 112 - 56;
         GameObject* row = makeBox(rows_, "Stage " + e.file, {0.5f, 1}, {0, y}, {1200, 104});
         GameObject* pic = makeRect(row, "Picture", {0, 0.5f}, {10, 0}, {90, 90}, {0, 0.5f});
-        std::string error;
-        if (auto text = StageLibrary::read(e.file, error)) drawStagePicture(pic, *text, {90, 90});
+        if (e.thumbnail) picturesToDraw_.insert(picturesToDraw_.begin(), {pic, e.thumbnail});
         std::string title = e.title.size() > 24 ? e.title.substr(0, 23) + "." : e.title;
         Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
         t->gameObject()->uiRect()->pivot = {0, 0.5f};

@@ -12,6 +12,8 @@
 
 #include "platform/file_read.h"
 #include "platform/store.h"
+#include "editor/stage_draft.h"
+#include "editor/stage_thumbnail.h"
 #include "stage/stage_file.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +28,30 @@ std::string titleOf(const std::string& text, const std::string& file, std::strin
     auto stage = parseStage(text, file, error, StageRead::Draft);
     if (!stage) return file;
     return stage->title.empty() ? file.substr(0, file.size() - 4) : stage->title;
+}
+
+StageLibrary::Entry entryOf(const std::string& file, const std::string& text) {
+    StageLibrary::Entry e{file, file, "", nullptr};
+    auto d = StageDraft::fromText(text, file, e.error);
+    if (!d) return e;
+    if (!d->values().title.empty()) e.title = d->values().title;
+    else e.title = file.substr(0, file.size() - 4);
+    e.thumbnail = std::make_shared<const StageThumbnail>(StageThumbnail::of(*d));
+    return e;
+}
+
+// What list() found last, by file, with what tells whether the file has changed since.
+struct Listed {
+    std::string stamp;
+    StageLibrary::Entry entry;
+};
+std::map<std::string, Listed> g_listed;
+
+std::string stampOf(const fs::directory_entry& it) {
+    std::error_code ec;
+    auto size = it.file_size(ec);
+    auto time = it.last_write_time(ec).time_since_epoch().count();
+    return std::to_string(size) + "@" + std::to_string(time);
 }
 
 std::string stemOf(const std::string& title) {
@@ -58,7 +84,10 @@ std::string folder() {
 }
 
 void useFolder(const std::optional<std::string>& f) { g_folder = f; }
-void clearMemory() { g_memory.clear(); }
+void clearMemory() {
+    g_memory.clear();
+    g_listed.clear();
+}
 
 bool isSafeName(const std::string& file) {
     if (file.size() < 5 || file.size() > kMaxStem + 8 || file.compare(file.size() - 4, 4, ".txt") != 0) return false;
@@ -93,24 +122,31 @@ bool isListedName(const std::string& file) {
 std::vector<Entry> list() {
     std::vector<Entry> out;
     std::string dir = folder();
+    std::map<std::string, Listed> now;
+    auto keep = [&](const std::string& file, const std::string& stamp, auto readEntry) {
+        std::string key = dir + "/" + file;
+        auto was = g_listed.find(key);
+        Listed l = was != g_listed.end() && was->second.stamp == stamp ? std::move(was->second) : Listed{stamp, readEntry()};
+        out.push_back(l.entry);
+        now.emplace(key, std::move(l));
+    };
     if (dir.empty()) {
-        for (auto& [file, text] : g_memory) {
-            Entry e{file, "", ""};
-            e.title = titleOf(text, file, e.error);
-            out.push_back(std::move(e));
+        for (auto& [file, text] : g_memory)
+            keep(file, std::to_string(std::hash<std::string>{}(text)), [&, f = file] { return entryOf(f, text); });
+    } else {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string file = it->path().filename().string();
+            std::error_code kind;
+            if (!isListedName(file) || !it->is_regular_file(kind)) continue;
+            keep(file, stampOf(*it), [&] {
+                Entry e{file, file, "", nullptr};
+                auto text = read(file, e.error);
+                return text ? entryOf(file, *text) : e;
+            });
         }
-        return out;
     }
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string file = it->path().filename().string();
-        std::error_code kind;
-        if (!isListedName(file) || !it->is_regular_file(kind)) continue;
-        Entry e{file, "", ""};
-        if (auto text = read(file, e.error)) e.title = titleOf(*text, file, e.error);
-        else e.title = file;
-        out.push_back(std::move(e));
-    }
+    g_listed = std::move(now);
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.file < b.file; });
     return out;
 }

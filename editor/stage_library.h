@@ -5,15 +5,19 @@
 // whose name ends in ".txt" is listed, however it was named.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct StageThumbnail;
 
 namespace StageLibrary {
 struct Entry {
     std::string file;   // "my-fort.txt"
     std::string title;  // the stage's title, or the file's name when it has none or does not load
     std::string error;  // the loader's message when the file does not load (a hand-edited file)
+    std::shared_ptr<const StageThumbnail> thumbnail;  // its map, small; none when it does not load
 };
 
 // The folder in use, empty when the stages are kept in memory.
@@ -31,7 +35,9 @@ bool isSafeName(const std::string& file);
 // path.
 bool isListedName(const std::string& file);
 
-std::vector<Entry> list();  // sorted by file name
+// Sorted by file name. A file is read and its picture made only when it is new or has changed
+// since the last list, so listing again (after a copy or a delete) costs little.
+std::vector<Entry> list();
 std::optional<std::string> read(const std::string& file, std::string& error);
 // Writes the whole text, or nothing: a temporary file, synced, then renamed over the old one.
 bool write(const std::string& file, const std::string& text, std::string& error);

@@ -5,6 +5,7 @@
 
 #include "editor/editor_session.h"
 #include "editor/stage_library.h"
+#include "editor/stage_thumbnail.h"
 #include "menus_support.h"
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
@@ -286,4 +287,42 @@ TEST_F(EditorSceneTest, TheNameIsTypedInThePlatformsOwnFieldWhereThereIsOne) {
     frames(2);
     EXPECT_FALSE(open_) << "leaving the editor closes the field";
     KeyInput::installLineField({});
+}
+
+TEST_F(EditorSceneTest, MyStagesDrawsBigStagesAsSmallPicturesWithinAFrameOrTwo) {
+    // Five 256x256 maps of tiles drawn at random: a picture of a tile an image would be some 50,000
+    // images each.
+    std::string error;
+    unsigned seed = 1;
+    for (int s = 0; s < 7; ++s) {
+        std::string text = "title = Big " + std::to_string(s) + "\nnumOfBot_1 = 5\nrandomBot = 1\nlayout\n";
+        for (int r = 0; r < 256; ++r) {
+            std::string row(256, '.');
+            for (char& c : row) c = ".BRFW"[(seed = seed * 1103515245u + 12345u) >> 16 & 3];
+            if (r == 0) row.replace(0, 10, "1.2.3.4.5.");
+            if (r == 250) row[128] = 'H', row[120] = 'P';
+            text += row + "\n";
+        }
+        ASSERT_TRUE(StageLibrary::write("big-" + std::to_string(s) + ".txt", text, error)) << error;
+    }
+    auto pictureParts = [] {
+        int n = 0;
+        for (GameObject* o : allObjects()) n += o->name.rfind("Picture", 0) == 0;
+        return n;
+    };
+    auto pictures = [] {
+        int n = 0;
+        for (GameObject* o : allObjects()) n += o->name == "PictureGround";
+        return n;
+    };
+    open("My stages");
+    frames(1);
+    EXPECT_EQ(pictures(), 5) << "every picture of the page drawn within three frames of the open";
+    EXPECT_LE(pictureParts(), 5 * (StageThumbnail::kMaxCells * StageThumbnail::kMaxCells + 8)) << "each picture is of a bounded size";
+    EXPECT_EQ(textOf("StageTitle"), "Big 0");
+
+    press("NextPage");  // the press and its page's first pictures in one frame, the rest in the next
+    frames(1);
+    EXPECT_EQ(pictures(), 2);
+    EXPECT_EQ(textOf("PageLabel"), "2 / 2");
 }
