@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::panelButton;
 using EditorLook::TextButton;
@@ -107,7 +108,7 @@ void EditorController::buildPanel() {
     std::string where = !EditorSession::externalFile().empty() ? EditorSession::externalFile()
                         : !EditorSession::libraryFile().empty() ? EditorSession::libraryFile()
                                                                 : "NEW STAGE";
-    if (where.size() > 30) where = "..." + where.substr(where.size() - 27);
+    where = Utf8::fitted(where, 30, "...", true);
     fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     fileLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
     fileLabel_->gameObject()->uiRect()->size.x = 640;
@@ -164,7 +165,7 @@ void EditorController::refresh() {
     redoButton_.SetEnabled(d.canRedo());
     const std::string& name = d.values().title;
     std::string title = name.empty() && !editingTitle_ ? "(NO NAME)" : name;
-    if (title.size() > 13) title = title.substr(title.size() - 13);
+    title = Utf8::fitted(title, 13, "", true);  // the end, where the letters are typed
     titleButton_.label->text = title + (editingTitle_ ? "_" : "");
     titleButton_.setOn(editingTitle_);
     refreshValues();

@@ -1,6 +1,7 @@
 #include "editor/editor_look.h"
 
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 namespace EditorLook {
 void TextButton::SetEnabled(bool on) const {
@@ -27,9 +28,10 @@ TextButton panelButton(GameObject* parent, const std::string& name, const std::s
 std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     std::string rest = text;
-    while (rest.size() > width) {
-        std::size_t cut = rest.rfind(' ', width);
-        if (cut == std::string::npos || cut == 0) cut = width;
+    while (Utf8::length(rest) > width) {
+        std::size_t limit = Utf8::prefixBytes(rest, width);  // widths count characters, never bytes
+        std::size_t cut = rest.rfind(' ', limit);
+        if (cut == std::string::npos || cut == 0) cut = limit;
         lines.push_back(rest.substr(0, cut));
         rest = rest.substr(cut);
         while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());

@@ -2,6 +2,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::panelButton;
 
@@ -33,7 +34,7 @@ void EditorController::refreshProblem() {
         std::vector<std::string> lines = EditorLook::wrap(problems_[static_cast<std::size_t>(problemIndex_)].text, kProblemLineChars);
         if (lines.size() > static_cast<std::size_t>(kProblemLines)) {
             lines.resize(kProblemLines);
-            lines.back() = lines.back().substr(0, kProblemLineChars - 3) + "...";
+            lines.back() = Utf8::fitted(lines.back(), static_cast<std::size_t>(kProblemLineChars - 3), "") + "...";
         }
         std::string joined;
         for (const std::string& l : lines) joined += (joined.empty() ? "" : "\n") + l;

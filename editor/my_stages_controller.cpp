@@ -9,6 +9,7 @@
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::textButton;
 
@@ -110,12 +111,12 @@ void MyStagesController::buildRows() {
         GameObject* row = makeBox(rows_, "Stage " + e.file, {0.5f, 1}, {0, y}, {1200, 104});
         GameObject* pic = makeRect(row, "Picture", {0, 0.5f}, {10, 0}, {90, 90}, {0, 0.5f});
         if (e.thumbnail) picturesToDraw_.insert(picturesToDraw_.begin(), {pic, e.thumbnail});
-        std::string title = e.title.size() > 24 ? e.title.substr(0, 23) + "." : e.title;
+        std::string title = Utf8::fitted(e.title, 24, ".");
         Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
         t->gameObject()->uiRect()->pivot = {0, 0.5f};
         t->gameObject()->uiRect()->size.x = 500;
         std::string sub = e.error.empty() ? e.file : "BROKEN: " + e.error.substr(e.error.find(':') == std::string::npos ? 0 : e.error.find(':') + 1);
-        if (sub.size() > 23) sub = sub.substr(0, 22) + ".";
+        sub = Utf8::fitted(sub, 23, ".");
         Text* s = makeLabel(row, "StageFile", sub, {0, 0.5f}, {116, -20}, EditorLook::kFont,
                             e.error.empty() ? Palette::kFrame : EditorLook::kBad, Text::Align::Left);
         s->gameObject()->uiRect()->pivot = {0, 0.5f};

@@ -52,4 +52,12 @@ std::size_t prefixBytes(std::string_view s, std::size_t characters) {
     for (std::size_t n = 0; n < characters && at < s.size(); ++n) next(s, at);
     return at;
 }
+
+std::string fitted(std::string_view s, std::size_t characters, std::string_view mark, bool keepEnd) {
+    std::size_t n = length(s);
+    if (n <= characters) return std::string(s);
+    std::size_t keep = characters > length(mark) ? characters - length(mark) : 0;
+    if (keepEnd) return std::string(mark) + std::string(s.substr(prefixBytes(s, n - keep)));
+    return std::string(s.substr(0, prefixBytes(s, keep))) + std::string(mark);
+}
 }  // namespace Utf8

@@ -3,6 +3,7 @@
 // bytes at all can be measured and cut.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace Utf8 {
@@ -14,4 +15,8 @@ std::size_t previous(std::string_view s, std::size_t at);
 std::size_t length(std::string_view s);
 // Bytes of the first `characters` characters of s (all of s when it is shorter).
 std::size_t prefixBytes(std::string_view s, std::size_t characters);
+// A text cut to at most `characters` characters: as it is when it fits, else its first
+// characters (its last ones when `keepEnd`) with `mark` taking the place of those left out,
+// counted in the limit.
+std::string fitted(std::string_view s, std::size_t characters, std::string_view mark, bool keepEnd = false);
 }  // namespace Utf8

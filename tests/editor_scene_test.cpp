@@ -9,6 +9,7 @@
 #include "menus_support.h"
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
+#include "platform/utf8.h"
 #include "stage/game_manager.h"
 
 using namespace menus_test;
@@ -287,6 +288,26 @@ TEST_F(EditorSceneTest, TheNameIsTypedInThePlatformsOwnFieldWhereThereIsOne) {
     frames(2);
     EXPECT_FALSE(open_) << "leaving the editor closes the field";
     KeyInput::installLineField({});
+}
+
+TEST_F(EditorSceneTest, TypedLettersOutsideAsciiAreKeptAndNeverCutInsideACharacter) {
+    open("Editor");
+    press("TitleButton");
+    KeyInput::text("T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6\xE8\xBB\x8A");  // Tür ☃ 戦車
+    frames(1);
+    EXPECT_EQ(EditorSession::draft().values().title, "T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6\xE8\xBB\x8A");
+    key("Backspace");
+    EXPECT_EQ(EditorSession::draft().values().title, "T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6") << "one letter back, all of its bytes";
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += "\xC3\xA9";  // é
+    KeyInput::text(many);
+    frames(1);
+    const std::string& title = EditorSession::draft().values().title;
+    EXPECT_EQ(Utf8::length(title), 60u) << "sixty characters, not sixty bytes";
+    std::string label = textOf("TitleButtonLabel");
+    std::size_t at = 0;
+    while (at < label.size()) EXPECT_NE(Utf8::next(label, at), 0xFFFDu) << "the button shows whole characters: " << label;
+    EXPECT_EQ(label.substr(label.size() - 3), "\xC3\xA9_");
 }
 
 TEST_F(EditorSceneTest, MyStagesDrawsBigStagesAsSmallPicturesWithinAFrameOrTwo) {
