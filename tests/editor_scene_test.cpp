@@ -216,7 +216,7 @@ TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) 
         {"title = x\nlayout\n..x.\n", "pasted text:3:3: unknown tile 'x'"},
         {"numOfBot_1 = 9999\nlayout\n", "pasted text:1:14: numOfBot_1 9999 is out of range 0 to 500"},
         {std::string(2 << 20, '\x07'), "pasted text:1:1: the file is larger than 1 MiB"},
-        {"", "pasted text:1:1: the file has no 'layout' line"},
+        {"", "the clipboard is empty"},  // said so, not taken for a stage with no layout
     };
     for (auto& [text, message] : cases) {
         Clipboard::set(text);
