@@ -131,8 +131,8 @@ std::vector<Entry> list() {
         now.emplace(key, std::move(l));
     };
     if (dir.empty()) {
-        for (auto& [file, text] : g_memory)
-            keep(file, std::to_string(std::hash<std::string>{}(text)), [&, f = file] { return entryOf(f, text); });
+        for (const auto& kept : g_memory)  // no structured binding: older clangs cannot capture one
+            keep(kept.first, std::to_string(std::hash<std::string>{}(kept.second)), [&kept] { return entryOf(kept.first, kept.second); });
     } else {
         std::error_code ec;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "editor/editor_session.h"
+#include "editor/stage_library.h"
 #include "editor/stage_draft.h"
 #include "stage/stage_text.h"
 
@@ -137,6 +138,23 @@ TEST(StageDraftText, DraftsWithProblemsOpenAgainAsTheyWereSaved) {
         StageDraft back = open(d.toText());
         auto problems = back.problems();
         std::string error;
+        // My stages lists it whole and opens it; --edit opens its file.
+        ASSERT_TRUE(StageLibrary::write("draft.txt", d.toText(), error)) << error;
+        auto listed = StageLibrary::list();
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].error, "") << "not shown as broken";
+        ASSERT_TRUE(EditorSession::openLibraryStage("draft.txt", error)) << error;
+        EXPECT_TRUE(EditorSession::draft() == d);
+        std::string why;
+        EXPECT_EQ(EditorSession::beginCustomPlay("draft.txt", why), !*c.problem) << why;
+        EditorSession::endPlay();
+        fs::path file = fs::temp_directory_path() / ("brigfort-draft-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(file, std::ios::binary) << d.toText();
+        EXPECT_TRUE(EditorSession::openExternalFile(file.string(), error)) << error;
+        EXPECT_TRUE(EditorSession::draft() == d);
+        fs::remove(file);
+        EditorSession::reset();
+        StageLibrary::clearMemory();
         if (*c.problem) {
             ASSERT_FALSE(problems.empty());
             EXPECT_NE(problems.front().text.find(c.problem), std::string::npos) << problems.front().text;
