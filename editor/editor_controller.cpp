@@ -135,6 +135,17 @@ void EditorController::strokeAt(int col, int row) {
     if (d.paint(col, row, brush_, block_, mirror_)) changed();
 }
 
+void EditorController::strokeAlong(const std::vector<TilePos>& tiles) {
+    StageDraft& d = EditorSession::draft();
+    bool any = false;
+    bool mark = brush_ == 'P' || brush_ == 'H' || (brush_ >= '1' && brush_ <= '5');
+    // A mark goes where the pointer is: put down on every tile it passed, it would take away the
+    // marks on its way.
+    for (TilePos t : mark && !tiles.empty() ? std::vector<TilePos>{tiles.back()} : tiles)
+        if (t.col >= 0 && t.row >= 0 && t.col < d.width() && t.row < d.height()) any = d.paint(t.col, t.row, brush_, block_, mirror_) || any;
+    if (any) changed();
+}
+
 void EditorController::strokeEnd() {
     EditorSession::draft().endStroke();
     refresh();

@@ -6,6 +6,7 @@
 #include "editor/brush_sprite.h"
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
+#include "editor/tile_line.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/ui_kit.h"
@@ -19,12 +20,29 @@ constexpr Color kCursor{1, 1, 1, 0.4f};
 constexpr int kProblemMarks = 96;
 }  // namespace
 
-void MapPainter::paint(Vec2 screen) {
-    if (!editor) return;
+bool MapPainter::toTiles(Vec2 screen, Vec2& tiles) const {
     Vec2 local;
-    if (!ScreenPointToLocalPointInRectangle(*gameObject()->uiRect(), screen, local)) return;
-    float t = editor->tilePixels;
-    editor->strokeAt(static_cast<int>(std::floor(local.x / t)), static_cast<int>(std::floor(-local.y / t)));
+    if (!editor || !ScreenPointToLocalPointInRectangle(*gameObject()->uiRect(), screen, local)) return false;
+    tiles = {local.x / editor->tilePixels, -local.y / editor->tilePixels};
+    return true;
+}
+
+void MapPainter::OnPointerDown(const PointerEvent& e) {
+    down_ = toTiles(e.position, last_);
+    if (down_) editor->strokeAt(static_cast<int>(std::floor(last_.x)), static_cast<int>(std::floor(last_.y)));
+}
+
+void MapPainter::OnDrag(const PointerEvent& e) {
+    Vec2 now;
+    if (!toTiles(e.position, now)) return;
+    editor->strokeAlong(tilesOnLine(down_ ? last_ : now, now));
+    last_ = now;
+    down_ = true;
+}
+
+void MapPainter::OnPointerUp(const PointerEvent&) {
+    down_ = false;
+    if (editor) editor->strokeEnd();
 }
 
 GameObject* EditorController::tileRect(const std::string& name, int col, int row, int cols, int rows, GameObject* parent) {

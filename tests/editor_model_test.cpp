@@ -10,6 +10,7 @@
 
 #include "editor/stage_draft.h"
 #include "editor/stage_library.h"
+#include "editor/tile_line.h"
 #include "platform/store.h"
 
 namespace fs = std::filesystem;
@@ -295,4 +296,19 @@ TEST_F(StageLibraryTest, TheThousandthLikeTitleStillGetsAName) {
     EXPECT_EQ(name, std::string(39, 'a') + "-1000.txt") << "the title part is cut, the number kept";
     EXPECT_TRUE(StageLibrary::isSafeName(name));
     EXPECT_TRUE(StageLibrary::write(name, StageDraft::starter().toText(), error)) << error;
+}
+
+TEST(TileLine, EveryTileTheLineCrossesEachBesideTheLast) {
+    struct Case {
+        Vec2 from, to;
+        std::vector<TilePos> tiles;
+    };
+    const Case cases[] = {
+        {{2.5f, 5.5f}, {2.9f, 5.1f}, {{2, 5}}},                                  // within one tile
+        {{4.5f, 1.5f}, {1.5f, 1.5f}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},          // backwards
+        {{0.5f, 0.5f}, {0.5f, 3.2f}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},          // down
+        {{0.5f, 0.5f}, {2.5f, 2.5f}, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}},  // through the corners: a side-by-side path
+        {{0.2f, 0.5f}, {3.8f, 1.7f}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tilesOnLine(c.from, c.to), c.tiles) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
 }

@@ -347,3 +347,36 @@ TEST_F(EditorSceneTest, MyStagesDrawsBigStagesAsSmallPicturesWithinAFrameOrTwo) 
     EXPECT_EQ(pictures(), 2);
     EXPECT_EQ(textOf("PageLabel"), "2 / 2");
 }
+
+TEST_F(EditorSceneTest, ADragPaintsEveryTileBetweenTwoPointerPositions) {
+    open("Editor");
+    press("Brush brick");
+    UISystem& ui = Engine::get().ui();
+    ui.pointerDown(3, tilePoint(2, 5));
+    frames(1);
+    ui.pointerMove(3, tilePoint(11, 5));  // one move across ten tiles
+    frames(1);
+    ui.pointerUp(3, tilePoint(11, 5));
+    frames(1);
+    const StageDraft& d = EditorSession::draft();
+    int painted = 0;
+    for (int c = 0; c < d.width(); ++c) painted += d.tileAt(c, 5) == 'B';
+    EXPECT_EQ(painted, 10);
+    for (int c = 2; c <= 11; ++c) EXPECT_EQ(d.tileAt(c, 5), 'B') << "column " << c;
+
+    // A steep quick line: every tile it crosses, each next to the one before.
+    ui.pointerDown(4, tilePoint(3, 8));
+    frames(1);
+    ui.pointerMove(4, tilePoint(6, 18));
+    frames(1);
+    ui.pointerUp(4, tilePoint(6, 18));
+    frames(1);
+    for (int r = 8; r <= 18; ++r) {
+        int inRow = 0;
+        for (int c = 3; c <= 6; ++c) inRow += d.tileAt(c, r) == 'B';
+        EXPECT_GE(inRow, 1) << "row " << r << " was crossed";
+    }
+    EditorSession::draft().undo();
+    EXPECT_EQ(EditorSession::draft().tileAt(6, 18), '.') << "the whole drag is one step to undo";
+    EXPECT_EQ(EditorSession::draft().tileAt(5, 5), 'B');
+}
