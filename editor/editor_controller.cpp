@@ -97,7 +97,7 @@ void EditorController::buildPanel() {
     buildProblemBox(panel);
 
     panelButton(panel, "SaveButton", "SAVE", 0, 636, 104, 52, [this] { save(); });
-    panelButton(panel, "TestButton", "TEST", 114, 636, 104, 52, [this] { testPlay(); });
+    testButton_ = panelButton(panel, "TestButton", "TEST", 114, 636, 104, 52, [this] { testPlay(); });
     autoButton_ = panelButton(panel, "AutoplayButton", "AUTO", 228, 636, 104, 52, [this] {
         autoplay_ = !autoplay_;
         refresh();
@@ -118,6 +118,8 @@ void EditorController::Start() {
     KeyInput::setHandlers(
         this, [this](const KeyInput::KeyPress& k) { return handleKey(k.name, k.ctrl, k.shift); },
         [this](const std::string& t) { typeText(t); });
+    const EditorSession::Tools& kept = EditorSession::tools();
+    brush_ = kept.brush, block_ = kept.block, mirror_ = kept.mirror, autoplay_ = kept.autoplay;
     setTab(0);
     changed();
     std::string notice = EditorSession::takeNotice();
@@ -125,6 +127,7 @@ void EditorController::Start() {
 }
 
 void EditorController::OnDestroy() {
+    EditorSession::tools() = {brush_, block_, mirror_, autoplay_};
     KeyInput::clearHandlers(this);
     Clipboard::cancel(this);
 }
@@ -172,6 +175,7 @@ void EditorController::refresh() {
     blockButton_.setOn(block_);
     mirrorButton_.setOn(mirror_);
     autoButton_.setOn(autoplay_);
+    testButton_.setLooksReady(problems_.empty());  // a press says what to fix first
     undoButton_.SetEnabled(d.canUndo());
     redoButton_.SetEnabled(d.canRedo());
     const std::string& name = d.values().title;

@@ -80,7 +80,7 @@ private:
     GameObject* cursor_ = nullptr;
     std::vector<std::pair<Brush, EditorLook::TextButton>> paletteButtons_;
     Text* brushLabel_ = nullptr;
-    EditorLook::TextButton blockButton_, mirrorButton_, undoButton_, redoButton_, autoButton_, titleButton_;
+    EditorLook::TextButton blockButton_, mirrorButton_, undoButton_, redoButton_, autoButton_, titleButton_, testButton_;
     std::array<EditorLook::TextButton, 4> pickButtons_;
     std::vector<ValueRow> valueRows_;
     std::array<GameObject*, 2> tabs_{};

@@ -6,8 +6,10 @@
 namespace EditorLook {
 void TextButton::SetEnabled(bool on) const {
     button->interactable = on;
-    label->color.a = on ? 1.0f : 0.4f;
+    setLooksReady(on);
 }
+
+void TextButton::setLooksReady(bool ready) const { label->color.a = ready ? 1.0f : 0.4f; }
 
 TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void()> onClick) {

@@ -21,6 +21,7 @@ struct State {
     std::string title, file;
     bool autoplay = false;
     std::string notice;
+    EditorSession::Tools tools;
 };
 State& state() {
     static State s;
@@ -164,6 +165,8 @@ void endPlay() {
     s.play = Play::None;
     Store::endScratch();
 }
+
+Tools& tools() { return state().tools; }
 
 void setNotice(const std::string& text) { state().notice = text; }
 std::string takeNotice() { return std::exchange(state().notice, std::string()); }

@@ -54,10 +54,10 @@ void MyStagesController::Start() {
         EditorSession::startNew();
         SceneManager::LoadScene(Scenes::Editor);
     });
-    textButton(top, "PreviousPage", "<", {0.5f, 0}, {-120, 40}, {60, 52}, [this] {
+    previousPage_ = textButton(top, "PreviousPage", "<", {0.5f, 0}, {-120, 40}, {60, 52}, [this] {
         if (page_ > 0) --page_, buildRows();
     });
-    textButton(top, "NextPage", ">", {0.5f, 0}, {120, 40}, {60, 52}, [this] {
+    nextPage_ = textButton(top, "NextPage", ">", {0.5f, 0}, {120, 40}, {60, 52}, [this] {
         if ((page_ + 1) * kRowsPerPage < static_cast<int>(entries_.size())) ++page_, buildRows();
     });
     pageLabel_ = makeLabel(top, "PageLabel", "", {0.5f, 0}, {0, 40}, EditorLook::kFont, Palette::kFrame);
@@ -99,6 +99,8 @@ void MyStagesController::buildRows() {
     picturesToDraw_.clear();
     int pages = std::max(1, static_cast<int>((entries_.size() + kRowsPerPage - 1) / kRowsPerPage));
     pageLabel_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
+    previousPage_.SetEnabled(page_ > 0);
+    nextPage_.SetEnabled(page_ + 1 < pages);
     if (entries_.empty()) {
         makeLabel(rows_, "Empty", "NO STAGES YET: MAKE ONE WITH NEW STAGE", {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, Palette::kFrame);
         return;
@@ -114,20 +116,20 @@ void MyStagesController::buildRows() {
         std::string title = Utf8::fitted(e.title, 24, ".");
         Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
         t->gameObject()->uiRect()->pivot = {0, 0.5f};
-        t->gameObject()->uiRect()->size.x = 500;
+        t->gameObject()->uiRect()->size.x = 420;
         std::string sub = e.error.empty() ? e.file : "BROKEN: " + e.error.substr(e.error.find(':') == std::string::npos ? 0 : e.error.find(':') + 1);
         sub = Utf8::fitted(sub, 23, ".");
         Text* s = makeLabel(row, "StageFile", sub, {0, 0.5f}, {116, -20}, EditorLook::kFont,
                             e.error.empty() ? Palette::kFrame : EditorLook::kBad, Text::Align::Left);
         s->gameObject()->uiRect()->pivot = {0, 0.5f};
-        s->gameObject()->uiRect()->size.x = 600;
+        s->gameObject()->uiRect()->size.x = 420;
         std::string file = e.file;
         bool loads = e.error.empty();
-        auto play = textButton(row, "Play " + file, "PLAY", {1, 0.5f}, {-540, 0}, {110, 56}, [this, file] { this->play(file); });
-        auto edit = textButton(row, "Edit " + file, "EDIT", {1, 0.5f}, {-415, 0}, {110, 56}, [this, file] { this->edit(file); });
+        auto play = textButton(row, "Play " + file, "PLAY", {1, 0.5f}, {-610, 0}, {110, 56}, [this, file] { this->play(file); });
+        auto edit = textButton(row, "Edit " + file, "EDIT", {1, 0.5f}, {-485, 0}, {110, 56}, [this, file] { this->edit(file); });
         play.SetEnabled(loads);
         edit.SetEnabled(loads);
-        textButton(row, "Duplicate " + file, "COPY", {1, 0.5f}, {-290, 0}, {110, 56}, [this, file] { duplicate(file); });
+        textButton(row, "Duplicate " + file, "DUPLICATE", {1, 0.5f}, {-320, 0}, {190, 56}, [this, file] { duplicate(file); });
         auto del = textButton(row, "Delete " + file, confirmDelete_ == file ? "SURE?" : "DELETE", {1, 0.5f}, {-115, 0}, {200, 56},
                               [this, file] { askDelete(file); });
         if (confirmDelete_ == file) del.face->color = EditorLook::kBad;

@@ -35,6 +35,7 @@ private:
     std::string confirmDelete_;
     GameObject* rows_ = nullptr;
     Text* pageLabel_ = nullptr;
+    EditorLook::TextButton previousPage_, nextPage_;
     EditorLook::MessagePanel message_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/file_read.h"
 #include "platform/store.h"
+#include "platform/utf8.h"
 #include "editor/stage_draft.h"
 #include "editor/stage_thumbnail.h"
 #include "stage/stage_file.h"
@@ -246,8 +247,33 @@ std::optional<std::string> duplicate(const std::string& file, std::string& error
     if (!text) return std::nullopt;
     std::string ignored;
     std::string title = titleOf(*text, file, ignored);
-    std::string name = fileNameFor(title + " copy");
-    if (!write(name, *text, error)) return std::nullopt;
+    // "Iron Gate" gives "Iron Gate 2", and "Iron Gate 2" "Iron Gate 3": the first number no stage's
+    // title has.
+    std::size_t digits = title.find_last_not_of("0123456789");
+    std::string base = title;
+    int n = 2;
+    if (digits != std::string::npos && digits + 1 < title.size() && title[digits] == ' ' && title.size() - digits <= 5) {
+        base = title.substr(0, digits);
+        n = std::stoi(title.substr(digits + 1)) + 1;
+    }
+    std::vector<Entry> entries = list();
+    std::string copyTitle;
+    for (;; ++n) {
+        std::string number = " " + std::to_string(n);
+        copyTitle = Utf8::fitted(base, 60 - number.size(), "") + number;
+        bool taken = false;
+        for (const Entry& e : entries) taken = taken || e.title == copyTitle;
+        if (!taken) break;
+    }
+    std::string copy = *text;
+    if (auto d = StageDraft::fromText(*text, file, ignored)) {
+        StageDraftValues v = d->values();
+        v.title = copyTitle;
+        d->setValues(v);
+        copy = d->toText();  // the same text with the new title in it
+    }
+    std::string name = fileNameFor(copyTitle);
+    if (!write(name, copy, error)) return std::nullopt;
     return name;
 }
 }  // namespace StageLibrary

@@ -42,7 +42,8 @@ std::optional<std::string> read(const std::string& file, std::string& error);
 // Writes the whole text, or nothing: a temporary file, synced, then renamed over the old one.
 bool write(const std::string& file, const std::string& text, std::string& error);
 bool remove(const std::string& file, std::string& error);
-// A copy under a new name ("<title> copy"); the new file's name.
+// A copy titled "<title> 2" (or the next number no stage's title has), under a name made from
+// that title; the new file's name.
 std::optional<std::string> duplicate(const std::string& file, std::string& error);
 
 // Writes a stage file at any path the same safe way (the --edit file).

@@ -246,8 +246,15 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
 
     auto copy = StageLibrary::duplicate("twin-rivers.txt", error);
     ASSERT_TRUE(copy) << error;
-    EXPECT_EQ(*copy, "twin-rivers-copy.txt");
-    EXPECT_EQ(readFileText(dir / *copy), d.toText());
+    EXPECT_EQ(*copy, "twin-rivers-2.txt");
+    StageDraft twin = d;
+    v.title = "Twin Rivers 2";
+    twin.setValues(v);
+    EXPECT_EQ(readFileText(dir / *copy), twin.toText()) << "the same stage, titled with the next number";
+    auto again = StageLibrary::duplicate("twin-rivers-2.txt", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(*again, "twin-rivers-3.txt") << "a copy of the copy: the next number, not \"2 2\"";
+    EXPECT_TRUE(StageLibrary::remove(*again, error));
     EXPECT_TRUE(StageLibrary::remove("hand-edited.txt", error));
     EXPECT_EQ(StageLibrary::list().size(), 2u);
 }

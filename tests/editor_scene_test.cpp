@@ -113,6 +113,7 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
     for (GameObject* o : allObjects())
         if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
     EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
+    EXPECT_LT(FindByName("TestButtonLabel")->GetComponent<Text>()->color.a, 1.0f) << "TEST looks as if it cannot act";
     press("TestButton");
     frames(2);
     EXPECT_EQ(Engine::get().sceneName(), "Editor");
@@ -146,6 +147,7 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
     EXPECT_EQ(Engine::get().timeScale, 1) << "the pause ends with the play";
+    EXPECT_EQ(textOf("BrushLabel"), "BRUSH: FOREST") << "the brush is kept across the play";
 
     // The stage's end returns too, without the results screen.
     press("TestButton");
@@ -346,6 +348,8 @@ TEST_F(EditorSceneTest, MyStagesDrawsBigStagesAsSmallPicturesWithinAFrameOrTwo) 
     frames(1);
     EXPECT_EQ(pictures(), 2);
     EXPECT_EQ(textOf("PageLabel"), "2 / 2");
+    EXPECT_FALSE(FindByName("NextPage")->GetComponent<Button>()->interactable) << "no page after the last";
+    EXPECT_TRUE(FindByName("PreviousPage")->GetComponent<Button>()->interactable);
 }
 
 TEST_F(EditorSceneTest, ADragPaintsEveryTileBetweenTwoPointerPositions) {
