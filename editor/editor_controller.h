@@ -52,6 +52,7 @@ private:
     void togglePick(int type);
     void setTab(int tab);
     void showProblem(int delta);
+    void showProblemTile();
     void save();
     void testPlay();
     void copyText();

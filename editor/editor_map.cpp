@@ -18,6 +18,7 @@ constexpr Color kWallArea{1, 0.82f, 0.25f, 0.22f};
 constexpr Color kProblemTile{0.95f, 0.15f, 0.15f, 0.5f};
 constexpr Color kCursor{1, 1, 1, 0.4f};
 constexpr int kProblemMarks = 96;
+constexpr float kEdgeFont = 14;  // the map's edge numbers: two digits in the margin beside it
 }  // namespace
 
 bool MapPainter::toTiles(Vec2 screen, Vec2& tiles) const {
@@ -73,6 +74,18 @@ void EditorController::buildMap() {
             line->AddComponent<Image>()->color = kGridLine;
         }
     }
+    // Column numbers under the map and row numbers left of it, as the problems name tiles
+    // ("tile (11,22)"): every second tile, or sparser where tiles are small.
+    int every = 2;
+    for (int step : {2, 5, 10, 20, 50, 100})
+        if (step * tilePixels >= 28) {
+            every = step;
+            break;
+        }
+    for (int c = 0; c < d.width(); c += every)
+        makeLabel(mapView, "ColumnNumber", std::to_string(c), {0, 1}, {(c + 0.5f) * tilePixels, -size.y - 18}, kEdgeFont, Palette::kFrame);
+    for (int r = 0; r < d.height(); r += every)
+        makeLabel(mapView, "RowNumber", std::to_string(r), {0, 1}, {-13, -(r + 0.5f) * tilePixels}, kEdgeFont, Palette::kFrame);
     problemMarks_.clear();
     for (int i = 0; i < kProblemMarks; ++i) {
         GameObject* m = tileRect("ProblemTile", 0, 0, 1, 1, mapView);

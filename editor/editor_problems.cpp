@@ -21,6 +21,16 @@ void EditorController::buildProblemBox(GameObject* panel) {
     problemText_ = makeLabel(box, "ProblemText", "", {0, 1}, {12, -108}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     problemText_->gameObject()->uiRect()->pivot = {0, 0.5f};
     problemText_->gameObject()->uiRect()->size = {540, 124};
+    // A tap on the problem puts the map's cursor on its first tile.
+    Button* show = makeButton(box, "ProblemButton", "", {0, 1}, {226, -108}, {440, 124}, [this] { showProblemTile(); });
+    show->gameObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
+}
+
+void EditorController::showProblemTile() {
+    if (problems_.empty() || problems_[static_cast<std::size_t>(problemIndex_)].tiles.empty()) return;
+    TilePos at = problems_[static_cast<std::size_t>(problemIndex_)].tiles.front();
+    cursorCol_ = at.col, cursorRow_ = at.row, cursorShown_ = true;
+    refreshMap();
 }
 
 void EditorController::refreshProblem() {

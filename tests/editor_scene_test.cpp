@@ -113,6 +113,16 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
     for (GameObject* o : allObjects())
         if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
     EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
+    int columns = 0, rows = 0;  // numbers along the map's edges, to find "tile (1,0)" by
+    for (GameObject* o : allObjects()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
+    EXPECT_EQ(columns, 13);
+    EXPECT_EQ(rows, 13);
+    press("ProblemButton");  // a tap on the problem shows its tile
+    GameObject* cursor = FindByName("Cursor");
+    ASSERT_TRUE(cursor && cursor->activeInHierarchy());
+    TilePos first = EditorSession::draft().problems().front().tiles.front();
+    Vec3 at = cursor->transform().localPosition();
+    EXPECT_EQ(Vec2(at.x, at.y), Vec2(first.col * 24.0f, -first.row * 24.0f)) << "on the problem's first tile";
     EXPECT_LT(FindByName("TestButtonLabel")->GetComponent<Text>()->color.a, 1.0f) << "TEST looks as if it cannot act";
     press("TestButton");
     frames(2);
