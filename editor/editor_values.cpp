@@ -53,10 +53,13 @@ void EditorController::buildValuesPage(GameObject* sp) {
     for (int row = 0; row < 8; ++row) {
         const ValueSpec& v = kValues[row];
         float y = static_cast<float>(row) * 41;
-        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {0, -(y + 19)}, EditorLook::kFont, Palette::kFrame,
+        // The enemy types are shown as their tanks look in battle, beside their names.
+        float nameAt = row < 4 ? 36 : 0;
+        if (row < 4) makeImage(sp, std::string(v.name) + "Picture", "enemy" + std::to_string(row + 1) + "_l1_a", {0, 1}, {15, -(y + 19)}, {30, 30});
+        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {nameAt, -(y + 19)}, EditorLook::kFont, Palette::kFrame,
                                Text::Align::Left);
         name->gameObject()->uiRect()->pivot = {0, 0.5f};
-        name->gameObject()->uiRect()->size.x = 150;
+        name->gameObject()->uiRect()->size.x = 150 - nameAt;
         std::string big = number(v.big), small = number(v.small);
         panelButton(sp, std::string(v.name) + "DownMore", "-" + big, 150, y, 64, 38, [this, row, v] { stepValue(row, -v.big); });
         panelButton(sp, std::string(v.name) + "Down", "-", 218, y, 44, 38, [this, row, v] { stepValue(row, -v.small); });
