@@ -534,7 +534,14 @@ TEST_F(XvfbTest, APasteFromAnOwnerThatSendsInPartsArrivesWholeUpToTheCap) {
             EXPECT_GE(owner.partsSent(), static_cast<int>(c.text.size() / c.part)) << "it came in parts";
         }
     }
-    X11ClipboardReader reader(display, 1000);  // every owner has gone: nobody holds the clipboard
+    // Nobody holds the clipboard. (The owners' connections have closed, but the server may not have
+    // taken that in yet: the clipboard is given up in so many words, and the server is waited for.)
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_TRUE(other);
+    XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), None, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+    X11ClipboardReader reader(display, 1000);
     ASSERT_EQ(readWithin(reader, 5), X11ClipboardReader::State::Done);
     EXPECT_EQ(reader.text(), "");
     EXPECT_EQ(reader.error(), "the clipboard is empty");
