@@ -51,7 +51,8 @@ std::map<std::string, Listed> g_listed;
 std::string stampOf(const fs::directory_entry& it) {
     std::error_code ec;
     auto size = it.file_size(ec);
-    auto time = it.last_write_time(ec).time_since_epoch().count();
+    // The clock's count may be wider than long long (libc++), which to_string does not take.
+    auto time = static_cast<long long>(it.last_write_time(ec).time_since_epoch().count());
     return std::to_string(size) + "@" + std::to_string(time);
 }
 

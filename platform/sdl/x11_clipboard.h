@@ -26,6 +26,7 @@ public:
     // After Done: the text, or an empty text and one line saying why there is none.
     const std::string& text() const { return text_; }
     const std::string& error() const { return error_; }
+    std::size_t limit() const { return limit_; }
 
 private:
     struct X;
