@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     std::printf("  26x26 (the baseline): %.1f ms the first time, %.1f ms later\n", ms["BM_OpenStandardListFirstTime"], ms["BM_OpenStandardList"]);
     std::printf("a press of the next page until its pictures stand: 256x256 %.2f ms, 26x26 %.2f ms (ratio %.2f)\n", ms["BM_NextPageBig"],
                 ms["BM_NextPageStandard"], ms["BM_NextPageStandard"] > 0 ? ms["BM_NextPageBig"] / ms["BM_NextPageStandard"] : 0);
-    std::printf("(with every tile of every picture an image of its own, the 256x256 list took 5.8 s to open headless)\n");
+    std::printf("(before, with every tile of every picture an image of its own, `brigfort --headless --scene \"My stages\"` took\n"
+                " 5.8 s for two frames with five 256x256 stages in the folder)\n");
     return 0;
 }
