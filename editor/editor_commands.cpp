@@ -5,6 +5,7 @@
 #include "platform/clipboard.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 void EditorController::save() {
     bool ok = false;
@@ -12,7 +13,7 @@ void EditorController::save() {
     Debug::Log("Editor: " + line);
     message_.show(ok ? "SAVED" : "NOT SAVED", problems_.empty() || !ok ? line : line + ". It has problems, so it cannot be played yet.");
     std::string where = !EditorSession::externalFile().empty() ? EditorSession::externalFile() : EditorSession::libraryFile();
-    if (ok && fileLabel_) fileLabel_->text = where.size() > 30 ? "..." + where.substr(where.size() - 27) : where;
+    if (ok && fileLabel_) fileLabel_->text = Utf8::fitted(where, 30, "...", true);
 }
 
 void EditorController::testPlay() {

@@ -7,6 +7,7 @@
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::panelButton;
 using EditorLook::TextButton;
@@ -96,7 +97,7 @@ void EditorController::buildPanel() {
     buildProblemBox(panel);
 
     panelButton(panel, "SaveButton", "SAVE", 0, 636, 104, 52, [this] { save(); });
-    panelButton(panel, "TestButton", "TEST", 114, 636, 104, 52, [this] { testPlay(); });
+    testButton_ = panelButton(panel, "TestButton", "TEST", 114, 636, 104, 52, [this] { testPlay(); });
     autoButton_ = panelButton(panel, "AutoplayButton", "AUTO", 228, 636, 104, 52, [this] {
         autoplay_ = !autoplay_;
         refresh();
@@ -107,7 +108,7 @@ void EditorController::buildPanel() {
     std::string where = !EditorSession::externalFile().empty() ? EditorSession::externalFile()
                         : !EditorSession::libraryFile().empty() ? EditorSession::libraryFile()
                                                                 : "NEW STAGE";
-    if (where.size() > 30) where = "..." + where.substr(where.size() - 27);
+    where = Utf8::fitted(where, 30, "...", true);
     fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     fileLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
     fileLabel_->gameObject()->uiRect()->size.x = 640;
@@ -117,6 +118,8 @@ void EditorController::Start() {
     KeyInput::setHandlers(
         this, [this](const KeyInput::KeyPress& k) { return handleKey(k.name, k.ctrl, k.shift); },
         [this](const std::string& t) { typeText(t); });
+    const EditorSession::Tools& kept = EditorSession::tools();
+    brush_ = kept.brush, block_ = kept.block, mirror_ = kept.mirror, autoplay_ = kept.autoplay;
     setTab(0);
     changed();
     std::string notice = EditorSession::takeNotice();
@@ -124,6 +127,7 @@ void EditorController::Start() {
 }
 
 void EditorController::OnDestroy() {
+    EditorSession::tools() = {brush_, block_, mirror_, autoplay_};
     KeyInput::clearHandlers(this);
     Clipboard::cancel(this);
 }
@@ -132,6 +136,17 @@ void EditorController::strokeAt(int col, int row) {
     StageDraft& d = EditorSession::draft();
     if (col < 0 || row < 0 || col >= d.width() || row >= d.height()) return;
     if (d.paint(col, row, brush_, block_, mirror_)) changed();
+}
+
+void EditorController::strokeAlong(const std::vector<TilePos>& tiles) {
+    StageDraft& d = EditorSession::draft();
+    bool any = false;
+    bool mark = brush_ == 'P' || brush_ == 'H' || (brush_ >= '1' && brush_ <= '5');
+    // A mark goes where the pointer is: put down on every tile it passed, it would take away the
+    // marks on its way.
+    for (TilePos t : mark && !tiles.empty() ? std::vector<TilePos>{tiles.back()} : tiles)
+        if (t.col >= 0 && t.row >= 0 && t.col < d.width() && t.row < d.height()) any = d.paint(t.col, t.row, brush_, block_, mirror_) || any;
+    if (any) changed();
 }
 
 void EditorController::strokeEnd() {
@@ -160,11 +175,12 @@ void EditorController::refresh() {
     blockButton_.setOn(block_);
     mirrorButton_.setOn(mirror_);
     autoButton_.setOn(autoplay_);
+    testButton_.setLooksReady(problems_.empty());  // a press says what to fix first
     undoButton_.SetEnabled(d.canUndo());
     redoButton_.SetEnabled(d.canRedo());
     const std::string& name = d.values().title;
     std::string title = name.empty() && !editingTitle_ ? "(NO NAME)" : name;
-    if (title.size() > 13) title = title.substr(title.size() - 13);
+    title = Utf8::fitted(title, 13, "", true);  // the end, where the letters are typed
     titleButton_.label->text = title + (editingTitle_ ? "_" : "");
     titleButton_.setOn(editingTitle_);
     refreshValues();

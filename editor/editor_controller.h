@@ -22,6 +22,8 @@ public:
 
     // Called by the map's pointer handler with tile positions (may lie off the map).
     void strokeAt(int col, int row);
+    // Paints every tile of a pointer's move, checking the draft once after them all.
+    void strokeAlong(const std::vector<TilePos>& tiles);
     void strokeEnd();
     void pick(Brush b);
     bool handleKey(const std::string& name, bool ctrl, bool shift);
@@ -50,6 +52,7 @@ private:
     void togglePick(int type);
     void setTab(int tab);
     void showProblem(int delta);
+    void showProblemTile();
     void save();
     void testPlay();
     void copyText();
@@ -78,7 +81,7 @@ private:
     GameObject* cursor_ = nullptr;
     std::vector<std::pair<Brush, EditorLook::TextButton>> paletteButtons_;
     Text* brushLabel_ = nullptr;
-    EditorLook::TextButton blockButton_, mirrorButton_, undoButton_, redoButton_, autoButton_, titleButton_;
+    EditorLook::TextButton blockButton_, mirrorButton_, undoButton_, redoButton_, autoButton_, titleButton_, testButton_;
     std::array<EditorLook::TextButton, 4> pickButtons_;
     std::vector<ValueRow> valueRows_;
     std::array<GameObject*, 2> tabs_{};
@@ -90,13 +93,16 @@ private:
 };
 
 // The map's rectangle: a press and a drag paint, the release ends the stroke.
+// Between two positions of a drag every tile the line crosses is painted.
 class MapPainter : public Script, public PointerHandler {
 public:
     EditorController* editor = nullptr;
-    void OnPointerDown(const PointerEvent& e) override { paint(e.position); }
-    void OnDrag(const PointerEvent& e) override { paint(e.position); }
-    void OnPointerUp(const PointerEvent&) override { if (editor) editor->strokeEnd(); }
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent&) override;
 
 private:
-    void paint(Vec2 screen);
+    bool toTiles(Vec2 screen, Vec2& tiles) const;  // a screen point in tiles from the map's top-left
+    Vec2 last_{};
+    bool down_ = false;
 };

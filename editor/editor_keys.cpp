@@ -5,6 +5,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "platform/key_input.h"
+#include "platform/utf8.h"
 
 void EditorController::moveCursor(int dc, int dr) {
     const StageDraft& d = EditorSession::draft();
@@ -32,7 +33,7 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
     if (editingTitle_) {
         StageDraftValues v = EditorSession::draft().values();
         if (name == "Backspace" && !v.title.empty()) {
-            v.title.pop_back();
+            v.title.resize(Utf8::previous(v.title, v.title.size()));  // the whole last letter, whatever its bytes
             EditorSession::draft().setValues(v);
             changed();
         } else if (name == "Return" || name == "Escape" || name == "PadA" || name == "PadB") {
@@ -79,11 +80,17 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
 }
 
 namespace {
-// What a typed title keeps: printable ASCII but '#' (which starts a comment in a stage file), at
-// most 60 letters.
+// What a typed title keeps: every character as typed (UTF-8) but control characters and '#'
+// (which starts a comment in a stage file), at most 60 characters.
 std::string withTyped(std::string title, const std::string& typed) {
-    for (char c : typed)
-        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != '#' && title.size() < 60) title += c;
+    std::size_t count = Utf8::length(title);
+    for (std::size_t at = 0; at < typed.size() && count < 60;) {
+        std::size_t from = at;
+        char32_t c = Utf8::next(typed, at);
+        if (c < 0x20 || c == '#' || c == 0x7F || (c >= 0x80 && c < 0xA0) || (c == 0xFFFD && at - from == 1)) continue;
+        title.append(typed, from, at - from);
+        ++count;
+    }
     return title;
 }
 }  // namespace

@@ -1,12 +1,15 @@
 #include "editor/editor_look.h"
 
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 namespace EditorLook {
 void TextButton::SetEnabled(bool on) const {
     button->interactable = on;
-    label->color.a = on ? 1.0f : 0.4f;
+    setLooksReady(on);
 }
+
+void TextButton::setLooksReady(bool ready) const { label->color.a = ready ? 1.0f : 0.4f; }
 
 TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void()> onClick) {
@@ -27,9 +30,10 @@ TextButton panelButton(GameObject* parent, const std::string& name, const std::s
 std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     std::vector<std::string> lines;
     std::string rest = text;
-    while (rest.size() > width) {
-        std::size_t cut = rest.rfind(' ', width);
-        if (cut == std::string::npos || cut == 0) cut = width;
+    while (Utf8::length(rest) > width) {
+        std::size_t limit = Utf8::prefixBytes(rest, width);  // widths count characters, never bytes
+        std::size_t cut = rest.rfind(' ', limit);
+        if (cut == std::string::npos || cut == 0) cut = limit;
         lines.push_back(rest.substr(0, cut));
         rest = rest.substr(cut);
         while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());

@@ -21,6 +21,8 @@ struct TextButton {
     Text* label = nullptr;
     void setOn(bool on) const { face->color = on ? kOn : kOff; }
     void SetEnabled(bool on) const;
+    // Looks as SetEnabled does, but a press still comes, to say why the control cannot act yet.
+    void setLooksReady(bool ready) const;
 };
 TextButton textButton(GameObject* parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
                       std::function<void()> onClick);

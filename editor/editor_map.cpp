@@ -6,6 +6,7 @@
 #include "editor/brush_sprite.h"
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
+#include "editor/tile_line.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/ui_kit.h"
@@ -17,14 +18,32 @@ constexpr Color kWallArea{1, 0.82f, 0.25f, 0.22f};
 constexpr Color kProblemTile{0.95f, 0.15f, 0.15f, 0.5f};
 constexpr Color kCursor{1, 1, 1, 0.4f};
 constexpr int kProblemMarks = 96;
+constexpr float kEdgeFont = 14;  // the map's edge numbers: two digits in the margin beside it
 }  // namespace
 
-void MapPainter::paint(Vec2 screen) {
-    if (!editor) return;
+bool MapPainter::toTiles(Vec2 screen, Vec2& tiles) const {
     Vec2 local;
-    if (!ScreenPointToLocalPointInRectangle(*gameObject()->uiRect(), screen, local)) return;
-    float t = editor->tilePixels;
-    editor->strokeAt(static_cast<int>(std::floor(local.x / t)), static_cast<int>(std::floor(-local.y / t)));
+    if (!editor || !ScreenPointToLocalPointInRectangle(*gameObject()->uiRect(), screen, local)) return false;
+    tiles = {local.x / editor->tilePixels, -local.y / editor->tilePixels};
+    return true;
+}
+
+void MapPainter::OnPointerDown(const PointerEvent& e) {
+    down_ = toTiles(e.position, last_);
+    if (down_) editor->strokeAt(static_cast<int>(std::floor(last_.x)), static_cast<int>(std::floor(last_.y)));
+}
+
+void MapPainter::OnDrag(const PointerEvent& e) {
+    Vec2 now;
+    if (!toTiles(e.position, now)) return;
+    editor->strokeAlong(tilesOnLine(down_ ? last_ : now, now));
+    last_ = now;
+    down_ = true;
+}
+
+void MapPainter::OnPointerUp(const PointerEvent&) {
+    down_ = false;
+    if (editor) editor->strokeEnd();
 }
 
 GameObject* EditorController::tileRect(const std::string& name, int col, int row, int cols, int rows, GameObject* parent) {
@@ -55,6 +74,18 @@ void EditorController::buildMap() {
             line->AddComponent<Image>()->color = kGridLine;
         }
     }
+    // Column numbers under the map and row numbers left of it, as the problems name tiles
+    // ("tile (11,22)"): every second tile, or sparser where tiles are small.
+    int every = 2;
+    for (int step : {2, 5, 10, 20, 50, 100})
+        if (step * tilePixels >= 28) {
+            every = step;
+            break;
+        }
+    for (int c = 0; c < d.width(); c += every)
+        makeLabel(mapView, "ColumnNumber", std::to_string(c), {0, 1}, {(c + 0.5f) * tilePixels, -size.y - 18}, kEdgeFont, Palette::kFrame);
+    for (int r = 0; r < d.height(); r += every)
+        makeLabel(mapView, "RowNumber", std::to_string(r), {0, 1}, {-13, -(r + 0.5f) * tilePixels}, kEdgeFont, Palette::kFrame);
     problemMarks_.clear();
     for (int i = 0; i < kProblemMarks; ++i) {
         GameObject* m = tileRect("ProblemTile", 0, 0, 1, 1, mapView);

@@ -2,6 +2,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::panelButton;
 
@@ -20,6 +21,16 @@ void EditorController::buildProblemBox(GameObject* panel) {
     problemText_ = makeLabel(box, "ProblemText", "", {0, 1}, {12, -108}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     problemText_->gameObject()->uiRect()->pivot = {0, 0.5f};
     problemText_->gameObject()->uiRect()->size = {540, 124};
+    // A tap on the problem puts the map's cursor on its first tile.
+    Button* show = makeButton(box, "ProblemButton", "", {0, 1}, {226, -108}, {440, 124}, [this] { showProblemTile(); });
+    show->gameObject()->GetComponent<Image>()->color = {0, 0, 0, 0};
+}
+
+void EditorController::showProblemTile() {
+    if (problems_.empty() || problems_[static_cast<std::size_t>(problemIndex_)].tiles.empty()) return;
+    TilePos at = problems_[static_cast<std::size_t>(problemIndex_)].tiles.front();
+    cursorCol_ = at.col, cursorRow_ = at.row, cursorShown_ = true;
+    refreshMap();
 }
 
 void EditorController::refreshProblem() {
@@ -33,7 +44,7 @@ void EditorController::refreshProblem() {
         std::vector<std::string> lines = EditorLook::wrap(problems_[static_cast<std::size_t>(problemIndex_)].text, kProblemLineChars);
         if (lines.size() > static_cast<std::size_t>(kProblemLines)) {
             lines.resize(kProblemLines);
-            lines.back() = lines.back().substr(0, kProblemLineChars - 3) + "...";
+            lines.back() = Utf8::fitted(lines.back(), static_cast<std::size_t>(kProblemLineChars - 3), "") + "...";
         }
         std::string joined;
         for (const std::string& l : lines) joined += (joined.empty() ? "" : "\n") + l;

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <utility>
 
 #include "editor/stage_library.h"
 #include "flow/progress_keys.h"
+#include "platform/file_read.h"
 #include "platform/log.h"
 #include "platform/store.h"
 
@@ -19,10 +21,29 @@ struct State {
     std::string title, file;
     bool autoplay = false;
     std::string notice;
+    EditorSession::Tools tools;
 };
 State& state() {
     static State s;
     return s;
+}
+
+constexpr std::size_t kMaxStageBytes = 1 << 20;  // what the stage loader takes
+
+// The file a path names at the end of its symbolic links: saving a linked stage file writes the
+// file the link points to and keeps the link.
+std::optional<std::string> linkTarget(const std::string& path, std::string& error) {
+    namespace fs = std::filesystem;
+    fs::path p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(p, ec))) return p.string();
+        fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    error = path + ": cannot be written: its symbolic links do not end at a file";
+    return std::nullopt;
 }
 
 void beginScratchPlay() {
@@ -60,9 +81,10 @@ bool openExternalFile(const std::string& path, std::string& error) {
     if (!std::filesystem::exists(path, ec)) {
         s.draft = StageDraft::starter();
     } else {
-        auto stage = loadStageFile(path, error);
-        if (!stage) return false;
-        s.draft = StageDraft::fromStage(*stage);
+        auto text = readFileHead(path, kMaxStageBytes + 1, error);
+        auto d = text ? StageDraft::fromText(*text, path, error) : std::nullopt;
+        if (!d) return false;
+        s.draft = std::move(*d);
     }
     s.savedAs = s.draft;
     s.externalFile = path;
@@ -78,7 +100,8 @@ std::string save(bool& ok) {
     State& s = state();
     std::string text = s.draft.toText(), error;
     if (!s.externalFile.empty()) {
-        ok = StageLibrary::writeFileAt(s.externalFile, text, error);
+        auto target = linkTarget(s.externalFile, error);
+        ok = target && StageLibrary::writeFileAt(*target, text, error);
         if (ok) s.savedAs = s.draft;
         return ok ? "Saved to " + s.externalFile : "Not saved: " + error;
     }
@@ -142,6 +165,8 @@ void endPlay() {
     s.play = Play::None;
     Store::endScratch();
 }
+
+Tools& tools() { return state().tools; }
 
 void setNotice(const std::string& text) { state().notice = text; }
 std::string takeNotice() { return std::exchange(state().notice, std::string()); }

@@ -42,6 +42,13 @@ bool autoplay();
 // Ends a play: the saved progress comes back as it was.
 void endPlay();
 
+// The editor's tools as the player left them, kept across a test play and back.
+struct Tools {
+    Brush brush = 'B';
+    bool block = false, mirror = false, autoplay = false;
+};
+Tools& tools();
+
 // A message for the next scene to show once (a refused play, a save).
 void setNotice(const std::string& text);
 std::string takeNotice();

@@ -17,7 +17,8 @@ std::string number(float v) {
     return buf;
 }
 
-// The header values the panel shows, one a row: the name, the smaller and the larger step, the range.
+// The header values the panel shows, two a row: the name in words, the smaller and the larger step,
+// the range.
 struct ValueSpec {
     const char* name;
     const char* label;
@@ -25,8 +26,8 @@ struct ValueSpec {
 };
 const ValueSpec kValues[] = {
     {"Tanks1", "TANK 1", 1, 10, 0, 500}, {"Tanks2", "TANK 2", 1, 10, 0, 500},     {"Tanks3", "TANK 3", 1, 10, 0, 500},
-    {"Tanks4", "TANK 4", 1, 10, 0, 500}, {"AtOnce", "AT ONCE", 1, 5, 1, 50},       {"Lives", "LIVES", 1, 5, 1, 99},
-    {"ItemRate", "ITEM %", 1, 10, 0, 100}, {"WallTime", "WALL S", 0.5f, 5, 0.5f, 600},
+    {"Tanks4", "TANK 4", 1, 10, 0, 500}, {"AtOnce", "TANKS AT ONCE", 1, 5, 1, 50},       {"Lives", "YOUR LIVES", 1, 5, 1, 99},
+    {"ItemRate", "ITEM CHANCE %", 1, 10, 0, 100}, {"WallTime", "WALL SECONDS", 0.5f, 5, 0.5f, 600},
 };
 
 float valueOf(const StageDraftValues& v, int row) {
@@ -50,23 +51,30 @@ void setValueOf(StageDraftValues& v, int row, float x) {
 }  // namespace
 
 void EditorController::buildValuesPage(GameObject* sp) {
+    // Two values a row, each its name (with PICK for an enemy type) over its steps and value.
     for (int row = 0; row < 8; ++row) {
         const ValueSpec& v = kValues[row];
-        float y = static_cast<float>(row) * 41;
-        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {0, -(y + 19)}, EditorLook::kFont, Palette::kFrame,
+        float x = static_cast<float>(row % 2) * 285, y = static_cast<float>(row / 2) * 82;
+        // The enemy types are shown as their tanks look in battle, beside their names.
+        float nameAt = row < 4 ? 36 : 0;
+        if (row < 4)
+            makeImage(sp, std::string(v.name) + "Picture", "enemy" + std::to_string(row + 1) + "_l1_a", {0, 1}, {x + 15, -(y + 18)}, {30, 30});
+        Text* name = makeLabel(sp, std::string(v.name) + "Name", v.label, {0, 1}, {x + nameAt, -(y + 18)}, EditorLook::kFont, Palette::kFrame,
                                Text::Align::Left);
         name->gameObject()->uiRect()->pivot = {0, 0.5f};
-        name->gameObject()->uiRect()->size.x = 150;
+        name->gameObject()->uiRect()->size.x = 270 - nameAt;
+        if (row < 4)
+            pickButtons_[row] = panelButton(sp, "Pick" + std::to_string(row + 1), "PICK", x + 180, y, 90, 36, [this, row] { togglePick(row); });
         std::string big = number(v.big), small = number(v.small);
-        panelButton(sp, std::string(v.name) + "DownMore", "-" + big, 150, y, 64, 38, [this, row, v] { stepValue(row, -v.big); });
-        panelButton(sp, std::string(v.name) + "Down", "-", 218, y, 44, 38, [this, row, v] { stepValue(row, -v.small); });
+        float steps = y + 40;
+        panelButton(sp, std::string(v.name) + "DownMore", "-" + big, x, steps, 58, 38, [this, row, v] { stepValue(row, -v.big); });
+        panelButton(sp, std::string(v.name) + "Down", "-", x + 62, steps, 36, 38, [this, row, v] { stepValue(row, -v.small); });
         ValueRow vr;
-        vr.value = makeLabel(sp, std::string(v.name) + "Value", "0", {0, 1}, {306, -(y + 19)}, EditorLook::kFont, Palette::kGold);
-        vr.value->gameObject()->uiRect()->size.x = 80;
+        vr.value = makeLabel(sp, std::string(v.name) + "Value", "0", {0, 1}, {x + 135, -(steps + 19)}, EditorLook::kFont, Palette::kGold);
+        vr.value->gameObject()->uiRect()->size.x = 68;
         valueRows_.push_back(vr);
-        panelButton(sp, std::string(v.name) + "Up", "+", 350, y, 44, 38, [this, row, v] { stepValue(row, v.small); });
-        panelButton(sp, std::string(v.name) + "UpMore", "+" + big, 398, y, 64, 38, [this, row, v] { stepValue(row, v.big); });
-        if (row < 4) pickButtons_[row] = panelButton(sp, "Pick" + std::to_string(row + 1), "PICK", 470, y, 90, 38, [this, row] { togglePick(row); });
+        panelButton(sp, std::string(v.name) + "Up", "+", x + 172, steps, 36, 38, [this, row, v] { stepValue(row, v.small); });
+        panelButton(sp, std::string(v.name) + "UpMore", "+" + big, x + 212, steps, 58, 38, [this, row, v] { stepValue(row, v.big); });
     }
 }
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "editor/editor_session.h"
-#include "editor/stage_draft.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 
 using EditorLook::textButton;
 
@@ -25,27 +25,24 @@ Color tileColour(char t) {
 }
 }  // namespace
 
-void drawStagePicture(GameObject* parent, const std::string& text, Vec2 size) {
-    std::string error;
-    auto d = StageDraft::fromText(text, "stage", error);
+void drawStagePicture(GameObject* parent, const StageThumbnail& pic, Vec2 size) {
     makeImage(parent, "PictureGround", "", {0, 1}, {size.x / 2, -size.y / 2}, size, tileColour('.'));
-    if (!d) return;
-    float px = std::min(size.x / static_cast<float>(d->width()), size.y / static_cast<float>(d->height()));
-    for (int r = 0; r < d->height(); ++r)
-        for (int c = 0; c < d->width();) {
-            char t = d->tileAt(c, r);
+    if (pic.cols == 0 || pic.rows == 0) return;
+    float px = std::min(size.x / static_cast<float>(pic.cols), size.y / static_cast<float>(pic.rows));
+    for (int r = 0; r < pic.rows; ++r)
+        for (int c = 0; c < pic.cols;) {
+            char t = pic.cellAt(c, r);
             int run = 1;
-            while (c + run < d->width() && d->tileAt(c + run, r) == t) ++run;
+            while (c + run < pic.cols && pic.cellAt(c + run, r) == t) ++run;
             if (t != '.')
                 makeImage(parent, "PictureTile", "", {0, 1}, {(c + run / 2.0f) * px, -(r + 0.5f) * px}, {run * px, px}, tileColour(t));
             c += run;
         }
-    const Brush marks[7] = {'P', '1', '2', '3', '4', '5', 'H'};
-    for (Brush m : marks)
-        if (auto at = d->markPos(m)) {
-            Color c = m == 'P' ? Color{0.94f, 0.82f, 0.13f, 1} : (m == 'H' ? Color{0.25f, 0.94f, 0.94f, 1} : Color{0.94f, 0.25f, 0.25f, 1});
-            makeImage(parent, "PictureMark", "", {0, 1}, {(at->col + 1) * px, -(at->row + 1) * px}, {2 * px, 2 * px}, c);
-        }
+    // A mark covers two cells: a tank's two tiles on a standard field, and still visible on a big one.
+    for (const StageThumbnail::Mark& m : pic.marks) {
+        Color c = m.mark == 'P' ? Color{0.94f, 0.82f, 0.13f, 1} : (m.mark == 'H' ? Color{0.25f, 0.94f, 0.94f, 1} : Color{0.94f, 0.25f, 0.25f, 1});
+        makeImage(parent, "PictureMark", "", {0, 1}, {m.col * px, -m.row * px}, {2 * px, 2 * px}, c);
+    }
 }
 
 void MyStagesController::Start() {
@@ -57,10 +54,10 @@ void MyStagesController::Start() {
         EditorSession::startNew();
         SceneManager::LoadScene(Scenes::Editor);
     });
-    textButton(top, "PreviousPage", "<", {0.5f, 0}, {-120, 40}, {60, 52}, [this] {
+    previousPage_ = textButton(top, "PreviousPage", "<", {0.5f, 0}, {-120, 40}, {60, 52}, [this] {
         if (page_ > 0) --page_, buildRows();
     });
-    textButton(top, "NextPage", ">", {0.5f, 0}, {120, 40}, {60, 52}, [this] {
+    nextPage_ = textButton(top, "NextPage", ">", {0.5f, 0}, {120, 40}, {60, 52}, [this] {
         if ((page_ + 1) * kRowsPerPage < static_cast<int>(entries_.size())) ++page_, buildRows();
     });
     pageLabel_ = makeLabel(top, "PageLabel", "", {0.5f, 0}, {0, 40}, EditorLook::kFont, Palette::kFrame);
@@ -72,6 +69,15 @@ void MyStagesController::Start() {
 }
 
 void MyStagesController::OnDestroy() { KeyInput::clearHandlers(this); }
+
+void MyStagesController::Update() {
+    constexpr int kPicturesAFrame = 2;
+    for (int i = 0; i < kPicturesAFrame && !picturesToDraw_.empty(); ++i) {
+        auto [at, picture] = picturesToDraw_.back();
+        picturesToDraw_.pop_back();
+        drawStagePicture(at, *picture, {90, 90});
+    }
+}
 
 bool MyStagesController::handleKey(const std::string& name) {
     if (message_.shown() && (name == "Return" || name == "Escape" || name == "Space" || name == "PadA" || name == "PadB")) {
@@ -90,8 +96,11 @@ void MyStagesController::reload() {
 
 void MyStagesController::buildRows() {
     for (Transform* t : std::vector<Transform*>(rows_->transform().children())) DestroyImmediate(t->gameObject());
+    picturesToDraw_.clear();
     int pages = std::max(1, static_cast<int>((entries_.size() + kRowsPerPage - 1) / kRowsPerPage));
     pageLabel_->text = std::to_string(page_ + 1) + " / " + std::to_string(pages);
+    previousPage_.SetEnabled(page_ > 0);
+    nextPage_.SetEnabled(page_ + 1 < pages);
     if (entries_.empty()) {
         makeLabel(rows_, "Empty", "NO STAGES YET: MAKE ONE WITH NEW STAGE", {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, Palette::kFrame);
         return;
@@ -103,25 +112,24 @@ void MyStagesController::buildRows() {
         float y = -static_cast<float>(i) * 112 - 56;
         GameObject* row = makeBox(rows_, "Stage " + e.file, {0.5f, 1}, {0, y}, {1200, 104});
         GameObject* pic = makeRect(row, "Picture", {0, 0.5f}, {10, 0}, {90, 90}, {0, 0.5f});
-        std::string error;
-        if (auto text = StageLibrary::read(e.file, error)) drawStagePicture(pic, *text, {90, 90});
-        std::string title = e.title.size() > 24 ? e.title.substr(0, 23) + "." : e.title;
+        if (e.thumbnail) picturesToDraw_.insert(picturesToDraw_.begin(), {pic, e.thumbnail});
+        std::string title = Utf8::fitted(e.title, 24, ".");
         Text* t = makeLabel(row, "StageTitle", title, {0, 0.5f}, {116, 18}, EditorLook::kFont, Palette::kGold, Text::Align::Left);
         t->gameObject()->uiRect()->pivot = {0, 0.5f};
-        t->gameObject()->uiRect()->size.x = 500;
+        t->gameObject()->uiRect()->size.x = 420;
         std::string sub = e.error.empty() ? e.file : "BROKEN: " + e.error.substr(e.error.find(':') == std::string::npos ? 0 : e.error.find(':') + 1);
-        if (sub.size() > 23) sub = sub.substr(0, 22) + ".";
+        sub = Utf8::fitted(sub, 23, ".");
         Text* s = makeLabel(row, "StageFile", sub, {0, 0.5f}, {116, -20}, EditorLook::kFont,
                             e.error.empty() ? Palette::kFrame : EditorLook::kBad, Text::Align::Left);
         s->gameObject()->uiRect()->pivot = {0, 0.5f};
-        s->gameObject()->uiRect()->size.x = 600;
+        s->gameObject()->uiRect()->size.x = 420;
         std::string file = e.file;
         bool loads = e.error.empty();
-        auto play = textButton(row, "Play " + file, "PLAY", {1, 0.5f}, {-540, 0}, {110, 56}, [this, file] { this->play(file); });
-        auto edit = textButton(row, "Edit " + file, "EDIT", {1, 0.5f}, {-415, 0}, {110, 56}, [this, file] { this->edit(file); });
+        auto play = textButton(row, "Play " + file, "PLAY", {1, 0.5f}, {-610, 0}, {110, 56}, [this, file] { this->play(file); });
+        auto edit = textButton(row, "Edit " + file, "EDIT", {1, 0.5f}, {-485, 0}, {110, 56}, [this, file] { this->edit(file); });
         play.SetEnabled(loads);
         edit.SetEnabled(loads);
-        textButton(row, "Duplicate " + file, "COPY", {1, 0.5f}, {-290, 0}, {110, 56}, [this, file] { duplicate(file); });
+        textButton(row, "Duplicate " + file, "DUPLICATE", {1, 0.5f}, {-320, 0}, {190, 56}, [this, file] { duplicate(file); });
         auto del = textButton(row, "Delete " + file, confirmDelete_ == file ? "SURE?" : "DELETE", {1, 0.5f}, {-115, 0}, {200, 56},
                               [this, file] { askDelete(file); });
         if (confirmDelete_ == file) del.face->color = EditorLook::kBad;

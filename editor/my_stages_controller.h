@@ -7,6 +7,7 @@
 
 #include "editor/editor_look.h"
 #include "editor/stage_library.h"
+#include "editor/stage_thumbnail.h"
 #include "platform/scene.h"
 
 class MyStagesController : public Script {
@@ -15,6 +16,7 @@ public:
     GameObject* canvas = nullptr;
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -27,13 +29,16 @@ private:
     bool handleKey(const std::string& name);
 
     std::vector<StageLibrary::Entry> entries_;
+    // The pictures of the rows shown still to draw, a few a frame, so that a page never stalls.
+    std::vector<std::pair<GameObject*, std::shared_ptr<const StageThumbnail>>> picturesToDraw_;
     int page_ = 0;
     std::string confirmDelete_;
     GameObject* rows_ = nullptr;
     Text* pageLabel_ = nullptr;
+    EditorLook::TextButton previousPage_, nextPage_;
     EditorLook::MessagePanel message_;
 };
 
-// Draws a stage's map into a rectangle of the UI, the way --stage-picture draws it, at any size:
-// one image a run of like tiles, the marks in their colours.
-void drawStagePicture(GameObject* parent, const std::string& text, Vec2 size);
+// Draws a stage's small picture into a rectangle of the UI, the way --stage-picture draws it, at
+// any size: one image a run of like cells, the marks in their colours.
+void drawStagePicture(GameObject* parent, const StageThumbnail& picture, Vec2 size);

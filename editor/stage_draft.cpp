@@ -1,18 +1,12 @@
 #include "editor/stage_draft.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "stage/stage_checker.h"
+#include "stage/stage_text.h"
 
 namespace {
 bool isTile(char c) { return c == '.' || c == 'B' || c == 'R' || c == 'F' || c == 'W'; }
-
-std::string formatSeconds(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
 
 std::string markWords(char m) {
     if (m == 'P') return "the player's spawn";
@@ -62,7 +56,9 @@ StageDraft StageDraft::fromStage(const StageData& s) {
     d.width_ = s.width;
     d.height_ = s.height;
     d.tiles_ = s.tiles;
-    auto place = [&](int i, Vec2 corner) { d.marks_[i] = TilePos{static_cast<int>(corner.x) - 1, static_cast<int>(corner.y) - 1}; };
+    auto place = [&](int i, Vec2 corner) {
+        if ((s.missingMarks & (1u << i)) == 0) d.marks_[i] = TilePos{static_cast<int>(corner.x) - 1, static_cast<int>(corner.y) - 1};
+    };
     place(0, s.playerSpawn);
     for (int i = 0; i < 5; ++i) place(i + 1, s.botSpawns[i]);
     place(6, s.base);
@@ -78,16 +74,18 @@ StageDraft StageDraft::fromStage(const StageData& s) {
     v.rateOfItimeInPercent = s.rateOfItimeInPercent;
     v.timeLiveRockWall = s.timeLiveRockWall;
     if (!s.cameraAuto)
-        v.camera = s.followCamera ? formatSeconds(s.minX) + ", " + formatSeconds(s.minY) + ", " + formatSeconds(s.maxX) + ", " +
-                                        formatSeconds(s.maxY)
+        v.camera = s.followCamera ? StageText::writeDecimal(s.minX) + ", " + StageText::writeDecimal(s.minY) + ", " +
+                                        StageText::writeDecimal(s.maxX) + ", " + StageText::writeDecimal(s.maxY)
                                   : "off";
     return d;
 }
 
 std::optional<StageDraft> StageDraft::fromText(const std::string& text, const std::string& fileName, std::string& error) {
-    auto stage = parseStage(text, fileName, error);
+    auto stage = parseStage(text, fileName, error, StageRead::Draft);
     if (!stage) return std::nullopt;
-    return fromStage(*stage);
+    StageDraft d = fromStage(*stage);
+    d.source_ = std::make_shared<const Source>(Source{text, d.values_});
+    return d;
 }
 
 StageDraft StageDraft::starter() {
@@ -212,6 +210,7 @@ void StageDraft::restore(const Snapshot& s) {
     tiles_ = s.tiles;
     marks_ = s.marks;
     values_ = s.values;
+    source_ = s.source;
 }
 
 void StageDraft::stepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
@@ -224,37 +223,6 @@ void StageDraft::stepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to
 
 void StageDraft::undo() { stepBack(undo_, redo_); }
 void StageDraft::redo() { stepBack(redo_, undo_); }
-
-std::string StageDraft::toText() const {
-    const StageDraftValues& v = values_;
-    std::string t = "# Made with the Brigfort stage editor\n";
-    // The title keeps to what a header line can hold: no '#', no control characters, 60 at most.
-    std::string title;
-    for (char c : v.title)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != '#' && c != 0x7F && !(title.empty() && c == ' ')) title += c;
-    if (title.size() > 60) title.resize(60);
-    while (!title.empty() && title.back() == ' ') title.pop_back();
-    if (!title.empty()) t += "title = " + title + "\n";
-    for (int i = 0; i < 4; ++i) t += "numOfBot_" + std::to_string(i + 1) + " = " + std::to_string(v.numOfBot[i]) + "\n";
-    std::string list;
-    for (int i = 0; i < 4; ++i)
-        if (v.pickTypes[i]) list += (list.empty() ? "" : ", ") + std::to_string(i + 1);
-    t += "randomBot = " + list + "\n";
-    if (v.randType != 0) t += "rand_type = " + std::to_string(v.randType) + "\n";
-    t += "maximumOfBotInMap = " + std::to_string(v.maximumOfBotInMap) + "\n";
-    t += "playerLive = " + std::to_string(v.playerLive) + "\n";
-    t += "rateOfItimeInPercent = " + std::to_string(v.rateOfItimeInPercent) + "\n";
-    t += "timeLiveRockWall = " + formatSeconds(v.timeLiveRockWall) + "\n";
-    if (v.camera != "auto") t += "camera = " + v.camera + "\n";
-    t += "\nlayout\n";
-    for (int r = 0; r < height_; ++r) {
-        std::string row = tiles_[r];
-        for (int c = 0; c < width_; ++c)
-            if (char m = markAt(c, r)) row[c] = m;
-        t += row + "\n";
-    }
-    return t;
-}
 
 std::optional<StageData> StageDraft::toStage(std::string& error) const {
     std::string name = values_.title.empty() ? "stage" : "this stage";

@@ -7,6 +7,7 @@
 // 2x2 area, so none is placed in the last column or row.
 #pragma once
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,9 +48,12 @@ public:
 
     // An empty standard field with the default values and no marks.
     StageDraft();
-    // A draft of a loaded stage (its size, tiles, marks and values).
+    // A draft of a loaded stage (its size, tiles, marks and values; a mark the stage lacks stays
+    // unplaced).
     static StageDraft fromStage(const StageData& stage);
-    // Reads a stage file's text; on a fault nothing, with the loader's one-line message.
+    // Reads a stage file's text as a draft (marks may be missing, types unpicked: problems, not
+    // faults); on a fault nothing, with the loader's one-line message. The text is kept: the
+    // draft's own text is it with only the changes written in.
     static std::optional<StageDraft> fromText(const std::string& text, const std::string& fileName, std::string& error);
     // A standard field laid out the way the campaign's maps start: the base at the bottom centre,
     // the player's spawn beside it and the five enemy spawns along the top.
@@ -82,8 +86,10 @@ public:
     void undo();
     void redo();
 
-    // The stage-file text of the draft (as docs/stage-format.md describes it). Marks that are not
-    // placed are left out, so such a text does not load; problems() names them.
+    // The stage-file text of the draft (as docs/stage-format.md describes it): the text it was read
+    // from with the changed values and rows written in place (comments, blank lines, the order of
+    // the header and the spelling of unchanged numbers kept), or a new text. Marks that are not
+    // placed are left out, which only a draft read takes; problems() names them.
     std::string toText() const;
     // Every problem, in plain words: marks not placed and values the loader refuses first, then
     // what the stage checker finds in the loaded text, each with its tiles.
@@ -94,15 +100,24 @@ public:
     bool operator==(const StageDraft& o) const { return width_ == o.width_ && height_ == o.height_ && tiles_ == o.tiles_ && marks_ == o.marks_ && values_ == o.values_; }
 
 private:
+    // The text a draft was read from and the values read from it.
+    struct Source {
+        std::string text;
+        StageDraftValues values;
+    };
     struct Snapshot {
         int width = 0, height = 0;
         std::vector<std::string> tiles;
         std::array<std::optional<TilePos>, kMarkCount> marks;
         StageDraftValues values;
+        std::shared_ptr<const Source> source;
     };
     static int markIndex(char mark);
     static char markChar(int index);
-    Snapshot snapshot() const { return {width_, height_, tiles_, marks_, values_}; }
+    Snapshot snapshot() const { return {width_, height_, tiles_, marks_, values_, source_}; }
+    std::vector<std::string> rowsWithMarks() const;
+    std::string newText() const;
+    std::optional<std::string> patchedSource() const;
     void restore(const Snapshot& s);
     // Undo and redo: back to the last state of `from`, the present kept on `to`.
     void stepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
@@ -113,9 +128,13 @@ private:
     std::vector<std::string> tiles_;
     std::array<std::optional<TilePos>, kMarkCount> marks_;
     StageDraftValues values_;
+    std::shared_ptr<const Source> source_;
     std::vector<Snapshot> undo_, redo_;
     bool inStroke_ = false;
 };
 
 // Human words for a brush ("brick", "enemy spawn 3" …).
 std::string brushName(Brush b);
+// A title as a header line holds it: no control characters, no '#', no blanks at either end, at
+// most 60 characters (never cut inside a UTF-8 character).
+std::string cleanTitle(const std::string& title);

@@ -26,7 +26,8 @@ void centrePair(Text* caption, Text* value) {
     if (!caption || !value) return;
     constexpr float kGap = 0.8f;  // between the two, in capital heights
     float unit = caption->fontSize / PixelFont::kCapHeight;
-    float wc = PixelFont::lineWidth(caption->text) * unit, wv = PixelFont::lineWidth(value->text) * value->fontSize / PixelFont::kCapHeight;
+    // Measured as drawn, a character a cell: a custom stage's title may hold letters of several bytes.
+    float wc = PixelFont::measure(caption->text).width * unit, wv = PixelFont::measure(value->text).width * value->fontSize / PixelFont::kCapHeight;
     float gap = kGap * caption->fontSize, left = -(wc + gap + wv) / 2;
     Vec3 c = caption->gameObject()->transform().localPosition(), v = value->gameObject()->transform().localPosition();
     caption->gameObject()->transform().setLocalPosition({left + wc, c.y, c.z});

@@ -9,6 +9,7 @@
 #include "menus/report_score.h"
 #include "platform/audio.h"
 #include "platform/ui_kit.h"
+#include "platform/utf8.h"
 #include "flow/sound_manager.h"
 
 namespace {
@@ -81,7 +82,7 @@ void buildGameOverScene() {
         gm->homeScene = Scenes::MyStages;
         gm->replayScene = Scenes::CustomPlay;
         std::string title = EditorSession::playTitle();
-        gm->stageTitle = title.size() > 20 ? title.substr(0, 19) + "." : title;
+        gm->stageTitle = Utf8::fitted(title, 20, ".");
     }
 
     GameObject* loadingPanel = makeCanvas("LoadingPanel", 5);

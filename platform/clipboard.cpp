@@ -29,7 +29,8 @@ void installDelayed(std::function<void(const std::string&)> setter, std::functio
 
 void request(const void* owner, Reply reply) {
     if (!g_read) {
-        reply(get(), "");
+        std::string text = get();
+        reply(text, text.empty() ? "the clipboard is empty" : "");
         return;
     }
     g_owner = owner;
@@ -48,6 +49,6 @@ void answer(const std::string& text, const std::string& error) {
     Reply r = std::move(g_reply);
     g_owner = nullptr;
     g_reply = nullptr;
-    r(text, error);
+    r(text, error.empty() && text.empty() ? "the clipboard is empty" : error);
 }
 }  // namespace Clipboard

@@ -5,15 +5,21 @@
 // Reading may take time (the browser asks the user, or answers later): `request` hands the text to
 // its owner when it comes, at once where reading is immediate.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace Clipboard {
+// The most of a pasted text a reader keeps: one byte over what the stage loader takes, so that a
+// larger text is refused as too large rather than cut.
+constexpr std::size_t kMaxPaste = (1u << 20) + 1;
+
 void set(const std::string& text);
 std::string get();
 void install(std::function<void(const std::string&)> setter, std::function<std::string()> getter);
 
-// The text, or why there is none (an empty `error` when it came).
+// The text, or why there is none (an empty `error` when it came); an empty clipboard comes as the
+// error "the clipboard is empty".
 using Reply = std::function<void(const std::string& text, const std::string& error)>;
 // Asks for the clipboard's text for `owner`; a newer request replaces an older one.
 void request(const void* owner, Reply reply);

@@ -18,7 +18,9 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 1 << 20;  // a 256 x 256 layout is 66 KiB; more is not a stage
 }  // namespace
 
-StageParser::StageParser(std::string_view text, const std::string& fileName) : lines_(splitLines(text)) { data_.file = fileName; }
+StageParser::StageParser(std::string_view text, const std::string& fileName, StageRead mode) : lines_(splitLines(text)), mode_(mode) {
+    data_.file = fileName;
+}
 
 std::optional<StageData> StageParser::run(std::string& error) {
     if (!parse()) {
@@ -73,12 +75,12 @@ void StageData::fitCamera(Vec2 viewHalfSize) {
     maxY = spareY;
 }
 
-std::optional<StageData> parseStage(const std::string& text, const std::string& fileName, std::string& error) {
+std::optional<StageData> parseStage(const std::string& text, const std::string& fileName, std::string& error, StageRead mode) {
     if (text.size() > kMaxFileBytes) {
         error = fileName + ":1:1: the file is larger than 1 MiB, too large for a stage";
         return std::nullopt;
     }
-    return StageParser(text, fileName).run(error);
+    return StageParser(text, fileName, mode).run(error);
 }
 
 std::optional<StageData> loadStageFile(const std::string& path, std::string& error) {

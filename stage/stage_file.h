@@ -56,6 +56,10 @@ struct StageData {
 
     std::string title;  // optional name of the stage
 
+    // Read as a draft only: bit i is set when mark i (P, 1 … 5, H) is missing from the layout, whose
+    // place above then stays (0, 0).
+    unsigned missingMarks = 0;
+
     // World position of a tile corner and of a tile's centre.
     Vec2 cornerToWorld(Vec2 corner) const {
         return {(corner.x - width / 2.0f) * kTileSize, (height / 2.0f - corner.y) * kTileSize};
@@ -75,9 +79,15 @@ struct StageData {
     void fitCamera(Vec2 viewHalfSize);
 };
 
+// How a text is read: for play, a stage must be whole; a draft (what the editor opens and saves)
+// may lack marks and have enemy types that could never enter: the stage checker's problems, which
+// keep it from play but never from being opened again.
+enum class StageRead { Play, Draft };
+
 // Parses a stage file's text. On a fault returns nothing and sets `error` to one line:
 // "<file>:<line>:<column>: <what is wrong>".
-std::optional<StageData> parseStage(const std::string& text, const std::string& fileName, std::string& error);
+std::optional<StageData> parseStage(const std::string& text, const std::string& fileName, std::string& error,
+                                    StageRead mode = StageRead::Play);
 // Reads and parses a file; a file that cannot be read gives "<file>: cannot be read", a folder
 // or anything else that is not a regular file (a FIFO, a device) "<file>: cannot be read: it is …".
 std::optional<StageData> loadStageFile(const std::string& path, std::string& error);

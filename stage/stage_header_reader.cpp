@@ -1,6 +1,7 @@
 // The stage file's header: one reader for each key, each checking its value's form and range.
 #include <cctype>
 
+#include "platform/utf8.h"
 #include "stage/enemy_types.h"
 #include "stage/stage_parser.h"
 
@@ -100,8 +101,8 @@ bool StageParser::readDecimal(const Line& l, std::size_t from, std::string_view 
 
 bool StageParser::readTitle(const Line& l, std::size_t from, std::size_t to) {
     std::string_view v = l.text.substr(from, to - from);
-    if (v.size() > kMaxTitle)
-        return fail(l.number, from + kMaxTitle, "title is longer than " + std::to_string(kMaxTitle) + " characters");
+    if (Utf8::length(v) > kMaxTitle)
+        return fail(l.number, from + Utf8::prefixBytes(v, kMaxTitle), "title is longer than " + std::to_string(kMaxTitle) + " characters");
     for (std::size_t i = 0; i < v.size(); ++i)
         if (static_cast<unsigned char>(v[i]) < 0x20 && v[i] != '\t')
             return fail(l.number, from + i, "title holds a control character " + quote(v.substr(i, 1)));

@@ -74,7 +74,11 @@ bool StageParser::finish() {
     if (data_.height == 0) return fail(layoutLine_, 0, "the layout has no rows");
     for (int m = 0; m < kMarkCount; ++m) {
         const Mark& mk = marks_[m];
-        if (mk.line == 0) return fail(layoutLine_, 0, "the layout has no mark for " + markName(m));
+        if (mk.line == 0) {
+            if (mode_ == StageRead::Play) return fail(layoutLine_, 0, "the layout has no mark for " + markName(m));
+            data_.missingMarks |= 1u << m;
+            continue;
+        }
         // A mark is the top-left tile of a 2x2 area: the tank's, or the base's centre.
         if (mk.col + 1 >= data_.width || mk.row + 1 >= data_.height)
             return fail(mk.line, mk.column,
@@ -91,7 +95,7 @@ bool StageParser::finish() {
     for (int type = EnemyTypes::kFirst; type <= EnemyTypes::kLast; ++type) {
         if (data_.numOfBot[type - 1] <= 0) continue;
         const auto& rb = data_.randomBot;
-        if (EnemyTypes::isPicked(rb, data_.randType, type)) continue;
+        if (EnemyTypes::isPicked(rb, data_.randType, type) || mode_ == StageRead::Draft) continue;
         std::string what = "type " + std::to_string(type) + " has " + std::to_string(data_.numOfBot[type - 1]) +
                            " tanks (numOfBot_" + std::to_string(type) + ") but ";
         if (!rb.empty()) return fail(randomBotLine_, randomBotColumn_, what + "is not in randomBot, so they would never enter");

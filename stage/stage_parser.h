@@ -13,7 +13,7 @@
 
 class StageParser {
 public:
-    StageParser(std::string_view text, const std::string& fileName);
+    StageParser(std::string_view text, const std::string& fileName, StageRead mode = StageRead::Play);
     // The stage, or nothing with `error` set to "<file>:<line>:<column>: <what is wrong>".
     std::optional<StageData> run(std::string& error);
 
@@ -56,6 +56,7 @@ private:
     bool finish();
 
     std::vector<Line> lines_;
+    StageRead mode_;
     StageData data_;
     std::vector<std::pair<std::string, int>> seen_;
     std::string currentKey_;

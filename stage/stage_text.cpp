@@ -98,6 +98,28 @@ std::string formatNumber(float v) {
     return buf;
 }
 
+std::string writeDecimal(float v) {
+    if (v == 0) return "0";  // also -0, which the file would show oddly
+    std::string best;
+    for (int decimals = 0; decimals <= 12; ++decimals) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+        std::string s = buf;
+        for (char& c : s)
+            if (c == ',') c = '.';  // a locale's decimal comma
+        if (s.find('.') != std::string::npos) {
+            while (s.back() == '0') s.pop_back();
+            if (s.back() == '.') s.pop_back();
+        }
+        auto back = parseDecimal(s);
+        if (back && *back == v) return s;
+        if (back) best = s;  // the most digits the loader still takes
+    }
+    // Only a float no stage file holds (more than twelve digits) comes here: the nearest form
+    // the loader takes.
+    return best.empty() ? formatNumber(v) : best;
+}
+
 std::vector<Token> splitList(std::string_view line, std::size_t from, std::size_t to) {
     std::vector<Token> out;
     std::size_t start = from;

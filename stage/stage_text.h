@@ -32,6 +32,9 @@ std::optional<int> parseInt(std::string_view s);
 std::optional<float> parseDecimal(std::string_view s);
 // A number as messages show it ("%g").
 std::string formatNumber(float v);
+// A number as a stage file holds it: the fewest digits that parseDecimal reads back as the same
+// float, never with an exponent ("15", "12.345678", "0.00001").
+std::string writeDecimal(float v);
 
 // One piece of a value with its place in the line, e.g. one entry of "1, 2, 4".
 struct Token {

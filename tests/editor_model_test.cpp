@@ -2,6 +2,7 @@
 // mirror) kept through the stage-file text, undo and redo, the problems of broken maps with their
 // tiles, and the library's names, lists and writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "editor/stage_draft.h"
 #include "editor/stage_library.h"
+#include "editor/tile_line.h"
 #include "platform/file_write.h"
 #include "platform/store.h"
 
@@ -237,7 +239,6 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
     d.setValues(v);
     ASSERT_TRUE(StageLibrary::write("twin-rivers.txt", d.toText(), error));
     std::ofstream(dir / "hand-edited.txt") << "title = Hand\nnumOfBot_1 = 9000\nlayout\n";
-    std::ofstream(dir / "Not Ours.TXT") << "ignored";
     auto list = StageLibrary::list();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].file, "hand-edited.txt");
@@ -246,8 +247,15 @@ TEST_F(StageLibraryTest, ListsDuplicatesAndDeletesAndShowsABrokenFileAsBroken) {
 
     auto copy = StageLibrary::duplicate("twin-rivers.txt", error);
     ASSERT_TRUE(copy) << error;
-    EXPECT_EQ(*copy, "twin-rivers-copy.txt");
-    EXPECT_EQ(readFileText(dir / *copy), d.toText());
+    EXPECT_EQ(*copy, "twin-rivers-2.txt");
+    StageDraft twin = d;
+    v.title = "Twin Rivers 2";
+    twin.setValues(v);
+    EXPECT_EQ(readFileText(dir / *copy), twin.toText()) << "the same stage, titled with the next number";
+    auto again = StageLibrary::duplicate("twin-rivers-2.txt", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(*again, "twin-rivers-3.txt") << "a copy of the copy: the next number, not \"2 2\"";
+    EXPECT_TRUE(StageLibrary::remove(*again, error));
     EXPECT_TRUE(StageLibrary::remove("hand-edited.txt", error));
     EXPECT_EQ(StageLibrary::list().size(), 2u);
 }
@@ -263,4 +271,54 @@ TEST_F(StageLibraryTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     auto text = StageLibrary::read("keep.txt", error);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "old text");
+}
+
+TEST_F(StageLibraryTest, EveryTxtFileOfTheFolderIsListedWhateverItsNameAndOnlyThose) {
+    fs::create_directories(dir);
+    std::string error;
+    const std::string text = StageDraft::starter().toText();
+    for (const char* name : {"UPPER.txt", "a b.txt", "x.TXT", "Mixed.Txt"}) std::ofstream(dir / name) << text;
+    std::ofstream(dir / "broken.TXT") << "title = Broken\n";
+    std::ofstream(dir / "notes.md") << text;
+    std::ofstream(dir / "left.txt.tmp") << text;
+    fs::create_directory(dir / "folder.txt");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);  // would block a reader: never listed
+    std::vector<std::string> files;
+    for (const auto& e : StageLibrary::list()) {
+        files.push_back(e.file);
+        EXPECT_EQ(e.error.empty(), e.file != "broken.TXT") << e.file << ": " << e.error;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{"Mixed.Txt", "UPPER.txt", "a b.txt", "broken.TXT", "x.TXT"}));
+    ASSERT_TRUE(StageLibrary::read("a b.txt", error)) << error;
+    auto copy = StageLibrary::duplicate("x.TXT", error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_TRUE(StageLibrary::remove("UPPER.txt", error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "UPPER.txt"));
+    for (const char* bad : {"../x.txt", "a/b.txt", "x.txt/..", "..", ""}) EXPECT_FALSE(StageLibrary::read(bad, error)) << bad;
+}
+
+TEST_F(StageLibraryTest, TheThousandthLikeTitleStillGetsAName) {
+    fs::create_directories(dir);
+    const std::string title(40, 'a');
+    std::string error;
+    for (int n = 1; n <= 999; ++n) std::ofstream(dir / (n == 1 ? title + ".txt" : title + "-" + std::to_string(n) + ".txt"));
+    std::string name = StageLibrary::fileNameFor(title);
+    EXPECT_EQ(name, std::string(39, 'a') + "-1000.txt") << "the title part is cut, the number kept";
+    EXPECT_TRUE(StageLibrary::isSafeName(name));
+    EXPECT_TRUE(StageLibrary::write(name, StageDraft::starter().toText(), error)) << error;
+}
+
+TEST(TileLine, EveryTileTheLineCrossesEachBesideTheLast) {
+    struct Case {
+        Vec2 from, to;
+        std::vector<TilePos> tiles;
+    };
+    const Case cases[] = {
+        {{2.5f, 5.5f}, {2.9f, 5.1f}, {{2, 5}}},                                  // within one tile
+        {{4.5f, 1.5f}, {1.5f, 1.5f}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},          // backwards
+        {{0.5f, 0.5f}, {0.5f, 3.2f}, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},          // down
+        {{0.5f, 0.5f}, {2.5f, 2.5f}, {{0, 0}, {0, 1}, {1, 1}, {1, 2}, {2, 2}}},  // through the corners: a side-by-side path
+        {{0.2f, 0.5f}, {3.8f, 1.7f}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tilesOnLine(c.from, c.to), c.tiles) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
 }

@@ -5,9 +5,11 @@
 
 #include "editor/editor_session.h"
 #include "editor/stage_library.h"
+#include "editor/stage_thumbnail.h"
 #include "menus_support.h"
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
+#include "platform/utf8.h"
 #include "stage/game_manager.h"
 
 using namespace menus_test;
@@ -111,6 +113,17 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
     for (GameObject* o : allObjects())
         if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
     EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
+    int columns = 0, rows = 0;  // numbers along the map's edges, to find "tile (1,0)" by
+    for (GameObject* o : allObjects()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
+    EXPECT_EQ(columns, 13);
+    EXPECT_EQ(rows, 13);
+    press("ProblemButton");  // a tap on the problem shows its tile
+    GameObject* cursor = FindByName("Cursor");
+    ASSERT_TRUE(cursor && cursor->activeInHierarchy());
+    TilePos first = EditorSession::draft().problems().front().tiles.front();
+    Vec3 at = cursor->transform().localPosition();
+    EXPECT_EQ(Vec2(at.x, at.y), Vec2(first.col * 24.0f, -first.row * 24.0f)) << "on the problem's first tile";
+    EXPECT_LT(FindByName("TestButtonLabel")->GetComponent<Text>()->color.a, 1.0f) << "TEST looks as if it cannot act";
     press("TestButton");
     frames(2);
     EXPECT_EQ(Engine::get().sceneName(), "Editor");
@@ -144,6 +157,7 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
     EXPECT_EQ(Engine::get().timeScale, 1) << "the pause ends with the play";
+    EXPECT_EQ(textOf("BrushLabel"), "BRUSH: FOREST") << "the brush is kept across the play";
 
     // The stage's end returns too, without the results screen.
     press("TestButton");
@@ -214,7 +228,7 @@ TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) 
         {"title = x\nlayout\n..x.\n", "pasted text:3:3: unknown tile 'x'"},
         {"numOfBot_1 = 9999\nlayout\n", "pasted text:1:14: numOfBot_1 9999 is out of range 0 to 500"},
         {std::string(2 << 20, '\x07'), "pasted text:1:1: the file is larger than 1 MiB"},
-        {"", "pasted text:1:1: the file has no 'layout' line"},
+        {"", "the clipboard is empty"},  // said so, not taken for a stage with no layout
     };
     for (auto& [text, message] : cases) {
         Clipboard::set(text);
@@ -286,4 +300,97 @@ TEST_F(EditorSceneTest, TheNameIsTypedInThePlatformsOwnFieldWhereThereIsOne) {
     frames(2);
     EXPECT_FALSE(open_) << "leaving the editor closes the field";
     KeyInput::installLineField({});
+}
+
+TEST_F(EditorSceneTest, TypedLettersOutsideAsciiAreKeptAndNeverCutInsideACharacter) {
+    open("Editor");
+    press("TitleButton");
+    KeyInput::text("T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6\xE8\xBB\x8A");  // Tür ☃ 戦車
+    frames(1);
+    EXPECT_EQ(EditorSession::draft().values().title, "T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6\xE8\xBB\x8A");
+    key("Backspace");
+    EXPECT_EQ(EditorSession::draft().values().title, "T\xC3\xBCr \xE2\x98\x83 \xE6\x88\xA6") << "one letter back, all of its bytes";
+    std::string many;
+    for (int i = 0; i < 70; ++i) many += "\xC3\xA9";  // é
+    KeyInput::text(many);
+    frames(1);
+    const std::string& title = EditorSession::draft().values().title;
+    EXPECT_EQ(Utf8::length(title), 60u) << "sixty characters, not sixty bytes";
+    std::string label = textOf("TitleButtonLabel");
+    std::size_t at = 0;
+    while (at < label.size()) EXPECT_NE(Utf8::next(label, at), 0xFFFDu) << "the button shows whole characters: " << label;
+    EXPECT_EQ(label.substr(label.size() - 3), "\xC3\xA9_");
+}
+
+TEST_F(EditorSceneTest, MyStagesDrawsBigStagesAsSmallPicturesWithinAFrameOrTwo) {
+    // Five 256x256 maps of tiles drawn at random: a picture of a tile an image would be some 50,000
+    // images each.
+    std::string error;
+    unsigned seed = 1;
+    for (int s = 0; s < 7; ++s) {
+        std::string text = "title = Big " + std::to_string(s) + "\nnumOfBot_1 = 5\nrandomBot = 1\nlayout\n";
+        for (int r = 0; r < 256; ++r) {
+            std::string row(256, '.');
+            for (char& c : row) c = ".BRFW"[(seed = seed * 1103515245u + 12345u) >> 16 & 3];
+            if (r == 0) row.replace(0, 10, "1.2.3.4.5.");
+            if (r == 250) row[128] = 'H', row[120] = 'P';
+            text += row + "\n";
+        }
+        ASSERT_TRUE(StageLibrary::write("big-" + std::to_string(s) + ".txt", text, error)) << error;
+    }
+    auto pictureParts = [] {
+        int n = 0;
+        for (GameObject* o : allObjects()) n += o->name.rfind("Picture", 0) == 0;
+        return n;
+    };
+    auto pictures = [] {
+        int n = 0;
+        for (GameObject* o : allObjects()) n += o->name == "PictureGround";
+        return n;
+    };
+    open("My stages");
+    frames(1);
+    EXPECT_EQ(pictures(), 5) << "every picture of the page drawn within three frames of the open";
+    EXPECT_LE(pictureParts(), 5 * (StageThumbnail::kMaxCells * StageThumbnail::kMaxCells + 8)) << "each picture is of a bounded size";
+    EXPECT_EQ(textOf("StageTitle"), "Big 0");
+
+    press("NextPage");  // the press and its page's first pictures in one frame, the rest in the next
+    frames(1);
+    EXPECT_EQ(pictures(), 2);
+    EXPECT_EQ(textOf("PageLabel"), "2 / 2");
+    EXPECT_FALSE(FindByName("NextPage")->GetComponent<Button>()->interactable) << "no page after the last";
+    EXPECT_TRUE(FindByName("PreviousPage")->GetComponent<Button>()->interactable);
+}
+
+TEST_F(EditorSceneTest, ADragPaintsEveryTileBetweenTwoPointerPositions) {
+    open("Editor");
+    press("Brush brick");
+    UISystem& ui = Engine::get().ui();
+    ui.pointerDown(3, tilePoint(2, 5));
+    frames(1);
+    ui.pointerMove(3, tilePoint(11, 5));  // one move across ten tiles
+    frames(1);
+    ui.pointerUp(3, tilePoint(11, 5));
+    frames(1);
+    const StageDraft& d = EditorSession::draft();
+    int painted = 0;
+    for (int c = 0; c < d.width(); ++c) painted += d.tileAt(c, 5) == 'B';
+    EXPECT_EQ(painted, 10);
+    for (int c = 2; c <= 11; ++c) EXPECT_EQ(d.tileAt(c, 5), 'B') << "column " << c;
+
+    // A steep quick line: every tile it crosses, each next to the one before.
+    ui.pointerDown(4, tilePoint(3, 8));
+    frames(1);
+    ui.pointerMove(4, tilePoint(6, 18));
+    frames(1);
+    ui.pointerUp(4, tilePoint(6, 18));
+    frames(1);
+    for (int r = 8; r <= 18; ++r) {
+        int inRow = 0;
+        for (int c = 3; c <= 6; ++c) inRow += d.tileAt(c, r) == 'B';
+        EXPECT_GE(inRow, 1) << "row " << r << " was crossed";
+    }
+    EditorSession::draft().undo();
+    EXPECT_EQ(EditorSession::draft().tileAt(6, 18), '.') << "the whole drag is one step to undo";
+    EXPECT_EQ(EditorSession::draft().tileAt(5, 5), 'B');
 }

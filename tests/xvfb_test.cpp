@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/sdl/x11_clipboard.h"
+#ifdef BRIGFORT_X11_CLIPBOARD
+#include <X11/Xlib.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -413,3 +419,157 @@ TEST_F(XvfbTest, TheSoftwareRendererDrawsTheWindowWithoutOpenGL) {
     ASSERT_TRUE(last) << "last.png: " << why;
     EXPECT_GT(brightness(*last, 640, 360, 300), 5) << "the map is drawn";
 }
+
+#ifdef BRIGFORT_X11_CLIPBOARD
+namespace {
+// Another program's clipboard: it owns CLIPBOARD on a connection of its own and sends its text in
+// parts of `part` bytes (INCR) when the text is larger, as owners of large selections do.
+class PartsOwner {
+public:
+    PartsOwner(const std::string& display, std::string text, std::size_t part) : text_(std::move(text)), part_(part) {
+        d_ = XOpenDisplay(display.c_str());
+        if (!d_) return;
+        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(d_, "UTF8_STRING", False);
+        incr_ = XInternAtom(d_, "INCR", False);
+        XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
+        XSync(d_, False);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~PartsOwner() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (d_) XCloseDisplay(d_);
+    }
+    bool ready() const { return d_ != nullptr; }
+    int partsSent() const { return parts_; }
+
+private:
+    void serve() {
+        Window to = 0;
+        Atom property = 0;
+        std::size_t sent = 0;
+        bool sending = false;
+        while (!stop_) {
+            while (XPending(d_) > 0) {
+                XEvent e;
+                XNextEvent(d_, &e);
+                if (e.type == SelectionRequest) {
+                    const XSelectionRequestEvent& r = e.xselectionrequest;
+                    XEvent reply{};
+                    reply.xselection = {SelectionNotify, 0, True, r.display, r.requestor, r.selection, r.target, r.property, r.time};
+                    if (r.target != utf8_) {
+                        reply.xselection.property = None;
+                    } else if (text_.size() > part_) {
+                        XSelectInput(d_, r.requestor, PropertyChangeMask);  // its deletes ask for the next part
+                        long size = static_cast<long>(text_.size());
+                        XChangeProperty(d_, r.requestor, r.property, incr_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size), 1);
+                        to = r.requestor, property = r.property, sent = 0, sending = true;
+                    } else {
+                        XChangeProperty(d_, r.requestor, r.property, utf8_, 8, PropModeReplace,
+                                        reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+                    }
+                    XSendEvent(d_, r.requestor, False, 0, &reply);
+                } else if (e.type == PropertyNotify && sending && e.xproperty.window == to && e.xproperty.atom == property &&
+                           e.xproperty.state == PropertyDelete) {
+                    std::size_t n = std::min(part_, text_.size() - sent);
+                    XChangeProperty(d_, to, property, utf8_, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(text_.data() + sent),
+                                    static_cast<int>(n));
+                    sent += n;
+                    ++parts_;
+                    if (n == 0) sending = false;  // the empty part that ends the text
+                }
+                XFlush(d_);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    Display* d_ = nullptr;
+    Window w_ = 0;
+    Atom clipboard_ = 0, utf8_ = 0, incr_ = 0;
+    std::string text_;
+    std::size_t part_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> parts_{0};
+    std::thread thread_;
+};
+
+// Reads the clipboard as the game does, polling once a "frame"; the reader's state at the end.
+X11ClipboardReader::State readWithin(X11ClipboardReader& reader, double seconds) {
+    reader.start();
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (reader.poll() != X11ClipboardReader::State::Done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return reader.poll();
+}
+}  // namespace
+
+TEST_F(XvfbTest, APasteFromAnOwnerThatSendsInPartsArrivesWholeUpToTheCap) {
+    std::string big;
+    for (int i = 0; big.size() < 300000; ++i) big += "row " + std::to_string(i) + " \xC3\xA9\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t part, limit;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"a small text in one piece", "title = Small\n", 4000, 1000, "title = Small\n"},
+        {"5,002 bytes in parts", std::string(5002, 'x'), 4000, 1 << 20, std::string(5002, 'x')},
+        {"300,000 bytes in parts", big, 4000, 1 << 20, big},
+        {"more than the cap: cut there, for the loader to refuse", big, 4000, 100001, big.substr(0, 100001)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartsOwner owner(display, c.text, c.part);
+        ASSERT_TRUE(owner.ready());
+        X11ClipboardReader reader(display, c.limit);
+        ASSERT_TRUE(reader.open());
+        ASSERT_EQ(readWithin(reader, 10), X11ClipboardReader::State::Done);
+        EXPECT_EQ(reader.error(), "");
+        EXPECT_EQ(reader.text().size(), c.expect.size());
+        EXPECT_TRUE(reader.text() == c.expect);
+        if (c.text.size() > c.part) {
+            EXPECT_GE(owner.partsSent(), static_cast<int>(c.text.size() / c.part)) << "it came in parts";
+        }
+    }
+    // Nobody holds the clipboard. (The owners' connections have closed, but the server may not have
+    // taken that in yet: the clipboard is given up in so many words, and the server is waited for.)
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_TRUE(other);
+    XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), None, CurrentTime);
+    XSync(other, False);
+    XCloseDisplay(other);
+    X11ClipboardReader reader(display, 1000);
+    ASSERT_EQ(readWithin(reader, 5), X11ClipboardReader::State::Done);
+    EXPECT_EQ(reader.text(), "");
+    EXPECT_EQ(reader.error(), "the clipboard is empty");
+}
+#endif
+
+#ifdef BRIGFORT_X11_CLIPBOARD
+TEST_F(XvfbTest, TheEditorInAWindowPastesALargeStageFromAnotherProgram) {
+    // A 40x40 stage with a comment line long enough to make the text some 20,000 bytes.
+    std::string stage = "# " + std::string(18000, '-') + "\ntitle = Pasted From Afar\nnumOfBot_1 = 3\nrandomBot = 1\nlayout\n";
+    for (int r = 0; r < 40; ++r) {
+        std::string row(40, '.');
+        if (r == 0) row.replace(0, 10, "1.2.3.4.5.");
+        if (r == 36) row[20] = 'H';
+        if (r == 37) row[14] = 'P';
+        stage += row + "\n";
+    }
+    PartsOwner owner(display, stage, 4000);
+    ASSERT_TRUE(owner.ready());
+    std::ofstream(dir / "paste.input") << "5 press PasteButton\n30 dump\n";
+    int rc = run({BRIGFORT_BINARY, "--scene", "Editor", "--software", "--mute", "--frames", "32", "--save-dir", (dir / "save").string(),
+                  "--input", (dir / "paste.input").string(), "--log", (dir / "paste.log").string()},
+                 display, dir / "paste.out", 60);
+    ASSERT_EQ(rc, 0) << readFile(dir / "paste.out");
+    std::string log = readFile(dir / "paste.log");
+    EXPECT_EQ(log.find("nothing pasted"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find("no 'layout' line"), std::string::npos);
+    EXPECT_NE(log.find("\"text\":\"ted From Afar\""), std::string::npos) << "the pasted name's end on the name button";
+    EXPECT_GE(owner.partsSent(), 5);
+}
+#endif

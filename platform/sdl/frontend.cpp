@@ -105,6 +105,17 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
                            SDL_free(t);
                            return out;
                        });
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11") {
+        auto reader = std::make_unique<X11ClipboardReader>("", Clipboard::kMaxPaste);
+        if (reader->open()) {
+            m.clipboard = std::move(reader);
+            Clipboard::installDelayed([](const std::string& text) { SDL_SetClipboardText(text.c_str()); }, [&m] {
+                m.clipboard->start();
+                m.clipboardAsked = true;
+            });
+        }
+    }
     Application::setUrlHandler([](const std::string& address) {
         if (SDL_OpenURL(address.c_str()) != 0) Debug::Log("cannot open " + address + ": " + SDL_GetError());
     });
@@ -119,6 +130,12 @@ void Frontend::close() {
     m.sound.close();
     if (!m.video) return;
     Application::setUrlHandler(nullptr);
+    if (m.clipboard) {
+        Clipboard::install(nullptr, nullptr);  // back to the text kept in memory
+        Clipboard::answer("", "the window was closed");
+        m.clipboard.reset();
+        m.clipboardAsked = false;
+    }
     m.input.closeGamepads();
     m.stillLayer.drop();
     m.stretched.clear();
@@ -203,6 +220,10 @@ void Frontend::pumpEvents() {
     m.measure();
     m.applySettings();
     m.input.beginFrame();
+    if (m.clipboardAsked && m.clipboard->poll() == X11ClipboardReader::State::Done) {
+        m.clipboardAsked = false;
+        Clipboard::answer(m.clipboard->text(), m.clipboard->error());
+    }
     SDL_Event e;
     bool focusLost = false, hidden = false;
     while (SDL_PollEvent(&e)) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/sdl/frontend.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl/sound_device.h"
 #include "platform/sdl/sprite_atlas.h"
 #include "platform/sdl/stretch_cache.h"
+#include "platform/sdl/x11_clipboard.h"
 
 struct Frontend::Impl {
     FrontendOptions options;
@@ -41,6 +43,9 @@ struct Frontend::Impl {
     bool screenshotAsked = false;
     bool gamepads = false;
     bool video = false;
+    // The X clipboard's own reader where the window is on X, and whether a read is under way.
+    std::unique_ptr<X11ClipboardReader> clipboard;
+    bool clipboardAsked = false;
 
     void measure();
     void render();

@@ -109,9 +109,9 @@ bool SpriteAtlas::build(SDL_Renderer* renderer, std::string* error) {
         sources.push_back(std::move(s));
         slots.push_back({&pic, 0, 0});
     }
-    for (int c = 32; c <= 126; ++c) {
+    for (int c = PixelFont::kFirstCode; c <= PixelFont::kLastCode; ++c) {
         sources.push_back(fromGlyph(static_cast<char>(c)));
-        slots.push_back({&glyphs_[static_cast<std::size_t>(c - 32)], 0, 0});
+        slots.push_back({&glyphs_[static_cast<std::size_t>(c - PixelFont::kFirstCode)], 0, 0});
     }
     sources.push_back(Source{kWhiteSide, kWhiteSide, std::vector<std::uint32_t>(kWhiteSide * kWhiteSide, 0xFFFFFFFFu)});
     slots.push_back({&white_, 0, 1.0f});
@@ -178,6 +178,6 @@ const AtlasPicture* SpriteAtlas::sprite(const std::string& name) const {
 
 const AtlasPicture& SpriteAtlas::glyph(char c) const {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u < 32 || u > 126) u = '?';
-    return glyphs_[u - 32];
+    if (u < PixelFont::kFirstCode) u = static_cast<unsigned char>(PixelFont::kBox);
+    return glyphs_[u - PixelFont::kFirstCode];
 }

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/pixel_font.h"
+
 struct AtlasEntry {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates of the top-left and bottom-right corners
     bool opaque = false;                    // every pixel fully covers what lies under it
@@ -57,7 +59,7 @@ public:
 private:
     SDL_Texture* texture_ = nullptr;
     std::unordered_map<std::string, AtlasPicture> sprites_;
-    std::array<AtlasPicture, 95> glyphs_{};
+    std::array<AtlasPicture, PixelFont::kLastCode - PixelFont::kFirstCode + 1> glyphs_{};
     AtlasPicture white_;
     std::vector<std::uint32_t> pixels_;
     int width_ = 0, height_ = 0;
