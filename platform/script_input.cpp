@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/controls.h"
+#include "platform/file_read.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -114,19 +114,17 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
 }
 
 std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "option --input: " + path + " is a folder, not an input file";
+    if (const char* kind = notAFileKind(path)) {
+        error = "option --input: " + path + " is " + kind + ", not an input file";
         return std::nullopt;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot be read";
+    auto text = readFileHead(path, kMaxBytes + 1, error);
+    if (!text) return std::nullopt;
+    if (text->size() > kMaxBytes) {
+        error = "option --input: " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(*text, path, error);
 }
 
 void ScriptInput::runFrame(long frame) const {
