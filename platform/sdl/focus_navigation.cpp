@@ -27,13 +27,17 @@ bool within(const GameObject* o, const GameObject* root) {
 }  // namespace
 
 namespace FocusNavigation {
+bool reachable(const GameObject* o) {
+    if (!o || !o->uiRect() || !o->activeInHierarchy()) return false;
+    const Button* b = o->GetComponent<Button>();
+    return b && b->enabled() && b->interactable && onScreen(o);
+}
+
 std::vector<GameObject*> candidates() {
     std::vector<GameObject*> out;
     const GameObject* scope = Engine::get().ui().focusScope();
-    for (GameObject* o : Engine::get().ui().drawOrder()) {
-        const Button* b = o->GetComponent<Button>();
-        if (b && b->enabled() && b->interactable && onScreen(o) && (!scope || within(o, scope))) out.push_back(o);
-    }
+    for (GameObject* o : Engine::get().ui().drawOrder())
+        if (reachable(o) && (!scope || within(o, scope))) out.push_back(o);
     // Top to bottom; buttons whose centres stand within a quarter of a button's height of the row's
     // first read as one row, left to right.
     std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return centreOf(a).y > centreOf(b).y; });

@@ -184,14 +184,6 @@ bool Frontend::Impl::windowKey(const SDL_KeyboardEvent& k) {
         if (k.state == SDL_PRESSED && !k.repeat) screenshotAsked = true;
         return true;
     }
-    if (sc == SDL_SCANCODE_M) {
-        if (k.state == SDL_PRESSED && !k.repeat) {
-            Settings::setMuted(!Settings::muted());
-            sound.setMuted(Settings::muted());
-            Debug::Log(sound.muted() ? "Sound off" : "Sound on");
-        }
-        return true;
-    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/sdl/battle_pause.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/settings.h"
@@ -49,14 +50,16 @@ Vec2 stepOf(const std::string& direction) {
     if (direction == "LEFT") return {-1, 0};
     return {1, 0};
 }
-std::uint64_t idOf(const char* name) {
-    GameObject* o = FindByName(name);
-    return o ? o->id() : 0;
-}
-void pressIfThere(const char* name) {
-    if (FindByName(name)) VirtualControls::press(name);
-}
+// Keys whose repeats mean more of the same to a scene that takes keys (a cursor moved on, a text
+// rubbed out); any other key's repeat could press something.
+bool repeatsForScene(SDL_Scancode sc) { return isArrow(sc) || sc == SDL_SCANCODE_BACKSPACE; }
 }  // namespace
+
+// Only a control the player can see and use: keys never reach one parked off the screen.
+void InputRouter::pressIfShown(const char* name) {
+    GameObject* o = FindByName(name);
+    if (FocusNavigation::reachable(o)) VirtualControls::press(name);
+}
 
 void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int outputW, int outputH) {
     area_ = area;
@@ -71,16 +74,33 @@ bool InputRouter::inBattle() { return FindByName("Joystick") != nullptr; }
 bool InputRouter::drivesTank() { return inBattle() && !Engine::get().ui().focusScope(); }
 
 void InputRouter::beginFrame() {
-    std::uint64_t joystick = idOf("Joystick"), fireButton = idOf("FireButton");
-    if (joystick == joystickId_ && fireButton == fireButtonId_) return;
-    joystickId_ = joystick;
-    fireButtonId_ = fireButton;
-    // The controls of the old scene are gone with their fingers; the keys still held go on in the new one.
+    std::uint64_t scene = Engine::get().sceneLoads();
+    if (scene == scene_) return;
+    scene_ = scene;
+    // The controls of the old scene are gone with their fingers (the UI forgets its pointers at a
+    // load), and whatever is still held was meant for the old scene: it waits to be let go.
     if (!steering_.empty() || firing_) VirtualControls::reset();
     steering_.clear();
     firing_ = false;
-    applySteering();
-    applyFire();
+    held_.clear();
+    fireHeld_.clear();
+    stale_ = down_;
+    for (auto& [pad, direction] : stickDirection_)
+        if (!direction.empty()) staleSticks_.insert(pad);
+}
+
+bool InputRouter::ownPress(int source, bool down, bool repeat) {
+    if (down && !repeat) {
+        down_.insert(source);
+        stale_.erase(source);
+        return true;
+    }
+    bool stale = stale_.count(source) > 0;
+    if (!down) {
+        down_.erase(source);
+        stale_.erase(source);
+    }
+    return !stale;
 }
 
 bool InputRouter::takeActivity() {
@@ -92,7 +112,10 @@ bool InputRouter::takeActivity() {
 void InputRouter::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: key(e.key, true); break;
-        case SDL_TEXTINPUT: KeyInput::text(e.text.text); break;
+        case SDL_TEXTINPUT:
+            if (!dropText_) KeyInput::text(e.text.text);
+            dropText_ = false;
+            break;
         case SDL_KEYUP: key(e.key, false); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -141,6 +164,9 @@ void InputRouter::handle(const SDL_Event& e) {
             };
             held_.releaseWhere(ownedByPad);
             std::erase_if(fireHeld_, ownedByPad);
+            std::erase_if(down_, ownedByPad);
+            std::erase_if(stale_, ownedByPad);
+            staleSticks_.erase(id);
             stick_.erase(id);
             stickDirection_.erase(id);
             applySteering();
@@ -181,16 +207,33 @@ int InputRouter::fingerId(SDL_FingerID finger, bool allocate) {
     return id;
 }
 
+// A scene that takes keys itself (the stage editor, a text field) has them first; true when it took
+// this one.
+bool InputRouter::keyForScene(const SDL_KeyboardEvent& k) {
+    if (!KeyInput::active() || (k.repeat && !repeatsForScene(k.keysym.scancode))) return false;
+    return KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0});
+}
+
 void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     SDL_Scancode sc = k.keysym.scancode;
+    dropText_ = false;
+    if (!ownPress(sc, down, k.repeat != 0)) {
+        dropText_ = down;  // a letter held since an earlier scene types nothing either
+        return;
+    }
     if (down && !k.repeat) {
         activity_ = true;
         Settings::setKeyboardInUse(true);
     }
-    // A scene that takes keys itself (the stage editor) has them first.
-    if (down && KeyInput::active() &&
-        KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0}))
+    if (down && keyForScene(k)) return;
+    if (sc == SDL_SCANCODE_M && !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+        // The sound's shortcut, once the scene has not taken the letter.
+        if (down && !k.repeat) {
+            Settings::setMuted(!Settings::muted());
+            Debug::Log(Settings::muted() ? "Sound off" : "Sound on");
+        }
         return;
+    }
     if (const char* dir = keyDirection(sc)) {
         if (drivesTank() || (!down && inBattle())) {
             if (!k.repeat) steer(sc, dir, down);
@@ -213,11 +256,11 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
             break;
         case SDL_SCANCODE_ESCAPE:
             if (k.repeat || Engine::get().ui().back()) break;
-            if (FindByName("PauseButton")) VirtualControls::press("PauseButton");
-            else pressIfThere("HomeButton");
+            if (FindByName("PauseButton")) pressIfShown("PauseButton");
+            else pressIfShown("HomeButton");
             break;
         case SDL_SCANCODE_P:
-            if (!k.repeat) pressIfThere("PauseButton");
+            if (!k.repeat) pressIfShown("PauseButton");
             break;
         case SDL_SCANCODE_TAB:
             if (!drivesTank()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
@@ -228,6 +271,7 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
 
 void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
     int source = padButtonSource(b.which, b.button);
+    if (!ownPress(source, down, false)) return;
     if (down) activity_ = true;
     if (down && KeyInput::active()) {
         static const std::map<int, const char*> names = {
@@ -250,10 +294,10 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
             else activateFocus();
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            if (down && !Engine::get().ui().back()) pressIfThere("HomeButton");
+            if (down && !Engine::get().ui().back()) pressIfShown("HomeButton");
             break;
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) pressIfThere("PauseButton");
+            if (down) pressIfShown("PauseButton");
             break;
         default: break;
     }
@@ -276,6 +320,11 @@ void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
     }
     if (now == was) return;
     was = now;
+    if (staleSticks_.count(a.which)) {
+        // Pushed since an earlier scene: it steers nothing until it is back in the middle.
+        if (now.empty()) staleSticks_.erase(a.which);
+        return;
+    }
     if (!now.empty()) activity_ = true;
     if (now.empty() && inBattle()) {
         steer(stickSource(a.which), "", false);
