@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/battle_pause.h"
+#include "platform/player_actions.h"
 #include "platform/ui.h"
 #include "real_frontend.h"
 
@@ -186,7 +186,7 @@ TEST_F(GamepadTest, AWindowThatLosesTheFocusPausesTheBattleUntilThePlayerResumes
         frames(1);
     };
     // The page's hook and the window's event tell of one looking away in the same frame.
-    EXPECT_TRUE(BattlePause::pauseIfRunning());
+    EXPECT_TRUE(PlayerActions::send(PlayerActions::Kind::LookAway, PlayerActions::Device::Window));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(FindByName("PauseMenu"));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // already paused: stays paused

@@ -10,10 +10,13 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/key_input.h"
+#include "platform/player_actions.h"
 #include "platform/settings.h"
 #include "platform/sdl/input_router.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
+#include "player/control_fingers.h"
+#include "player/device_bindings.h"
 #include "frontend_support.h"
 
 namespace {
@@ -42,6 +45,8 @@ protected:
     void SetUp() override {
         Engine::get().Reset();
         VirtualControls::reset();
+        ControlFingers::reset();
+        DeviceBindings::install();
         router.setView({0, 0, 1280, 720}, {1, 1}, 1280, 720);
     }
     void TearDown() override { Engine::get().Reset(); VirtualControls::reset(); }
@@ -347,6 +352,67 @@ TEST_F(InputTest, MMutesOnlyWhereNoSceneTakesItAndNoKeyReachesAParkedButton) {
     }
     EXPECT_EQ(homes, 0);
     EXPECT_EQ(Engine::get().ui().selected(), nullptr);
+}
+
+// Keys and pads reach whoever registered as player actions that say which device they came from;
+// what the listener takes goes no further (no focus moves), and with no listener they are the
+// menu's focus.
+TEST_F(InputTest, KeysAndPadsBecomeActionsThatCarryTheirDevice) {
+    using PlayerActions::Device;
+    using PlayerActions::Kind;
+    std::vector<PlayerActions::Action> got;
+    bool take = true;
+    scene([] {
+        GameObject* c = canvas();
+        control(c, "Left", {300, 360}, {160, 60})->AddComponent<Button>();
+        control(c, "Right", {900, 360}, {160, 60})->AddComponent<Button>();
+    });
+    PlayerActions::listen(&got, [&](const PlayerActions::Action& a) { got.push_back(a); return take; });
+    SDL_Event padDown{};
+    padDown.type = SDL_CONTROLLERBUTTONDOWN;
+    padDown.cbutton.which = 7;
+    SDL_Event padUp = padDown;
+    padUp.type = SDL_CONTROLLERBUTTONUP;
+    struct Step { SDL_Event event; Kind kind; Device device; int deviceId; bool held; Vec2 direction; } steps[] = {
+        {keyEvent(SDL_SCANCODE_LEFT, true), Kind::Move, Device::Keyboard, 0, true, {-1, 0}},
+        {keyEvent(SDL_SCANCODE_W, true), Kind::Move, Device::Keyboard, 0, true, {0, 1}},
+        {keyEvent(SDL_SCANCODE_W, false), Kind::Move, Device::Keyboard, 0, true, {-1, 0}},  // back to the key still held
+        {keyEvent(SDL_SCANCODE_LEFT, false), Kind::Move, Device::Keyboard, 0, false, {0, 0}},
+        {keyEvent(SDL_SCANCODE_J, true), Kind::Fire, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_J, false), Kind::Fire, Device::Keyboard, 0, false, {}},
+        {keyEvent(SDL_SCANCODE_P, true), Kind::Pause, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_ESCAPE, true), Kind::Back, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_RETURN, true), Kind::Confirm, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_TAB, true, KMOD_LSHIFT), Kind::FocusPrevious, Device::Keyboard, 0, true, {}},
+        {padDown, Kind::Move, Device::Gamepad, 7, true, {1, 0}},
+        {padUp, Kind::Move, Device::Gamepad, 7, false, {0, 0}},
+    };
+    steps[10].event.cbutton.button = steps[11].event.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    for (const Step& s : steps) {
+        got.clear();
+        send(s.event);
+        std::size_t i = &s - steps;
+        ASSERT_EQ(got.size(), 1u) << "step " << i;
+        EXPECT_EQ(got[0].kind, s.kind) << "step " << i;
+        EXPECT_EQ(got[0].device, s.device) << "step " << i;
+        EXPECT_EQ(got[0].deviceId, s.deviceId) << "step " << i;
+        EXPECT_EQ(got[0].player, 1) << "step " << i;
+        if (s.kind == Kind::Move || s.kind == Kind::Fire) {
+            EXPECT_EQ(got[0].held, s.held) << "step " << i;
+        }
+        if (s.kind == Kind::Move) {
+            EXPECT_EQ(got[0].direction, s.direction) << "step " << i;
+        }
+    }
+    EXPECT_EQ(Engine::get().ui().selected(), nullptr) << "taken actions move no focus";
+    take = false;
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    key(SDL_SCANCODE_RIGHT, true);
+    key(SDL_SCANCODE_RIGHT, false);
+    ASSERT_NE(Engine::get().ui().selected(), nullptr);
+    EXPECT_EQ(Engine::get().ui().selected()->name, "Right") << "what nobody takes works the focus";
+    PlayerActions::stopListening(&got);
 }
 
 TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {

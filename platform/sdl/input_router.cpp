@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "platform/controls.h"
-#include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/key_input.h"
 #include "platform/log.h"
-#include "platform/sdl/battle_pause.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -53,13 +51,11 @@ Vec2 stepOf(const std::string& direction) {
 // Keys whose repeats mean more of the same to a scene that takes keys (a cursor moved on, a text
 // rubbed out); any other key's repeat could press something.
 bool repeatsForScene(SDL_Scancode sc) { return isArrow(sc) || sc == SDL_SCANCODE_BACKSPACE; }
-}  // namespace
 
-// Only a control the player can see and use: keys never reach one parked off the screen.
-void InputRouter::pressIfShown(const char* name) {
-    GameObject* o = FindByName(name);
-    if (FocusNavigation::reachable(o)) VirtualControls::press(name);
-}
+using PlayerActions::actionOf;
+constexpr auto kKeyboard = PlayerActions::Device::Keyboard;
+constexpr auto kGamepad = PlayerActions::Device::Gamepad;
+}  // namespace
 
 void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int outputW, int outputH) {
     area_ = area;
@@ -68,10 +64,7 @@ void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int output
     outputH_ = outputH > 0 ? outputH : 1;
 }
 
-bool InputRouter::inBattle() { return FindByName("Joystick") != nullptr; }
-
-// In a battle the keys drive the tank, unless a panel over it (the pause menu) holds the focus.
-bool InputRouter::drivesTank() { return inBattle() && !Engine::get().ui().focusScope(); }
+bool InputRouter::focusShown() const { return focusShown_ && Engine::get().ui().keysHaveFocus(); }
 
 void InputRouter::beginFrame() {
     std::uint64_t scene = Engine::get().sceneLoads();
@@ -79,9 +72,6 @@ void InputRouter::beginFrame() {
     scene_ = scene;
     // The controls of the old scene are gone with their fingers (the UI forgets its pointers at a
     // load), and whatever is still held was meant for the old scene: it waits to be let go.
-    if (!steering_.empty() || firing_) VirtualControls::reset();
-    steering_.clear();
-    firing_ = false;
     held_.clear();
     fireHeld_.clear();
     stale_ = down_;
@@ -169,9 +159,10 @@ void InputRouter::handle(const SDL_Event& e) {
             staleSticks_.erase(id);
             stick_.erase(id);
             stickDirection_.erase(id);
-            applySteering();
-            applyFire();
-            BattlePause::pauseIfRunning();  // a pad pulled out mid-battle leaves the player without controls
+            sendMove(kGamepad, id, false);
+            sendFire(kGamepad, id);
+            // A pad pulled out mid-battle leaves the player without controls.
+            PlayerActions::send(actionOf(PlayerActions::Kind::LookAway, kGamepad, id));
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN: padButton(e.cbutton, true); break;
@@ -235,36 +226,29 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (const char* dir = keyDirection(sc)) {
-        if (drivesTank() || (!down && inBattle())) {
-            if (!k.repeat) steer(sc, dir, down);
-        } else if (down && isArrow(sc)) {
-            moveFocus(stepOf(dir));
-        }
+        steer(kKeyboard, 0, sc, dir, down, k.repeat != 0, isArrow(sc));
         return;
     }
-    bool fireKey = sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J;
-    if (fireKey && ((FindByName("FireButton") && drivesTank()) || !down)) {
-        if (!k.repeat) holdFire(sc, down);
+    if (sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J) {
+        if (k.repeat) return;
+        // Fire where the game takes it; elsewhere Space uses the focus.
+        if (!holdFire(kKeyboard, 0, sc, down) && down && sc == SDL_SCANCODE_SPACE) confirm(kKeyboard, 0);
         return;
     }
     if (!down) return;
     switch (sc) {
-        case SDL_SCANCODE_SPACE:
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-            if (!k.repeat) activateFocus();
+            if (!k.repeat) confirm(kKeyboard, 0);
             break;
         case SDL_SCANCODE_ESCAPE:
             if (k.repeat || Engine::get().ui().back()) break;
-            if (FindByName("PauseButton")) pressIfShown("PauseButton");
-            else pressIfShown("HomeButton");
+            PlayerActions::send(actionOf(PlayerActions::Kind::Back, kKeyboard, 0));
             break;
         case SDL_SCANCODE_P:
-            if (!k.repeat) pressIfShown("PauseButton");
+            if (!k.repeat) PlayerActions::send(actionOf(PlayerActions::Kind::Pause, kKeyboard, 0));
             break;
-        case SDL_SCANCODE_TAB:
-            if (!drivesTank()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
-            break;
+        case SDL_SCANCODE_TAB: focusStep(kKeyboard, 0, (k.keysym.mod & KMOD_SHIFT) != 0); break;
         default: break;
     }
 }
@@ -283,21 +267,20 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
         auto it = names.find(b.button);
         if (it != names.end() && KeyInput::press({it->second, false, false})) return;
     }
+    int pad = static_cast<int>(b.which);
     if (const char* dir = padDirection(b.button)) {
-        if (drivesTank() || (!down && inBattle())) steer(source, dir, down);
-        else if (down) moveFocus(stepOf(dir));
+        steer(kGamepad, pad, source, dir, down, false, true);
         return;
     }
     switch (b.button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if ((FindByName("FireButton") && drivesTank()) || !down) holdFire(source, down);
-            else activateFocus();
+            if (!holdFire(kGamepad, pad, source, down) && down) confirm(kGamepad, pad);
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            if (down && !Engine::get().ui().back()) pressIfShown("HomeButton");
+            if (down && !Engine::get().ui().back()) PlayerActions::send(actionOf(PlayerActions::Kind::Back, kGamepad, pad));
             break;
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) pressIfShown("PauseButton");
+            if (down) PlayerActions::send(actionOf(PlayerActions::Kind::Pause, kGamepad, pad));
             break;
         default: break;
     }
@@ -326,45 +309,50 @@ void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
         return;
     }
     if (!now.empty()) activity_ = true;
-    if (now.empty() && inBattle()) {
-        steer(stickSource(a.which), "", false);
-    } else if (drivesTank()) {
-        steer(stickSource(a.which), now, true);
-    } else if (!now.empty()) {
-        moveFocus(stepOf(now));
-    }
+    steer(kGamepad, static_cast<int>(a.which), stickSource(a.which), now, !now.empty(), false, true);
 }
 
-void InputRouter::steer(int source, const std::string& direction, bool down) {
-    if (down) held_.press(source, direction);
-    else held_.release(source);
-    applySteering();
+// Every press, repeat and release of a direction tells the game the direction now held (the last
+// pressed of those still held); a press that the game does not take moves the focus instead.
+void InputRouter::steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat,
+                        bool movesFocus) {
+    if (down && !repeat) held_.press(source, direction);
+    else if (!down) held_.release(source);
+    if (sendMove(device, deviceId, repeat)) return;
+    if (down && movesFocus && Engine::get().ui().keysHaveFocus()) moveFocus(stepOf(direction));
 }
 
-void InputRouter::holdFire(int source, bool down) {
+bool InputRouter::sendMove(PlayerActions::Device device, int deviceId, bool repeat) {
+    std::string now = held_.current();
+    PlayerActions::Action a = actionOf(PlayerActions::Kind::Move, device, deviceId);
+    a.held = !now.empty();
+    if (a.held) a.direction = stepOf(now);
+    a.repeat = repeat;
+    return PlayerActions::send(a);
+}
+
+// True when the game took the fire (a battle's fire button).
+bool InputRouter::holdFire(PlayerActions::Device device, int deviceId, int source, bool down) {
     if (down) fireHeld_.insert(source);
     else fireHeld_.erase(source);
-    applyFire();
+    return sendFire(device, deviceId);
 }
 
-void InputRouter::applySteering() {
-    std::string want = held_.current();
-    if (want == steering_) return;
-    if (want.empty()) {
-        VirtualControls::joystick("release");
-        steering_.clear();
-    } else if (VirtualControls::joystick(want)) {
-        steering_ = want;
-    }
+bool InputRouter::sendFire(PlayerActions::Device device, int deviceId) {
+    PlayerActions::Action a = actionOf(PlayerActions::Kind::Fire, device, deviceId);
+    a.held = !fireHeld_.empty();
+    return PlayerActions::send(a);
 }
 
-void InputRouter::applyFire() {
-    bool want = !fireHeld_.empty();
-    if (want == firing_) return;
-    if (!want || FindByName("FireButton")) {
-        VirtualControls::fire(want);
-        firing_ = want;
-    }
+void InputRouter::confirm(PlayerActions::Device device, int deviceId) {
+    if (PlayerActions::send(actionOf(PlayerActions::Kind::Confirm, device, deviceId))) return;
+    if (Engine::get().ui().keysHaveFocus()) activateFocus();
+}
+
+void InputRouter::focusStep(PlayerActions::Device device, int deviceId, bool backwards) {
+    auto kind = backwards ? PlayerActions::Kind::FocusPrevious : PlayerActions::Kind::FocusNext;
+    if (PlayerActions::send(actionOf(kind, device, deviceId))) return;
+    if (Engine::get().ui().keysHaveFocus()) tabFocus(backwards);
 }
 
 void InputRouter::moveFocus(Vec2 direction) {

@@ -1,7 +1,7 @@
-// Turns SDL's input events into what the on-screen controls take, so that the game has one input
-// path: the mouse is pointer 0 and touch fingers pointers 1, 2, …; keys and gamepads work the
-// joystick and the fire button as a finger would (through VirtualControls), press the pause and
-// home buttons, and move and use the focus in menus.
+// Turns SDL's input events into what the game takes: the mouse is pointer 0 and touch fingers
+// pointers 1, 2, … of the UI; keys and gamepads become player actions (move, fire, pause, back,
+// confirm, focus next and previous, platform/player_actions.h) handed to whoever registered for
+// them, and what nobody takes moves and uses the UI's focus in menus.
 //
 // Each scene starts with nothing held: a key, pad button or stick that went down in an earlier
 // scene does nothing (its repeats, its release) until it is let go, and a key's repeats never press
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/player_actions.h"
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/held_directions.h"
 
@@ -33,7 +34,7 @@ public:
     // Any key, click, touch or gamepad press since the last call.
     bool takeActivity();
     // The focus outline shows once keys or a gamepad moved the focus, until the next pointer press.
-    bool focusShown() const { return focusShown_; }
+    bool focusShown() const;
     void closeGamepads();
 
 private:
@@ -47,16 +48,15 @@ private:
     void pointer(int id, int phase, Vec2 windowPixels);
     int fingerId(SDL_FingerID finger, bool allocate);
 
-    void steer(int source, const std::string& direction, bool down);
-    void holdFire(int source, bool down);
-    void applySteering();
-    void applyFire();
+    void steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat, bool movesFocus);
+    bool sendMove(PlayerActions::Device device, int deviceId, bool repeat);
+    bool holdFire(PlayerActions::Device device, int deviceId, int source, bool down);
+    bool sendFire(PlayerActions::Device device, int deviceId);
+    void confirm(PlayerActions::Device device, int deviceId);
+    void focusStep(PlayerActions::Device device, int deviceId, bool backwards);
     void moveFocus(Vec2 direction);
     void tabFocus(bool backwards);
     void activateFocus();
-    static bool inBattle();
-    static bool drivesTank();
-    static void pressIfShown(const char* name);
 
     PixelRect area_;
     Vec2 pixelsPerPoint_{1, 1};
@@ -64,8 +64,6 @@ private:
 
     HeldDirections held_;
     std::set<int> fireHeld_;
-    std::string steering_;  // the direction handed to the joystick, empty when released
-    bool firing_ = false;
 
     std::uint64_t scene_ = 0;  // the engine's count of scene loads when the last frame began
     std::set<int> down_;       // keys (by scancode) and pad buttons held
