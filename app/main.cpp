@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     Debug::setConsole(true);  // standard output is the page's console.log
 #endif
-    if (!opt.logFile.empty() && !Debug::setFile(opt.logFile)) return fail("cannot write the log file " + opt.logFile);
+    if (!opt.logFile.empty() && !Debug::setFile(opt.logFile, &error)) return fail("option --log: " + error);
     Random::seed(opt.seed);
 
     GameConfig& cfg = gameConfig();

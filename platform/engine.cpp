@@ -303,6 +303,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     endSceneObjects(false);
     fixedAccumulator_ = 0;
     sceneName_ = name;
+    ++sceneLoads_;
     SceneBuilder* builder = nullptr;
     auto it = scenes_.find(name);
     if (it != scenes_.end()) {

@@ -43,6 +43,8 @@ public:
     // Replaces the scene at once (start-up and tests).
     void LoadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // Counts the scenes loaded so far: a scene loaded again (the same name) is a new one.
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Ends every object, the persistent ones too, and resets time (tests start from here).
     void Reset();
 
@@ -152,6 +154,7 @@ private:
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::vector<std::pair<std::string, SceneBuilder>> prefixes_;
     std::string sceneName_;
+    std::uint64_t sceneLoads_ = 0;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     bool building_ = false;

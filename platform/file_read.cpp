@@ -45,3 +45,15 @@ std::optional<std::string> readFileHead(const std::string& path, std::size_t lim
     text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
+
+const char* notAFileKind(const std::string& path) {
+    std::error_code ec;
+    switch (std::filesystem::status(path, ec).type()) {
+        case std::filesystem::file_type::directory: return "a folder";
+        case std::filesystem::file_type::fifo: return "a FIFO";
+        case std::filesystem::file_type::character:
+        case std::filesystem::file_type::block: return "a device";
+        case std::filesystem::file_type::socket: return "a socket";
+        default: return nullptr;
+    }
+}

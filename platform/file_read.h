@@ -8,3 +8,8 @@
 // file in `error` when it cannot be read. Only a regular file is opened: opening a FIFO would wait
 // for a writer, and a device may never end.
 std::optional<std::string> readFileHead(const std::string& path, std::size_t limit, std::string& error);
+
+// What stands at `path` when it is there but is neither a regular file nor a link to one: "a folder",
+// "a FIFO", "a device" or "a socket"; nothing when it is a file or is not there. Only looks, never
+// opens: opening a FIFO would wait for a writer.
+const char* notAFileKind(const std::string& path);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/file_read.h"
+
 namespace {
 bool g_stdout = false;
 std::ofstream g_file;
@@ -19,9 +21,14 @@ void Log(const std::string& line) {
     if (g_capturing) { g_capture += line; g_capture += '\n'; }
 }
 void setConsole(bool toStdout) { g_stdout = toStdout; }
-bool setFile(const std::string& path) {
+bool setFile(const std::string& path, std::string* why) {
     g_file.close();
+    if (const char* kind = notAFileKind(path)) {
+        if (why) *why = path + " is " + kind + ", not a log file";
+        return false;
+    }
     g_file.open(path, std::ios::out | std::ios::trunc);
+    if (!g_file.is_open() && why) *why = "cannot write the log file " + path;
     return g_file.is_open();
 }
 void BeginCapture() { g_capturing = true; g_capture.clear(); }

@@ -7,7 +7,9 @@ namespace Debug {
 void Log(const std::string& line);
 // Where lines go: standard error by default, standard output in headless runs, and a copy to a file.
 void setConsole(bool toStdout);
-bool setFile(const std::string& path);  // false when the file cannot be opened
+// A regular file (emptied) or a new one; false with the reason in `why` otherwise. A FIFO or a
+// device is refused without being opened, so that nothing waits for a reader.
+bool setFile(const std::string& path, std::string* why = nullptr);
 // Tests capture the lines written while a capture is open.
 void BeginCapture();
 std::string EndCapture();

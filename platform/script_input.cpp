@@ -4,14 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/controls.h"
+#include "platform/file_read.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/player_actions.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 
@@ -114,28 +115,44 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
 }
 
 std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "option --input: " + path + " is a folder, not an input file";
+    if (const char* kind = notAFileKind(path)) {
+        error = "option --input: " + path + " is " + kind + ", not an input file";
         return std::nullopt;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot be read";
+    auto text = readFileHead(path, kMaxBytes + 1, error);
+    if (!text) return std::nullopt;
+    if (text->size() > kMaxBytes) {
+        error = "option --input: " + path + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse(ss.str(), path, error);
+    return parse(*text, path, error);
 }
+
+namespace {
+// The script's finger on the battle's joystick and fire button, handed to the game as any device's.
+bool scriptedMove(const std::string& side) {
+    PlayerActions::Action a = PlayerActions::actionOf(PlayerActions::Kind::Move, PlayerActions::Device::Script);
+    a.held = side != "release";
+    if (side == "UP") a.direction = {0, 1};
+    else if (side == "DOWN") a.direction = {0, -1};
+    else if (side == "LEFT") a.direction = {-1, 0};
+    else if (side == "RIGHT") a.direction = {1, 0};
+    return PlayerActions::send(a);
+}
+bool scriptedFire(bool down) {
+    PlayerActions::Action a = PlayerActions::actionOf(PlayerActions::Kind::Fire, PlayerActions::Device::Script);
+    a.held = down;
+    return PlayerActions::send(a);
+}
+}  // namespace
 
 void ScriptInput::runFrame(long frame) const {
     auto [b, e] = byFrame_.equal_range(frame);
     for (auto it = b; it != e; ++it) {
         const ScriptAction& a = actions_[it->second];
         bool ok = true;
-        if (a.action == "joystick") ok = VirtualControls::joystick(a.arg);
-        else if (a.action == "fire") ok = VirtualControls::fire(a.arg == "down");
+        if (a.action == "joystick") ok = scriptedMove(a.arg);
+        else if (a.action == "fire") ok = scriptedFire(a.arg == "down");
         else if (a.action == "press") ok = VirtualControls::press(a.arg);
         else if (a.action == "swipe") ok = VirtualControls::swipe(a.arg == "left", a.seconds);
         else if (a.action == "key") {

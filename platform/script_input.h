@@ -2,6 +2,7 @@
 // Frames count from 1 over the whole run, across scene loads; the actions of frame F reach the
 // scene in the input phase of frame F, before its calls.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,7 +23,10 @@ class ScriptInput {
 public:
     // Parses the text; on a fault returns nothing and sets `error` to "<file>:<line>: <what>".
     static std::optional<ScriptInput> parse(const std::string& text, const std::string& fileName, std::string& error);
+    // Reads a regular file of at most kMaxBytes; anything else (a folder, a FIFO, a device) is
+    // refused without being opened.
     static std::optional<ScriptInput> load(const std::string& path, std::string& error);
+    static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
 
     // Runs the actions of the engine's current frame.
     void runFrame(long frame) const;

@@ -66,6 +66,16 @@ void UISystem::clear() {
     touches_.clear();
     selected_ = ObjectRef();
     scopes_.clear();
+    focusOutsidePanels = true;
+}
+
+bool UISystem::reachable(const GameObject* o) const {
+    if (!o || !o->uiRect() || !o->activeInHierarchy()) return false;
+    const Button* b = o->GetComponent<Button>();
+    if (!b || !b->enabled() || !b->interactable) return false;
+    const UIRect* r = o->uiRect();
+    Vec2 mn = r->screenMin(), sz = r->screenSize();
+    return sz.x > 0 && sz.y > 0 && mn.x < screenSize.x && mn.y < screenSize.y && mn.x + sz.x > 0 && mn.y + sz.y > 0;
 }
 
 void UISystem::pushFocusScope(GameObject* root, GameObject* back) {

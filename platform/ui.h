@@ -109,6 +109,15 @@ public:
     GameObject* focusScope() const;
     // Presses the back button of the scope holding the focus; false when there is none.
     bool back();
+    // Whether keys and gamepads move a focus over the screen itself. A screen played with them
+    // (a battle) sets it off: only a panel over it (the pause menu) has a focus then. Each scene
+    // starts with it on.
+    bool focusOutsidePanels = true;
+    // Whether keys and gamepads have a focus now: outside panels, or a panel holding it.
+    bool keysHaveFocus() const { return focusOutsidePanels || focusScope(); }
+    // A button keys and gamepads may reach: shown (active, at least partly on the screen), enabled
+    // and interactable. A button parked off the screen is not.
+    bool reachable(const GameObject* button) const;
 
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;

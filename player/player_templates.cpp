@@ -7,6 +7,7 @@
 #include "flow/draw_orders.h"
 #include "flow/effect_templates.h"
 #include "platform/animation.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -129,6 +130,8 @@ void buildPlayerTank(GameObject& tank) {
 // the bottom-left corner, fire in the bottom-right, pause in the top-right, all in the margins the
 // square battle view leaves on a wide screen.
 Controller* buildBattleControls(GameObject& canvas) {
+    // The battle is played with the keys and pads, not a menu: only its panels have a focus.
+    Engine::get().ui().focusOutsidePanels = false;
     GameObject* layer = makeRect(&canvas, "Controls", {0, 0}, {0, 0}, {1280, 720}, {0, 0});
     layer->AddComponent<ControlLayer>();
     auto* ctrl = layer->AddComponent<Controller>();

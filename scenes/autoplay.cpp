@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "flow/progress_keys.h"
-#include "platform/controls.h"
+#include "player/control_fingers.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -152,13 +152,13 @@ Autoplay::Choice Autoplay::decide(const View& v) {
 
 void Autoplay::steer(const std::string& side) {
     if (side == steer_) return;
-    VirtualControls::joystick(side.empty() ? "release" : side);
+    ControlFingers::joystick(side.empty() ? "release" : side);
     steer_ = side;
 }
 
 void Autoplay::setFire(bool on) {
     if (on == fire_) return;
-    VirtualControls::fire(on);
+    ControlFingers::fire(on);
     fire_ = on;
 }
 
@@ -239,6 +239,6 @@ void Autoplay::trace(const View& v, const Choice& c) const {
 }
 
 void Autoplay::OnDestroy() {
-    if (!steer_.empty()) VirtualControls::joystick("release");
-    if (fire_) VirtualControls::fire(false);
+    if (!steer_.empty()) ControlFingers::joystick("release");
+    if (fire_) ControlFingers::fire(false);
 }

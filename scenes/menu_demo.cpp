@@ -13,7 +13,7 @@ void MenuDemo::beforeFrame(bool userActive) {
     if (!idleSet_ || userActive) { idleSince_ = engine.realTime; idleSet_ = true; }
     switch (phase_) {
     case Phase::Playing:
-        if (userActive || scene == Scenes::GameOver || scene == Scenes::Menu) {
+        if (userActive || scene == Scenes::GameOver || scene == Scenes::Menu || engine.realTime - playingSince_ >= kMostPlaySeconds) {
             gameConfig().autoplay = autoplayOption_;
             engine.timeScale = 1;
             engine.LoadScene(Scenes::Menu);
@@ -41,6 +41,7 @@ void MenuDemo::beforeFrame(bool userActive) {
     }
     if (engine.realTime - idleSince_ < kIdleSeconds) return;
     phase_ = Phase::Playing;
+    playingSince_ = engine.realTime;
     Store::beginScratch({{Keys::LevelPicked, nextStage_}});
     gameConfig().autoplay = true;
     engine.LoadScene(Scenes::map(nextStage_));

@@ -2,6 +2,7 @@
 #include "flow/sound_designs.h"
 #include "menus/menu_scenes.h"
 #include "platform/engine.h"
+#include "player/device_bindings.h"
 #include "scenes/battle_scene.h"
 #include "scenes/editor_scenes.h"
 #include "scenes/game_config.h"
@@ -14,6 +15,7 @@ GameConfig& gameConfig() {
 
 void registerGameScenes() {
     SoundDesigns::install();  // the game's sounds, before any scene asks for a clip
+    DeviceBindings::install();  // keys, pads and the scripted input work the game's controls
     Engine& e = Engine::get();
     e.RegisterScene(Scenes::Menu, [](const std::string&) { buildMenuScene(); });
     e.RegisterScene(Scenes::LevelPick, [](const std::string&) { buildLevelPickScene(); });

@@ -13,6 +13,7 @@
 #include "platform/sprite.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "player/control_fingers.h"
 #include "player/controller.h"
 #include "player/joystick.h"
 #include "player/player.h"
@@ -94,21 +95,21 @@ TEST_F(ControlsTest, TheJoystickChoosesItsSideByThePointDividedByWidthAndHeight)
 TEST_F(ControlsTest, ATapTurnsTheTankInPlaceAndAHoldDrivesItStepAfterStep) {
     takeLog();
     Vec2 start = pos();
-    ASSERT_TRUE(VirtualControls::joystick("LEFT"));
+    ASSERT_TRUE(ControlFingers::joystick("LEFT"));
     frames(1);
-    ASSERT_TRUE(VirtualControls::joystick("release"));
+    ASSERT_TRUE(ControlFingers::joystick("release"));
     frames(12);
     EXPECT_EQ(player->direction, "LEFT");
     EXPECT_NEAR(pos().x, start.x, kEps);
     EXPECT_EQ(takeLog().find("Direction = LEFT!"), std::string::npos);
 
     // Held: the first frame's time is below 0.07 s, so the tank turns, then drives on.
-    ASSERT_TRUE(VirtualControls::joystick("UP"));
+    ASSERT_TRUE(ControlFingers::joystick("UP"));
     frames(1);
     EXPECT_EQ(player->direction, "UP");
     EXPECT_NEAR(pos().y, start.y, kEps);
     frames(7 * 3);
-    VirtualControls::joystick("release");
+    ControlFingers::joystick("release");
     while (!player->finishMoveNow()) frames(1);
     // A turn in place, then whole steps; the release lets the step in progress finish.
     float steps = (pos().y - start.y) / PlayerTuning::kDistanceStep;
@@ -119,29 +120,29 @@ TEST_F(ControlsTest, ATapTurnsTheTankInPlaceAndAHoldDrivesItStepAfterStep) {
 
 TEST_F(ControlsTest, SlidingFromUpToLeftMakesTheNextMoveARealStepLeft) {
     Vec2 start = pos();
-    ASSERT_TRUE(VirtualControls::joystick("UP"));
+    ASSERT_TRUE(ControlFingers::joystick("UP"));
     frames(3);
-    ASSERT_TRUE(VirtualControls::joystick("LEFT"));
+    ASSERT_TRUE(ControlFingers::joystick("LEFT"));
     // The turn in place toward UP runs out; the next accepted move is LEFT with time past 0.07 s.
     while (player->direction == "UP") frames(1);
     EXPECT_EQ(player->direction, "LEFT");
     frames(1);
     EXPECT_LT(pos().x, start.x - 0.01f) << "no second turn in place";
     EXPECT_NEAR(pos().y, start.y, kEps);
-    VirtualControls::joystick("release");
+    ControlFingers::joystick("release");
 }
 
 TEST_F(ControlsTest, TheFireButtonHoldsTheFireFlagAndShowsItsPressedLook) {
     frames(20);  // the fire clock starts with the tank's first frame in play
     takeLog();
-    ASSERT_TRUE(VirtualControls::fire(true));
+    ASSERT_TRUE(ControlFingers::fire(true));
     frames(1);
     EXPECT_NE(takeLog().find("On Fire funtion!"), std::string::npos);
     EXPECT_TRUE(player->isFire);
     EXPECT_TRUE(FindByName("FireButton")->GetComponent<Animator>()->GetBool("isPress"));
     EXPECT_EQ(spriteOf("FireButton"), "btn_fire_pressed");
     EXPECT_NE(FindByName("PlayerShell"), nullptr);
-    ASSERT_TRUE(VirtualControls::fire(false));
+    ASSERT_TRUE(ControlFingers::fire(false));
     frames(1);
     EXPECT_FALSE(player->isFire);
     EXPECT_EQ(spriteOf("FireButton"), "btn_fire");
@@ -158,15 +159,15 @@ TEST_F(ControlsTest, PauseTogglesTheMenuAndGameTimeAndRefusesTheJoystickWhilePau
     EXPECT_EQ(spriteOf("PauseButton"), "btn_pause_on");
 
     // While paused the joystick cannot be taken up: the tank does not turn.
-    VirtualControls::joystick("RIGHT");
+    ControlFingers::joystick("RIGHT");
     frames(10);
     EXPECT_FALSE(joy->selected());
     EXPECT_EQ(player->direction, "UP");
-    VirtualControls::joystick("release");
+    ControlFingers::joystick("release");
     // The fire flag still follows the button; the clock does not run, so one shell at most.
-    VirtualControls::fire(true);
+    ControlFingers::fire(true);
     frames(30);
-    VirtualControls::fire(false);
+    ControlFingers::fire(false);
     int shells = 0;
     for (GameObject* o : allObjects()) shells += o->name == "PlayerShell";
     EXPECT_LE(shells, 1);
@@ -187,7 +188,7 @@ TEST_F(ControlsTest, PauseTogglesTheMenuAndGameTimeAndRefusesTheJoystickWhilePau
 // Game time stands still while paused and with it the physics that stops the tank at walls: a
 // finger held through the pause keeps its selection, the step in progress ends, and no other starts.
 TEST_F(ControlsTest, AFingerHeldThroughAPauseDrivesNoFurtherStep) {
-    ASSERT_TRUE(VirtualControls::joystick("RIGHT"));
+    ASSERT_TRUE(ControlFingers::joystick("RIGHT"));
     frames(12);  // the turn in place, then into the first step
     ASSERT_FALSE(player->finishMoveNow());
     ASSERT_TRUE(VirtualControls::press("PauseButton"));
@@ -201,7 +202,7 @@ TEST_F(ControlsTest, AFingerHeldThroughAPauseDrivesNoFurtherStep) {
     ASSERT_TRUE(VirtualControls::press("PauseButton"));
     frames(10);
     EXPECT_GT(pos().x, done.x + 0.01f) << "the held finger drives on once the game runs";
-    VirtualControls::joystick("release");
+    ControlFingers::joystick("release");
 }
 
 TEST_F(ControlsTest, HomeLeavesForTheMenuWithGameTimeRunning) {

@@ -10,40 +10,28 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/art.h"
-#include "platform/sdl/battle_pause.h"
-#include "platform/sdl/frontend.h"
+#include "platform/player_actions.h"
 #include "platform/ui.h"
-#include "test_support.h"
+#include "real_frontend.h"
 
 namespace {
-class GamepadTest : public EngineTest {
+class GamepadTest : public RealFrontendTest {
 protected:
-    Frontend frontend;
     int padIndex = -1;
     SDL_Joystick* pad = nullptr;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         // The dummy driver's window never has the keyboard's focus, which a window on a desktop
         // has: without the hint SDL would hold back the pad's presses as meant for another program.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-        std::string error;
-        ASSERT_TRUE(Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art", &error)) << error;
-        FrontendOptions o;
-        o.software = true;
-        o.sound = false;
-        ASSERT_TRUE(frontend.open(o, &error)) << error;
+        RealFrontendTest::SetUp();
     }
     void TearDown() override {
         unplug();
-        frontend.close();
+        RealFrontendTest::TearDown();
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-        ::unsetenv("SDL_VIDEODRIVER");
         SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
-        EngineTest::TearDown();
     }
 
     // A pad with the buttons and axes of a game controller, mapped one to one.
@@ -78,14 +66,6 @@ protected:
         pad = nullptr;
         SDL_JoystickDetachVirtual(padIndex);
         frames(2);
-    }
-    // Frames as the game's loop runs them: the front end's events, the engine's frame, the picture.
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            frontend.pumpEvents();
-            Engine::get().Frame(1.0f / 30);
-            frontend.draw();
-        }
     }
     void hold(int button, bool down) {
         SDL_JoystickSetVirtualButton(pad, button, down ? 1 : 0);
@@ -206,7 +186,7 @@ TEST_F(GamepadTest, AWindowThatLosesTheFocusPausesTheBattleUntilThePlayerResumes
         frames(1);
     };
     // The page's hook and the window's event tell of one looking away in the same frame.
-    EXPECT_TRUE(BattlePause::pauseIfRunning());
+    EXPECT_TRUE(PlayerActions::send(PlayerActions::Kind::LookAway, PlayerActions::Device::Window));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(FindByName("PauseMenu"));
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // already paused: stays paused

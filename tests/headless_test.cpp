@@ -120,6 +120,36 @@ TEST(Headless, AStageFileThatIsNotARegularFileGetsItsMessageWithoutWaiting) {
     fs::remove_all(root);
 }
 
+// Neither option opens what is not a file: a FIFO that nothing writes or reads would hold the start
+// for good, and a device would never end.
+TEST(Headless, AnInputOrLogThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    fs::path root = fs::temp_directory_path() / ("brigfort-headless-io-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::string fifo = (root / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case { std::string args, message; };
+    const Case cases[] = {
+        {"--input '" + fifo + "'", "option --input: " + fifo + " is a FIFO, not an input file"},
+        {"--input /dev/zero", "option --input: /dev/zero is a device, not an input file"},
+        {"--log '" + fifo + "'", "option --log: " + fifo + " is a FIFO, not a log file"},
+        {"--log /dev/zero", "option --log: /dev/zero is a device, not a log file"},
+    };
+    for (const Case& c : cases) {
+        ProgramOutput r = runProgram("--headless --frames 3 " + c.args, 20);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, "brigfort: " + c.message + "\n") << c.args;
+    }
+    // A log that is not there yet is made; one that is there is written afresh.
+    fs::path log = root / "new.log";
+    for (int run = 0; run < 2; ++run) {
+        ProgramOutput r = runProgram("--headless --frames 3 --log '" + log.string() + "'", 20);
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(readFile(log), r.out) << "run " << run;
+    }
+    fs::remove_all(root);
+}
+
 TEST(Headless, DumpWritesBytesThatAreNotUtf8AsReplacementCharacters) {
     // The message screen of a stage that cannot be read shows the path, bytes and all.
     fs::path stages = fs::temp_directory_path() / ("brigfort-headless-" + std::to_string(::getpid()) + "-bad\xff\xfe" + "dir");

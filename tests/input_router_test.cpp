@@ -9,9 +9,14 @@
 
 #include "platform/controls.h"
 #include "platform/engine.h"
+#include "platform/key_input.h"
+#include "platform/player_actions.h"
+#include "platform/settings.h"
 #include "platform/sdl/input_router.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
+#include "player/control_fingers.h"
+#include "player/device_bindings.h"
 #include "frontend_support.h"
 
 namespace {
@@ -40,6 +45,8 @@ protected:
     void SetUp() override {
         Engine::get().Reset();
         VirtualControls::reset();
+        ControlFingers::reset();
+        DeviceBindings::install();
         router.setView({0, 0, 1280, 720}, {1, 1}, 1280, 720);
     }
     void TearDown() override { Engine::get().Reset(); VirtualControls::reset(); }
@@ -50,8 +57,12 @@ protected:
         router.beginFrame();
     }
     void key(SDL_Scancode sc, bool down, Uint16 mod = KMOD_NONE) {
-        router.handle(keyEvent(sc, down, mod));
+        send(keyEvent(sc, down, mod));
+    }
+    void send(const SDL_Event& e) {
+        router.handle(e);
         Engine::get().Frame(1.0f / 30);
+        router.beginFrame();
     }
 };
 
@@ -214,6 +225,194 @@ TEST_F(InputTest, TabArrowsAndEnterWorkTheFocusOfAMenu) {
     key(SDL_SCANCODE_RETURN, true);
     key(SDL_SCANCODE_RETURN, false);
     EXPECT_EQ(clicked, std::vector<std::string>{"Below"});
+}
+
+// What went down in one scene is not the next scene's: neither its repeats nor its release, nor a
+// stick pushed on another way, do anything there until it is let go; then the same key works.
+TEST_F(InputTest, WhatWasHeldInAnEarlierSceneDoesNothingInTheNextUntilLetGo) {
+    SDL_Event stickRight{}, stickUp{}, stickCentre{};
+    for (SDL_Event* e : {&stickRight, &stickUp, &stickCentre}) e->type = SDL_CONTROLLERAXISMOTION, e->caxis.which = 4;
+    stickRight.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX, stickRight.caxis.value = 30000;
+    stickUp.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY, stickUp.caxis.value = -32000;  // up, and further than right
+    stickCentre = stickUp;
+    SDL_Event stickNone = stickRight;
+    stickCentre.caxis.value = 0, stickNone.caxis.value = 0;
+    SDL_Event fingerDown{}, fingerUp{};
+    fingerDown.type = SDL_FINGERDOWN, fingerUp.type = SDL_FINGERUP;
+    for (SDL_Event* e : {&fingerDown, &fingerUp}) e->tfinger.touchId = 3, e->tfinger.fingerId = 8, e->tfinger.x = 0.5f, e->tfinger.y = 0.5f;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> inFirst, inNext;
+    } cases[] = {
+        {"an arrow's repeats", {keyEvent(SDL_SCANCODE_RIGHT, true)},
+         {keyRepeat(SDL_SCANCODE_RIGHT), keyRepeat(SDL_SCANCODE_RIGHT), keyEvent(SDL_SCANCODE_RIGHT, false)}},
+        {"Return's repeats", {keyEvent(SDL_SCANCODE_RETURN, true)}, {keyRepeat(SDL_SCANCODE_RETURN), keyEvent(SDL_SCANCODE_RETURN, false)}},
+        {"a letter's repeats and text", {keyEvent(SDL_SCANCODE_X, true), textEvent("x")},
+         {keyRepeat(SDL_SCANCODE_X), textEvent("x"), keyEvent(SDL_SCANCODE_X, false)}},
+        {"a stick pushed on", {stickRight}, {stickUp, stickCentre, stickNone}},
+        {"a finger lifted over a button", {fingerDown}, {fingerUp}},
+    };
+    for (const Case& c : cases) {
+        int clicks = 0, keysOffered = 0;
+        std::string typed;
+        GameObject* button = nullptr;
+        scene([] { canvas(); });
+        for (const SDL_Event& e : c.inFirst) send(e);
+        // The next scene: a button in the middle of the screen, and keys taken by the scene (a
+        // text field) as well.
+        scene([&] {
+            button = control(canvas(), "Middle", {640, 360}, {300, 200});
+            button->AddComponent<Button>()->onClick.push_back([&] { ++clicks; });
+        });
+        KeyInput::setHandlers(&clicks, [&](const KeyInput::KeyPress&) { ++keysOffered; return false; },
+                              [&](const std::string& t) { typed += t; });
+        for (const SDL_Event& e : c.inNext) send(e);
+        EXPECT_EQ(clicks, 0) << c.what;
+        EXPECT_EQ(Engine::get().ui().selected(), nullptr) << c.what << ": the focus moved";
+        EXPECT_EQ(keysOffered, 0) << c.what;
+        EXPECT_EQ(typed, "") << c.what;
+        // Let go and pressed afresh, it is this scene's: the first press shows the focus, the next one
+        // presses the button.
+        key(SDL_SCANCODE_RETURN, true);
+        key(SDL_SCANCODE_RETURN, false);
+        EXPECT_EQ(Engine::get().ui().selected(), button) << c.what;
+        key(SDL_SCANCODE_RETURN, true);
+        key(SDL_SCANCODE_RETURN, false);
+        EXPECT_EQ(clicks, 1) << c.what;
+        KeyInput::clearHandlers(&clicks);
+    }
+}
+
+// A key held in one scene repeats, and its repeats never press anything: Return and Escape press
+// once, and a scene that takes keys is offered only the repeats of arrows and Backspace.
+TEST_F(InputTest, AKeysRepeatsNeverPressAButton) {
+    int clicks = 0, homes = 0;
+    std::vector<std::string> offered;
+    scene([&] {
+        GameObject* c = canvas();
+        auto* b = control(c, "Middle", {640, 360}, {300, 200})->AddComponent<Button>();
+        b->focusFirst = true;
+        b->onClick.push_back([&] { ++clicks; });
+        control(c, "HomeButton", {100, 650}, {80, 80})->AddComponent<Button>()->onClick.push_back([&] { ++homes; });
+    });
+    key(SDL_SCANCODE_RETURN, true);  // shows the focus
+    key(SDL_SCANCODE_RETURN, false);
+    key(SDL_SCANCODE_RETURN, true);
+    for (int i = 0; i < 5; ++i) send(keyRepeat(SDL_SCANCODE_RETURN));
+    key(SDL_SCANCODE_RETURN, false);
+    key(SDL_SCANCODE_ESCAPE, true);
+    for (int i = 0; i < 5; ++i) send(keyRepeat(SDL_SCANCODE_ESCAPE));
+    key(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(homes, 1);
+
+    KeyInput::setHandlers(&offered, [&](const KeyInput::KeyPress& k) { offered.push_back(k.name); return true; }, nullptr);
+    for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT, SDL_SCANCODE_BACKSPACE}) {
+        key(sc, true);
+        send(keyRepeat(sc));
+        key(sc, false);
+    }
+    KeyInput::clearHandlers(&offered);
+    EXPECT_EQ(offered, (std::vector<std::string>{"Escape", "Space", "Left", "Left", "Backspace", "Backspace"}));
+}
+
+// The sound's shortcut M is a letter like any other for a scene that takes it (the editor's mirror,
+// a name being typed), and mutes only where no scene takes it. Keys never press a button parked
+// off the screen.
+TEST_F(InputTest, MMutesOnlyWhereNoSceneTakesItAndNoKeyReachesAParkedButton) {
+    Settings::reset();
+    int homes = 0;
+    std::vector<std::string> offered;
+    std::string typed;
+    scene([&] {
+        GameObject* home = control(canvas(), "HomeButton", {-1000, -1000}, {80, 80});
+        home->AddComponent<Button>()->onClick.push_back([&] { ++homes; });
+    });
+    KeyInput::setHandlers(&offered, [&](const KeyInput::KeyPress& k) { offered.push_back(k.name); return true; },
+                          [&](const std::string& t) { typed += t; });
+    for (const char* letter : {"M", "m"}) {
+        key(SDL_SCANCODE_M, true);
+        send(textEvent(letter));
+        key(SDL_SCANCODE_M, false);
+    }
+    KeyInput::clearHandlers(&offered);
+    EXPECT_EQ(offered, (std::vector<std::string>{"M", "M"}));
+    EXPECT_EQ(typed, "Mm");
+    EXPECT_FALSE(Settings::muted());
+    key(SDL_SCANCODE_M, true);
+    key(SDL_SCANCODE_M, false);
+    EXPECT_TRUE(Settings::muted());
+    key(SDL_SCANCODE_M, true);
+    key(SDL_SCANCODE_M, false);
+    EXPECT_FALSE(Settings::muted());
+
+    for (SDL_Scancode sc : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_TAB, SDL_SCANCODE_RETURN}) {
+        key(sc, true);
+        key(sc, false);
+    }
+    EXPECT_EQ(homes, 0);
+    EXPECT_EQ(Engine::get().ui().selected(), nullptr);
+}
+
+// Keys and pads reach whoever registered as player actions that say which device they came from;
+// what the listener takes goes no further (no focus moves), and with no listener they are the
+// menu's focus.
+TEST_F(InputTest, KeysAndPadsBecomeActionsThatCarryTheirDevice) {
+    using PlayerActions::Device;
+    using PlayerActions::Kind;
+    std::vector<PlayerActions::Action> got;
+    bool take = true;
+    scene([] {
+        GameObject* c = canvas();
+        control(c, "Left", {300, 360}, {160, 60})->AddComponent<Button>();
+        control(c, "Right", {900, 360}, {160, 60})->AddComponent<Button>();
+    });
+    PlayerActions::listen(&got, [&](const PlayerActions::Action& a) { got.push_back(a); return take; });
+    SDL_Event padDown{};
+    padDown.type = SDL_CONTROLLERBUTTONDOWN;
+    padDown.cbutton.which = 7;
+    SDL_Event padUp = padDown;
+    padUp.type = SDL_CONTROLLERBUTTONUP;
+    struct Step { SDL_Event event; Kind kind; Device device; int deviceId; bool held; Vec2 direction; } steps[] = {
+        {keyEvent(SDL_SCANCODE_LEFT, true), Kind::Move, Device::Keyboard, 0, true, {-1, 0}},
+        {keyEvent(SDL_SCANCODE_W, true), Kind::Move, Device::Keyboard, 0, true, {0, 1}},
+        {keyEvent(SDL_SCANCODE_W, false), Kind::Move, Device::Keyboard, 0, true, {-1, 0}},  // back to the key still held
+        {keyEvent(SDL_SCANCODE_LEFT, false), Kind::Move, Device::Keyboard, 0, false, {0, 0}},
+        {keyEvent(SDL_SCANCODE_J, true), Kind::Fire, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_J, false), Kind::Fire, Device::Keyboard, 0, false, {}},
+        {keyEvent(SDL_SCANCODE_P, true), Kind::Pause, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_ESCAPE, true), Kind::Back, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_RETURN, true), Kind::Confirm, Device::Keyboard, 0, true, {}},
+        {keyEvent(SDL_SCANCODE_TAB, true, KMOD_LSHIFT), Kind::FocusPrevious, Device::Keyboard, 0, true, {}},
+        {padDown, Kind::Move, Device::Gamepad, 7, true, {1, 0}},
+        {padUp, Kind::Move, Device::Gamepad, 7, false, {0, 0}},
+    };
+    steps[10].event.cbutton.button = steps[11].event.cbutton.button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    for (const Step& s : steps) {
+        got.clear();
+        send(s.event);
+        std::size_t i = &s - steps;
+        ASSERT_EQ(got.size(), 1u) << "step " << i;
+        EXPECT_EQ(got[0].kind, s.kind) << "step " << i;
+        EXPECT_EQ(got[0].device, s.device) << "step " << i;
+        EXPECT_EQ(got[0].deviceId, s.deviceId) << "step " << i;
+        EXPECT_EQ(got[0].player, 1) << "step " << i;
+        if (s.kind == Kind::Move || s.kind == Kind::Fire) {
+            EXPECT_EQ(got[0].held, s.held) << "step " << i;
+        }
+        if (s.kind == Kind::Move) {
+            EXPECT_EQ(got[0].direction, s.direction) << "step " << i;
+        }
+    }
+    EXPECT_EQ(Engine::get().ui().selected(), nullptr) << "taken actions move no focus";
+    take = false;
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    key(SDL_SCANCODE_RIGHT, true);
+    key(SDL_SCANCODE_RIGHT, false);
+    ASSERT_NE(Engine::get().ui().selected(), nullptr);
+    EXPECT_EQ(Engine::get().ui().selected()->name, "Right") << "what nobody takes works the focus";
+    PlayerActions::stopListening(&got);
 }
 
 TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {

@@ -54,7 +54,44 @@ const char* kLostByItself =
     "RRRRRRRR\nRRR1.RP.\nRRR..R..\nRRR2.RRR\nRRR..RRR\nRRR3.RRR\nRRR..RRR\nRRR4.RRR\nRRR..RRR\n"
     "RRR5.RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nRRR..RRR\nR......R\nR..H...R\nR......R\nR......R\n";
 
+// Every tank and the base in a pocket of rock of its own: nothing can end this stage.
+const char* kNeverEnds =
+    "title = Never Ends\n"
+    "numOfBot_1 = 1\nrandomBot = 1\nmaximumOfBotInMap = 1\nplayerLive = 1\ncamera = off\n"
+    "layout\n"
+    "RRRRRRRRRRRRRRRRRRRR\nR1.R2.R3.R4.R5.RRRRR\nR..R..R..R..R..RRRRR\nRRRRRRRRRRRRRRRRRRRR\n"
+    "RRRRRRRRRRRRRRRRRRRR\nRRRRRRRRRRRRRRR....R\nRRRRRRRRRRRRRRR.H..R\nRRRRRRRRRRRRRRR....R\n"
+    "RRRRRRRRRRRRRRR....R\nRRRRRRRRRRRRRRRRRRRR\nRP.RRRRRRRRRRRRRRRRR\nR..RRRRRRRRRRRRRRRRR\nRRRRRRRRRRRRRRRRRRRR\n";
+
 }  // namespace
+
+// A demo ends after a minute of play, whether or not its battle does.
+TEST_F(MenuDemoTest, ADemoWhoseBattleNeverEndsReturnsToTheMenuAfterAMinute) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("brigfort-demo-cap-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "stage-01.txt") << kNeverEnds;
+    const std::string stagesBefore = gameConfig().stagesDir;
+    gameConfig().stagesDir = dir.string();
+
+    Engine& engine = Engine::get();
+    MenuDemo demo(false);
+    engine.LoadSceneNow(Scenes::Menu);
+    for (int f = 0; f < 31 * 30 && !demo.running(); ++f) { demo.beforeFrame(false); frames(1); }
+    ASSERT_TRUE(demo.running());
+    double started = engine.realTime;
+    for (int f = 0; f < 3; ++f) { demo.beforeFrame(false); frames(1); }
+    ASSERT_EQ(engine.sceneName(), Scenes::map(1));
+    while (engine.sceneName() != Scenes::Menu && engine.realTime - started < 120) { demo.beforeFrame(false); frames(1); }
+    EXPECT_EQ(engine.sceneName(), Scenes::Menu);
+    EXPECT_NEAR(engine.realTime - started, MenuDemo::kMostPlaySeconds, 0.2);
+    for (int f = 0; f < 3; ++f) { demo.beforeFrame(false); frames(1); }
+    EXPECT_FALSE(demo.running());
+
+    gameConfig().stagesDir = stagesBefore;
+    fs::remove_all(dir);
+}
 
 // A demo played to the stage's end, as the app runs it: the store on a real folder, ticked after
 // every frame. The demo's stage is the stage everything in it reads, and neither its results

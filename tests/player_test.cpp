@@ -11,6 +11,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/controls.h"
+#include "player/control_fingers.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -582,7 +583,7 @@ TEST_F(PlayerTest, AfterPressingAgainstAWallAndDrivingAlongItTheTankEntersACorri
         Vec2 mouth = stage.cornerToWorld(c.mouth);
         bool vertical = std::string(c.into) == "UP";
         // Press into the wall for a good while.
-        ASSERT_TRUE(VirtualControls::joystick(c.press));
+        ASSERT_TRUE(ControlFingers::joystick(c.press));
         frames(60);
         // The wall stops the tank at its face: each frame's increment goes in and the next physics
         // step pushes it back out, so the tank is never deeper in than one increment.
@@ -591,20 +592,20 @@ TEST_F(PlayerTest, AfterPressingAgainstAWallAndDrivingAlongItTheTankEntersACorri
         EXPECT_LE(front, PlayerTuning::kDistanceStep / PlayerTuning::kNumOfSteps + 0.003f);
         EXPECT_GE(front, -0.011f);
         // Along the wall, then slide to the corridor's side once the last step there has begun.
-        ASSERT_TRUE(VirtualControls::joystick(c.along));
+        ASSERT_TRUE(ControlFingers::joystick(c.along));
         bool slid = false;
         for (int f = 0; f < 120 && !slid; ++f) {
             frames(1);
             float across = vertical ? pos().x : pos().y;
             float target = vertical ? mouth.x : mouth.y;
             if (std::fabs(across - target) < PlayerTuning::kDistanceStep - 0.01f) {
-                ASSERT_TRUE(VirtualControls::joystick(c.into));
+                ASSERT_TRUE(ControlFingers::joystick(c.into));
                 slid = true;
             }
         }
         ASSERT_TRUE(slid) << "the tank never drove along the wall to the corridor";
         frames(60);
-        VirtualControls::joystick("release");
+        ControlFingers::joystick("release");
         frames(10);
         float inside = vertical ? pos().y - mouth.y : mouth.x - pos().x;
         EXPECT_GT(inside, 3 * kTile) << "the tank went into the corridor";

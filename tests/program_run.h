@@ -58,3 +58,17 @@ inline std::string ownGoalStage() {
     }
     return s;
 }
+
+// A stage of the player's own (it passes the checker): the player's tank beside the base's wall and
+// one enemy tank far off; a turn to the right and held fire destroy the base in a few seconds.
+inline std::string ownGoalCustomStage() {
+    std::string s = "title = Own Goal\nnumOfBot_1 = 1\nrandomBot = 1\nplayerLive = 1\n\nlayout\n";
+    for (int r = 0; r < 26; ++r) {
+        std::string row(26, '.');
+        if (r == 0) row[0] = '1', row[6] = '4', row[12] = '2', row[18] = '5', row[24] = '3';
+        if (r == 23) row[12] = 'H';
+        if (r == 24) row[8] = 'P';
+        s += row + "\n";
+    }
+    return s;
+}

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/store.h"
+#include "player/control_fingers.h"
 #include "scenes/battle_scene.h"
 #include "scenes/game_config.h"
 #include "stage/stage_file.h"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         Engine::get().Reset();
         VirtualControls::reset();
+        ControlFingers::reset();
         Store::open("");
         Random::seed(1);
         registerGameScenes();

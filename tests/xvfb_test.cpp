@@ -3,7 +3,8 @@
 // for a screenshot, a click held on the left side of the joystick, and P. The log must show the
 // tank turned left and the game paused; the screenshots must show the bars, and the pause menu's
 // home button where there was none before. With the software renderer the window is drawn without
-// loading OpenGL. Skipped where Xvfb or xdotool is missing.
+// loading OpenGL. Keys held (the server repeating them) and tapped as a battle is lost leave the
+// results screen waiting for a press of its own. Skipped where Xvfb or xdotool is missing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,6 +29,7 @@
 #ifdef BRIGFORT_X11_CLIPBOARD
 #include <X11/Xlib.h>
 #endif
+#include "program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -256,13 +258,6 @@ int run(const std::vector<std::string>& args, const std::string& display, const 
     return finish(start(args, display, {}, output), seconds);
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 class XvfbTest : public ::testing::Test {
 protected:
     fs::path dir;
@@ -306,6 +301,28 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         EXPECT_EQ(run(all, display, dir / "xdotool.log", 20), 0) << args.front() << ": " << readFile(dir / "xdotool.log");
     }
+    // The game's window, once it is up and has the keyboard's focus; empty when it never came.
+    std::string gameWindow() {
+        std::string id;
+        for (int i = 0; i < 100 && id.empty(); ++i) {
+            run({"xdotool", "search", "--onlyvisible", "--name", "Brigfort"}, display, dir / "search.out", 10);
+            std::stringstream(readFile(dir / "search.out")) >> id;
+            if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (id.empty()) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        xdotool({"windowfocus", "--sync", id});
+        return id;
+    }
+    // Waits up to `seconds` for a line of the game's log; where it starts in the log, or npos.
+    std::size_t waitForLine(const std::string& line, double seconds, std::size_t from = 0) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            std::size_t at = readFile(dir / "game.log").find(line, from);
+            if (at != std::string::npos || std::chrono::steady_clock::now() > until) return at;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
 };
 
 struct Point {
@@ -313,25 +330,36 @@ struct Point {
     bool found = false;
 };
 
-// Where the headless game (a 1280 x 720 game area) puts the pivots of its controls: the objects'
-// positions from the scene dump of frame 2, after the pause button was pressed in frame 1.
-void layout(const fs::path& dir, Point& joystick, Point& home) {
-    std::ofstream(dir / "layout.input") << "1 press PauseButton\n2 dump\n";
-    int rc = run({BRIGFORT_BINARY, "--headless", "--scene", "Map 1", "--frames", "2", "--input", (dir / "layout.input").string(), "--log",
-                  (dir / "layout.log").string()},
-                 "", dir / "layout.out");
-    ASSERT_EQ(rc, 0) << readFile(dir / "layout.out");
+// Where the headless game (a 1280 x 720 game area) puts the pivot of the object `name`: its position
+// in the scene dump of frame 2 of a run with these options, after `firstFrame` (an input line of
+// frame 1, or none).
+Point placeOf(const fs::path& dir, std::vector<std::string> options, const std::string& firstFrame, const std::string& name) {
+    std::ofstream(dir / "layout.input") << firstFrame << "\n2 dump\n";
+    std::vector<std::string> args = {BRIGFORT_BINARY, "--headless", "--frames", "2", "--input", (dir / "layout.input").string(), "--log",
+                                     (dir / "layout.log").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    Point p;
+    if (run(args, "", dir / "layout.out") != 0) return p;
     std::stringstream lines(readFile(dir / "layout.log"));
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("dump ", 0) != 0) continue;
         auto j = nlohmann::json::parse(line.substr(5), nullptr, false);
-        if (j.is_discarded()) continue;
-        Point* p = j.value("name", "") == "Joystick" ? &joystick : j.value("name", "") == "HomeButton" ? &home : nullptr;
-        if (p) *p = {j.value("x", 0.0), j.value("y", 0.0), true};
+        if (!j.is_discarded() && j.value("name", "") == name) p = {j.value("x", 0.0), j.value("y", 0.0), true};
     }
-    ASSERT_TRUE(joystick.found) << "no Joystick in the dump";
-    ASSERT_TRUE(home.found) << "no HomeButton in the dump after pausing";
+    return p;
 }
+
+// The controls of a battle: the joystick, and the pause menu's home button once paused.
+void layout(const fs::path& dir, Point& joystick, Point& home) {
+    joystick = placeOf(dir, {"--scene", "Map 1"}, "", "Joystick");
+    home = placeOf(dir, {"--scene", "Map 1"}, "1 press PauseButton", "HomeButton");
+    ASSERT_TRUE(joystick.found) << "no Joystick in the dump: " << readFile(dir / "layout.out");
+    ASSERT_TRUE(home.found) << "no HomeButton in the dump after pausing: " << readFile(dir / "layout.out");
+}
+
+// The window is 1280 x 800: the game area is 1280 x 720 between bars 40 pixels high.
+int windowX(const Point& p) { return static_cast<int>(p.x); }
+int windowY(const Point& p) { return 40 + 720 - static_cast<int>(p.y); }
 
 // The mean brightness of a square of a picture.
 double brightness(const Picture& p, int cx, int cy, int half) {
@@ -346,23 +374,11 @@ double brightness(const Picture& p, int cx, int cy, int half) {
 TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     Point joystick, home;
     ASSERT_NO_FATAL_FAILURE(layout(dir, joystick, home));
-    // The window is 1280 x 800: the game area is 1280 x 720 between bars 40 pixels high.
-    auto windowX = [](const Point& p) { return static_cast<int>(p.x); };
-    auto windowY = [](const Point& p) { return 40 + 720 - static_cast<int>(p.y); };
 
     pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 1", "--window", "1280x800", "--frames", "300", "--mute", "--log",
                         (dir / "game.log").string(), "--screenshot", (dir / "last.png").string()},
                        display, dir, dir / "game.out");
-    // The window is up once xdotool finds it.
-    std::string id;
-    for (int i = 0; i < 100 && id.empty(); ++i) {
-        run({"xdotool", "search", "--onlyvisible", "--name", "Brigfort"}, display, dir / "search.out", 10);
-        std::stringstream(readFile(dir / "search.out")) >> id;
-        if (id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_FALSE(id.empty()) << "no game window: " << readFile(dir / "game.out");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    xdotool({"windowfocus", "--sync", id});
+    ASSERT_FALSE(gameWindow().empty()) << "no game window: " << readFile(dir / "game.out");
 
     xdotool({"key", "F12"});  // a screenshot before anything was touched
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -573,3 +589,52 @@ TEST_F(XvfbTest, TheEditorInAWindowPastesALargeStageFromAnotherProgram) {
     EXPECT_GE(owner.partsSent(), 5);
 }
 #endif
+// A lost battle of a stage of the player's own, with fire tapped and then held and an arrow held
+// after it (so the server repeats the arrow), all through the stage's end, the results screen's
+// count and past it, and a tap of fire there: the keys the battle left held do nothing, and the
+// tap, the screen's first key, only shows the focus. The next presses are the screen's own.
+TEST_F(XvfbTest, KeysHeldAndTappedAsABattleIsLostLeaveTheResultsWaiting) {
+    fs::create_directories(dir / "save" / "stages");
+    std::ofstream(dir / "save" / "stages" / "own-goal.txt") << ownGoalCustomStage();
+    const std::string saveDir = (dir / "save").string();
+    Point play = placeOf(dir, {"--scene", "My stages", "--save-dir", saveDir}, "", "Play own-goal.txt");
+    ASSERT_TRUE(play.found) << readFile(dir / "layout.out");
+
+    pid_t game = start({BRIGFORT_BINARY, "--scene", "My stages", "--save-dir", saveDir, "--window", "1280x800", "--mute", "--software",
+                        "--log", (dir / "game.log").string()},
+                       display, dir, dir / "game.out");
+    ASSERT_FALSE(gameWindow().empty()) << "no game window: " << readFile(dir / "game.out");
+    xdotool({"mousemove", std::to_string(windowX(play)), std::to_string(windowY(play)), "click", "1"});
+    ASSERT_NE(waitForLine("My stages: play own-goal.txt", 10), std::string::npos) << readFile(dir / "game.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 3; ++i) xdotool({"key", "--delay", "60", "space"});
+    xdotool({"keydown", "space"});
+    xdotool({"keydown", "Right"});
+    std::size_t over = waitForLine("GAME OVER!", 30);
+    if (over == std::string::npos) {
+        xdotool({"keyup", "Right", "keyup", "space"});  // a key left down would stay down for the display's next client
+        ::kill(game, SIGKILL);
+        finish(game, 5);
+        FAIL() << "the base still stands: " << readFile(dir / "game.log");
+    }
+    // The results screen comes 2 s of game time after the end, and its buttons 1.2 s later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    xdotool({"keyup", "space"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool({"key", "space"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    xdotool({"keyup", "Right"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::string log = readFile(dir / "game.log").substr(over);
+    EXPECT_EQ(log.find("On Home!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("On Play!"), std::string::npos) << log;
+    // Fresh presses: the first shows the focus (unless the tap did), the next presses the button.
+    for (int i = 0; i < 2; ++i) {
+        xdotool({"key", "Return"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    bool left = waitForLine("On Home!", 3, over) != std::string::npos || waitForLine("On Play!", 1, over) != std::string::npos;
+    EXPECT_TRUE(left) << "the results screen took no press of its own: " << readFile(dir / "game.log");
+    ::kill(game, SIGTERM);
+    EXPECT_EQ(finish(game, 20), 0) << readFile(dir / "game.out");
+}

@@ -13,12 +13,6 @@ Vec2 centreOf(const GameObject* o) {
     return {mn.x + sz.x * 0.5f, mn.y + sz.y * 0.5f};
 }
 
-bool onScreen(const GameObject* o) {
-    const UIRect* r = o->uiRect();
-    Vec2 mn = r->screenMin(), sz = r->screenSize(), screen = Engine::get().ui().screenSize;
-    return sz.x > 0 && sz.y > 0 && mn.x < screen.x && mn.y < screen.y && mn.x + sz.x > 0 && mn.y + sz.y > 0;
-}
-
 bool within(const GameObject* o, const GameObject* root) {
     for (const Transform* t = &o->transform(); t; t = t->parent())
         if (t->gameObject() == root) return true;
@@ -29,11 +23,10 @@ bool within(const GameObject* o, const GameObject* root) {
 namespace FocusNavigation {
 std::vector<GameObject*> candidates() {
     std::vector<GameObject*> out;
-    const GameObject* scope = Engine::get().ui().focusScope();
-    for (GameObject* o : Engine::get().ui().drawOrder()) {
-        const Button* b = o->GetComponent<Button>();
-        if (b && b->enabled() && b->interactable && onScreen(o) && (!scope || within(o, scope))) out.push_back(o);
-    }
+    const UISystem& ui = Engine::get().ui();
+    const GameObject* scope = ui.focusScope();
+    for (GameObject* o : ui.drawOrder())
+        if (ui.reachable(o) && (!scope || within(o, scope))) out.push_back(o);
     // Top to bottom; buttons whose centres stand within a quarter of a button's height of the row's
     // first read as one row, left to right.
     std::stable_sort(out.begin(), out.end(), [](const GameObject* a, const GameObject* b) { return centreOf(a).y > centreOf(b).y; });

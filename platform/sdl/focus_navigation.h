@@ -8,8 +8,8 @@
 class GameObject;
 
 namespace FocusNavigation {
-// The buttons that can take the focus: active, interactable, at least partly on the screen and
-// within the panel that holds the focus (when one does), in reading order.
+// The buttons that can take the focus: those keys may reach (UISystem::reachable) within the panel
+// that holds the focus (when one does), in reading order.
 std::vector<GameObject*> candidates();
 // The button the focus starts on: the first marked focusFirst, else the first in reading order.
 GameObject* first(const std::vector<GameObject*>& candidates);

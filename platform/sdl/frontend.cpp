@@ -12,7 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "platform/sdl/battle_pause.h"
+#include "platform/player_actions.h"
 #include "platform/sdl/frontend_impl.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -41,6 +41,8 @@ bool initVideo(bool hidden, bool software, std::string* error) {
     if (error) *error = "cannot start the video: " + first;
     return false;
 }
+// The player looks elsewhere: a battle waits for them.
+void lookAway() { PlayerActions::send(PlayerActions::Kind::LookAway, PlayerActions::Device::Window); }
 }  // namespace
 
 
@@ -201,14 +203,6 @@ bool Frontend::Impl::windowKey(const SDL_KeyboardEvent& k) {
         if (k.state == SDL_PRESSED && !k.repeat) screenshotAsked = true;
         return true;
     }
-    if (sc == SDL_SCANCODE_M) {
-        if (k.state == SDL_PRESSED && !k.repeat) {
-            Settings::setMuted(!Settings::muted());
-            sound.setMuted(Settings::muted());
-            Debug::Log(sound.muted() ? "Sound off" : "Sound on");
-        }
-        return true;
-    }
     return false;
 }
 
@@ -249,7 +243,7 @@ void Frontend::pumpEvents() {
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 m.setSuspended(true);
-                BattlePause::pauseIfRunning();
+                lookAway();
                 break;
             case SDL_APP_DIDENTERFOREGROUND: m.setSuspended(false); break;
             case SDL_KEYDOWN:
@@ -264,7 +258,7 @@ void Frontend::pumpEvents() {
     // away, and a window kept hidden on purpose (pictures, benches) has no player.
     Uint32 flags = SDL_GetWindowFlags(m.window);
     bool away = (hidden && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) || (focusLost && !(flags & SDL_WINDOW_INPUT_FOCUS));
-    if (away && !m.options.hidden) BattlePause::pauseIfRunning();
+    if (away && !m.options.hidden) lookAway();
 }
 
 bool Frontend::quitRequested() const { return impl_->quit; }

@@ -58,7 +58,7 @@ void Frontend::Impl::render() {
     SDL_RenderSetClipRect(renderer, &clip);
     batch.begin(renderer, atlas.texture(), clip);
     // The outline is for menus, and for a panel over a battle (the pause menu).
-    painter.paint(area, input.focusShown() && (!FindByName("Joystick") || Engine::get().ui().focusScope()));
+    painter.paint(area, input.focusShown());
     if (retained) {
         damage.clear();
         if (stillLayer.update(renderer, painter.stillLayer(), area, painter.background(), damage)) {

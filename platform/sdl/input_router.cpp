@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "platform/controls.h"
-#include "platform/key_input.h"
 #include "platform/engine.h"
-#include "platform/sdl/battle_pause.h"
+#include "platform/key_input.h"
+#include "platform/log.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -49,13 +48,13 @@ Vec2 stepOf(const std::string& direction) {
     if (direction == "LEFT") return {-1, 0};
     return {1, 0};
 }
-std::uint64_t idOf(const char* name) {
-    GameObject* o = FindByName(name);
-    return o ? o->id() : 0;
-}
-void pressIfThere(const char* name) {
-    if (FindByName(name)) VirtualControls::press(name);
-}
+// Keys whose repeats mean more of the same to a scene that takes keys (a cursor moved on, a text
+// rubbed out); any other key's repeat could press something.
+bool repeatsForScene(SDL_Scancode sc) { return isArrow(sc) || sc == SDL_SCANCODE_BACKSPACE; }
+
+using PlayerActions::actionOf;
+constexpr auto kKeyboard = PlayerActions::Device::Keyboard;
+constexpr auto kGamepad = PlayerActions::Device::Gamepad;
 }  // namespace
 
 void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int outputW, int outputH) {
@@ -65,22 +64,33 @@ void InputRouter::setView(const PixelRect& area, Vec2 pixelsPerPoint, int output
     outputH_ = outputH > 0 ? outputH : 1;
 }
 
-bool InputRouter::inBattle() { return FindByName("Joystick") != nullptr; }
-
-// In a battle the keys drive the tank, unless a panel over it (the pause menu) holds the focus.
-bool InputRouter::drivesTank() { return inBattle() && !Engine::get().ui().focusScope(); }
+bool InputRouter::focusShown() const { return focusShown_ && Engine::get().ui().keysHaveFocus(); }
 
 void InputRouter::beginFrame() {
-    std::uint64_t joystick = idOf("Joystick"), fireButton = idOf("FireButton");
-    if (joystick == joystickId_ && fireButton == fireButtonId_) return;
-    joystickId_ = joystick;
-    fireButtonId_ = fireButton;
-    // The controls of the old scene are gone with their fingers; the keys still held go on in the new one.
-    if (!steering_.empty() || firing_) VirtualControls::reset();
-    steering_.clear();
-    firing_ = false;
-    applySteering();
-    applyFire();
+    std::uint64_t scene = Engine::get().sceneLoads();
+    if (scene == scene_) return;
+    scene_ = scene;
+    // The controls of the old scene are gone with their fingers (the UI forgets its pointers at a
+    // load), and whatever is still held was meant for the old scene: it waits to be let go.
+    held_.clear();
+    fireHeld_.clear();
+    stale_ = down_;
+    for (auto& [pad, direction] : stickDirection_)
+        if (!direction.empty()) staleSticks_.insert(pad);
+}
+
+bool InputRouter::ownPress(int source, bool down, bool repeat) {
+    if (down && !repeat) {
+        down_.insert(source);
+        stale_.erase(source);
+        return true;
+    }
+    bool stale = stale_.count(source) > 0;
+    if (!down) {
+        down_.erase(source);
+        stale_.erase(source);
+    }
+    return !stale;
 }
 
 bool InputRouter::takeActivity() {
@@ -92,7 +102,10 @@ bool InputRouter::takeActivity() {
 void InputRouter::handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN: key(e.key, true); break;
-        case SDL_TEXTINPUT: KeyInput::text(e.text.text); break;
+        case SDL_TEXTINPUT:
+            if (!dropText_) KeyInput::text(e.text.text);
+            dropText_ = false;
+            break;
         case SDL_KEYUP: key(e.key, false); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -141,11 +154,15 @@ void InputRouter::handle(const SDL_Event& e) {
             };
             held_.releaseWhere(ownedByPad);
             std::erase_if(fireHeld_, ownedByPad);
+            std::erase_if(down_, ownedByPad);
+            std::erase_if(stale_, ownedByPad);
+            staleSticks_.erase(id);
             stick_.erase(id);
             stickDirection_.erase(id);
-            applySteering();
-            applyFire();
-            BattlePause::pauseIfRunning();  // a pad pulled out mid-battle leaves the player without controls
+            sendMove(kGamepad, id, false);
+            sendFire(kGamepad, id);
+            // A pad pulled out mid-battle leaves the player without controls.
+            PlayerActions::send(actionOf(PlayerActions::Kind::LookAway, kGamepad, id));
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN: padButton(e.cbutton, true); break;
@@ -181,53 +198,64 @@ int InputRouter::fingerId(SDL_FingerID finger, bool allocate) {
     return id;
 }
 
+// A scene that takes keys itself (the stage editor, a text field) has them first; true when it took
+// this one.
+bool InputRouter::keyForScene(const SDL_KeyboardEvent& k) {
+    if (!KeyInput::active() || (k.repeat && !repeatsForScene(k.keysym.scancode))) return false;
+    return KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0});
+}
+
 void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
     SDL_Scancode sc = k.keysym.scancode;
+    dropText_ = false;
+    if (!ownPress(sc, down, k.repeat != 0)) {
+        dropText_ = down;  // a letter held since an earlier scene types nothing either
+        return;
+    }
     if (down && !k.repeat) {
         activity_ = true;
         Settings::setKeyboardInUse(true);
     }
-    // A scene that takes keys itself (the stage editor) has them first.
-    if (down && KeyInput::active() &&
-        KeyInput::press({SDL_GetKeyName(k.keysym.sym), (k.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0, (k.keysym.mod & KMOD_SHIFT) != 0}))
-        return;
-    if (const char* dir = keyDirection(sc)) {
-        if (drivesTank() || (!down && inBattle())) {
-            if (!k.repeat) steer(sc, dir, down);
-        } else if (down && isArrow(sc)) {
-            moveFocus(stepOf(dir));
+    if (down && keyForScene(k)) return;
+    if (sc == SDL_SCANCODE_M && !(k.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+        // The sound's shortcut, once the scene has not taken the letter.
+        if (down && !k.repeat) {
+            Settings::setMuted(!Settings::muted());
+            Debug::Log(Settings::muted() ? "Sound off" : "Sound on");
         }
         return;
     }
-    bool fireKey = sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J;
-    if (fireKey && ((FindByName("FireButton") && drivesTank()) || !down)) {
-        if (!k.repeat) holdFire(sc, down);
+    if (const char* dir = keyDirection(sc)) {
+        steer(kKeyboard, 0, sc, dir, down, k.repeat != 0, isArrow(sc));
+        return;
+    }
+    if (sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J) {
+        if (k.repeat) return;
+        // Fire where the game takes it; elsewhere Space uses the focus.
+        if (!holdFire(kKeyboard, 0, sc, down) && down && sc == SDL_SCANCODE_SPACE) confirm(kKeyboard, 0);
         return;
     }
     if (!down) return;
     switch (sc) {
-        case SDL_SCANCODE_SPACE:
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
-            if (!k.repeat) activateFocus();
+            if (!k.repeat) confirm(kKeyboard, 0);
             break;
         case SDL_SCANCODE_ESCAPE:
             if (k.repeat || Engine::get().ui().back()) break;
-            if (FindByName("PauseButton")) VirtualControls::press("PauseButton");
-            else pressIfThere("HomeButton");
+            PlayerActions::send(actionOf(PlayerActions::Kind::Back, kKeyboard, 0));
             break;
         case SDL_SCANCODE_P:
-            if (!k.repeat) pressIfThere("PauseButton");
+            if (!k.repeat) PlayerActions::send(actionOf(PlayerActions::Kind::Pause, kKeyboard, 0));
             break;
-        case SDL_SCANCODE_TAB:
-            if (!drivesTank()) tabFocus((k.keysym.mod & KMOD_SHIFT) != 0);
-            break;
+        case SDL_SCANCODE_TAB: focusStep(kKeyboard, 0, (k.keysym.mod & KMOD_SHIFT) != 0); break;
         default: break;
     }
 }
 
 void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
     int source = padButtonSource(b.which, b.button);
+    if (!ownPress(source, down, false)) return;
     if (down) activity_ = true;
     if (down && KeyInput::active()) {
         static const std::map<int, const char*> names = {
@@ -239,21 +267,20 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
         auto it = names.find(b.button);
         if (it != names.end() && KeyInput::press({it->second, false, false})) return;
     }
+    int pad = static_cast<int>(b.which);
     if (const char* dir = padDirection(b.button)) {
-        if (drivesTank() || (!down && inBattle())) steer(source, dir, down);
-        else if (down) moveFocus(stepOf(dir));
+        steer(kGamepad, pad, source, dir, down, false, true);
         return;
     }
     switch (b.button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if ((FindByName("FireButton") && drivesTank()) || !down) holdFire(source, down);
-            else activateFocus();
+            if (!holdFire(kGamepad, pad, source, down) && down) confirm(kGamepad, pad);
             break;
         case SDL_CONTROLLER_BUTTON_B:
-            if (down && !Engine::get().ui().back()) pressIfThere("HomeButton");
+            if (down && !Engine::get().ui().back()) PlayerActions::send(actionOf(PlayerActions::Kind::Back, kGamepad, pad));
             break;
         case SDL_CONTROLLER_BUTTON_START:
-            if (down) pressIfThere("PauseButton");
+            if (down) PlayerActions::send(actionOf(PlayerActions::Kind::Pause, kGamepad, pad));
             break;
         default: break;
     }
@@ -276,46 +303,56 @@ void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
     }
     if (now == was) return;
     was = now;
-    if (!now.empty()) activity_ = true;
-    if (now.empty() && inBattle()) {
-        steer(stickSource(a.which), "", false);
-    } else if (drivesTank()) {
-        steer(stickSource(a.which), now, true);
-    } else if (!now.empty()) {
-        moveFocus(stepOf(now));
+    if (staleSticks_.count(a.which)) {
+        // Pushed since an earlier scene: it steers nothing until it is back in the middle.
+        if (now.empty()) staleSticks_.erase(a.which);
+        return;
     }
+    if (!now.empty()) activity_ = true;
+    steer(kGamepad, static_cast<int>(a.which), stickSource(a.which), now, !now.empty(), false, true);
 }
 
-void InputRouter::steer(int source, const std::string& direction, bool down) {
-    if (down) held_.press(source, direction);
-    else held_.release(source);
-    applySteering();
+// Every press, repeat and release of a direction tells the game the direction now held (the last
+// pressed of those still held); a press that the game does not take moves the focus instead.
+void InputRouter::steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat,
+                        bool movesFocus) {
+    if (down && !repeat) held_.press(source, direction);
+    else if (!down) held_.release(source);
+    if (sendMove(device, deviceId, repeat)) return;
+    if (down && movesFocus && Engine::get().ui().keysHaveFocus()) moveFocus(stepOf(direction));
 }
 
-void InputRouter::holdFire(int source, bool down) {
+bool InputRouter::sendMove(PlayerActions::Device device, int deviceId, bool repeat) {
+    std::string now = held_.current();
+    PlayerActions::Action a = actionOf(PlayerActions::Kind::Move, device, deviceId);
+    a.held = !now.empty();
+    if (a.held) a.direction = stepOf(now);
+    a.repeat = repeat;
+    return PlayerActions::send(a);
+}
+
+// True when the game took the fire (a battle's fire button).
+bool InputRouter::holdFire(PlayerActions::Device device, int deviceId, int source, bool down) {
     if (down) fireHeld_.insert(source);
     else fireHeld_.erase(source);
-    applyFire();
+    return sendFire(device, deviceId);
 }
 
-void InputRouter::applySteering() {
-    std::string want = held_.current();
-    if (want == steering_) return;
-    if (want.empty()) {
-        VirtualControls::joystick("release");
-        steering_.clear();
-    } else if (VirtualControls::joystick(want)) {
-        steering_ = want;
-    }
+bool InputRouter::sendFire(PlayerActions::Device device, int deviceId) {
+    PlayerActions::Action a = actionOf(PlayerActions::Kind::Fire, device, deviceId);
+    a.held = !fireHeld_.empty();
+    return PlayerActions::send(a);
 }
 
-void InputRouter::applyFire() {
-    bool want = !fireHeld_.empty();
-    if (want == firing_) return;
-    if (!want || FindByName("FireButton")) {
-        VirtualControls::fire(want);
-        firing_ = want;
-    }
+void InputRouter::confirm(PlayerActions::Device device, int deviceId) {
+    if (PlayerActions::send(actionOf(PlayerActions::Kind::Confirm, device, deviceId))) return;
+    if (Engine::get().ui().keysHaveFocus()) activateFocus();
+}
+
+void InputRouter::focusStep(PlayerActions::Device device, int deviceId, bool backwards) {
+    auto kind = backwards ? PlayerActions::Kind::FocusPrevious : PlayerActions::Kind::FocusNext;
+    if (PlayerActions::send(actionOf(kind, device, deviceId))) return;
+    if (Engine::get().ui().keysHaveFocus()) tabFocus(backwards);
 }
 
 void InputRouter::moveFocus(Vec2 direction) {

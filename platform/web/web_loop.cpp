@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/engine.h"
-#include "platform/sdl/battle_pause.h"
+#include "platform/player_actions.h"
 #include "platform/web/frame_pacer.h"
 
 // The page learns when the first frame has been drawn (it drops its loading note, and the size
@@ -39,7 +39,7 @@ void animationFrame() {
     float seconds = 0;
     if (!g_pacer.due(emscripten_get_now(), Engine::get().targetFrameRate, seconds)) return;
     // Before the frame's input: a battle does not go on where the player cannot see it.
-    if (brigfort_page_looked_away()) BattlePause::pauseIfRunning();
+    if (brigfort_page_looked_away()) PlayerActions::send(PlayerActions::Kind::LookAway, PlayerActions::Device::Window);
     if (!g_frame(seconds)) {
         emscripten_cancel_main_loop();
         return;
