@@ -72,6 +72,7 @@ void buildGameOverScene() {
     rightLabel(box, "TotalTitle", "TOTAL", {-150, -205}, 21, white);
     gm->Total = leftLabel(box, "Total", "", {-130, -205}, 21, gold);
     leftLabel(box, "TotalTanks", "TANKS", {-75, -205}, 18, white);
+    gm->unlocked = makeLabel(box, "UnlockedText", "", {0.5f, 0.5f}, {0, -238}, 18, MenuLook::kGreenText);
 
     gm->homeButton = makeButton(canvas, "HomeButton", "btn_home", {0.5f, 0}, {-90, 80}, {96, 96}, [gm] { gm->OnHome(); })->gameObject();
     gm->playButton = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {90, 80}, {96, 96}, [gm] { gm->OnPlay(); })->gameObject();

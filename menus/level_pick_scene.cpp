@@ -9,6 +9,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/swipe.h"
 #include "platform/engine.h"
+#include "platform/store.h"
 #include "platform/ui_kit.h"
 
 void buildLevelPickScene() {
@@ -34,7 +35,9 @@ void buildLevelPickScene() {
             ->gameObject();
     makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {0, 120}, {112, 112}, [picker] { picker->OnPlay(); });
     GameObject* plate = makeImage(canvas, "PlayLabelPlate", "", {0.5f, 0}, {0, 42}, {190, 36}, MenuLook::kPlate)->gameObject();
-    makeLabel(plate, "PlayLabel", "CONTINUE", {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kGold);
+    // A player who has not played a stage yet has nothing to continue.
+    bool played = PlayerPrefs::GetInt(Keys::TimesPlayed) > 0 || PlayerPrefs::GetInt(Keys::LevelUnlock) > 1;
+    makeLabel(plate, "PlayLabel", played ? "CONTINUE" : "START", {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kGold);
     makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
     // Beside home: the stage editor and the player's own stages.
     EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(Scenes::Editor); });

@@ -28,7 +28,12 @@ bool QuitPrompt::asking() const { return panel && panel->activeInHierarchy(); }
 void QuitPrompt::Ask() {
     if (!AppExit::available() || !panel || asking()) return;
     panel->SetActive(true);
+    // The focus starts on NO, so that a key pressed without a look never quits.
     Engine::get().ui().pushFocusScope(panel, noButton);
+    if (noButton) {
+        if (auto* b = noButton->GetComponent<Button>()) b->focusFirst = true;
+        Engine::get().ui().setSelected(noButton);
+    }
 }
 
 void QuitPrompt::Yes() {

@@ -170,6 +170,7 @@ void buildStageController(const StageData& stage, GameObject& canvas) {
     gm->point = pointPopupTemplate();
     gm->gameOverLable = gameOverLabelTemplate();
     gm->gamePauseLable = pauseLabelTemplate();
+    gm->itemName = itemNamePopupTemplate();
     buildHud(canvas, *gm);
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
 #include "stage/game_manager.h"
+#include "stage/hud.h"
 
 void buildEditorScene() {
     EditorSession::endPlay();
@@ -50,4 +51,5 @@ void buildEditorPlayScene() {
     bool test = play == EditorSession::Play::Test;
     if (auto* gm = FindObjectOfType<GameManager>(); gm && test) gm->endScene = Scenes::Editor;
     if (auto* controls = FindObjectOfType<Controller>()) controls->homeScene = test ? Scenes::Editor : Scenes::MyStages;
+    if (auto* title = FindObjectOfType<StageTitle>()) title->title = EditorSession::playTitle();
 }
