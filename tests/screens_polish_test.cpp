@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "flow/settings_panel.h"
 #include "menus/game_over_manager.h"
+#include "menus/menu_look.h"
 #include "menus/quit_prompt.h"
 #include "menus_support.h"
 #include "platform/app_exit.h"
@@ -18,6 +20,7 @@
 #include "platform/ui_kit.h"
 #include "player/controller.h"
 #include "player/player_templates.h"
+#include "stage/game_manager.h"
 #include "frontend_support.h"
 #include "program_run.h"
 
@@ -165,6 +168,52 @@ TEST_F(MenuTest, QuitingFromTheMenuAsksAndWritesTheProgressFirst) {
     fs::remove_all(dir);
 }
 
+TEST_F(MenuTest, TheQuitQuestionStartsOnNoSoThatAKeyPressedWithoutALookNeverQuits) {
+    AppExit::reset();
+    InputRouter router;
+    router.setView({0, 0, 1280, 720}, {1, 1}, 1280, 720);
+    load("Menu");
+    router.beginFrame();
+    auto key = [&](SDL_Scancode sc) {
+        for (bool down : {true, false}) {
+            SDL_Event e = keyEvent(sc, down);
+            e.key.keysym.sym = sc == SDL_SCANCODE_ESCAPE ? SDLK_ESCAPE : sc == SDL_SCANCODE_RETURN ? SDLK_RETURN : SDLK_TAB;
+            router.handle(e);
+        }
+        frames(1);
+    };
+    auto focused = [] {
+        GameObject* o = Engine::get().ui().selected();
+        return o ? o->name : std::string("none");
+    };
+    struct Way { const char* what; std::function<void()> ask; } ways[] = {
+        {"Escape", [&] { key(SDL_SCANCODE_ESCAPE); }},
+        {"a click on QUIT", [&] { press("QuitButton"); }},
+        {"Enter on the focused QUIT", [&] { key(SDL_SCANCODE_TAB); Engine::get().ui().setSelected(FindByName("QuitButton")); key(SDL_SCANCODE_RETURN); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.ask();
+        ASSERT_TRUE(FindByName("QuitTitle"));
+        key(SDL_SCANCODE_RETURN);
+        EXPECT_TRUE(FindByName("QuitTitle")) << "the first Enter only shows the focus";
+        EXPECT_EQ(focused(), "QuitNoButton");
+        key(SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(FindByName("QuitTitle")) << "Enter answered no";
+        EXPECT_FALSE(AppExit::requested());
+        // Tab from the question lands on NO; the next goes on to YES.
+        w.ask();
+        key(SDL_SCANCODE_TAB);
+        EXPECT_EQ(focused(), "QuitNoButton");
+        key(SDL_SCANCODE_TAB);
+        EXPECT_EQ(focused(), "QuitYesButton");
+        key(SDL_SCANCODE_ESCAPE);
+        EXPECT_FALSE(FindByName("QuitTitle")) << "Escape answers no";
+        EXPECT_FALSE(AppExit::requested());
+    }
+    AppExit::reset();
+}
+
 TEST_F(MenuTest, TheResultsRowsAddUpToTheScoreOnceTheCountEnds) {
     struct Case { std::array<int, 4> kills; int score; int bonus; } cases[] = {
         {{3, 0, 2, 1}, 1800, 500},  // the items' 500 points
@@ -183,6 +232,53 @@ TEST_F(MenuTest, TheResultsRowsAddUpToTheScoreOnceTheCountEnds) {
         for (int t = 1; t <= 4; ++t) rows += std::stoi(textOf("Points" + std::to_string(t)));
         EXPECT_EQ(std::stoi(textOf("Bonus")), c.bonus);
         EXPECT_EQ(rows, std::stoi(textOf("Score")));
+    }
+}
+
+TEST_F(MenuTest, TheResultsTellTheOutcomeInItsOwnColourAndTheStageAFirstWinOpened) {
+    struct Case {
+        const char* what;
+        int picked, unlock;
+        bool won;
+        const char* status;
+        const char* opened;  // the line under the tally, or none
+    } cases[] = {
+        {"the first win of stage 7", 7, 7, true, "MISSION COMPLETE!", "STAGE 8 UNLOCKED"},
+        {"stage 5 won again", 5, 8, true, "MISSION COMPLETE!", nullptr},
+        {"stage 7 lost", 7, 7, false, "MISSION FAILED!", nullptr},
+        {"the last stage won", 85, 85, true, "MISSION COMPLETE!", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt("level picked", c.picked);
+        PlayerPrefs::SetInt("level unlock", c.unlock);
+        loadBattle(makeTestStage(openField(26, 26), {9, 24}, {13, 24}, {Vec2{1, 1}, Vec2{13, 1}, Vec2{25, 1}, Vec2{1, 11}, Vec2{25, 11}}));
+        frames(2);
+        auto* gm = FindObjectOfType<GameManager>();
+        if (c.won) gm->totalBots = 0;
+        else gm->playerLive = 0;
+        gm->checkGameOver();
+        for (int i = 0; i < 90 && Engine::get().sceneName() != "GameOver"; ++i) frames(1);
+        ASSERT_EQ(Engine::get().sceneName(), "GameOver");
+        frames(1);
+        Text* status = label("MissionStatus");
+        EXPECT_EQ(status->text, c.status);
+        if (c.won) EXPECT_EQ(status->color, MenuLook::kGold);
+        else EXPECT_TRUE(status->color.r > 0.8f && status->color.g < 0.4f && status->color.b < 0.4f) << "red";
+        EXPECT_FALSE(FindByName("UnlockedText")) << "nothing is told before the count ends";
+        for (int i = 0; i < 300 && !FindByName("BonusRow"); ++i) frames(1);
+        ASSERT_TRUE(FindByName("BonusRow"));
+        if (!c.opened) {
+            EXPECT_FALSE(FindByName("UnlockedText"));
+            continue;
+        }
+        ASSERT_TRUE(FindByName("UnlockedText"));
+        EXPECT_EQ(textOf("UnlockedText"), c.opened);
+        UIRect* line = FindByName("UnlockedText")->uiRect();
+        UIRect* total = FindByName("Total")->uiRect();
+        UIRect* box = FindByName("ResultsBox")->uiRect();
+        EXPECT_LT(line->screenMin().y + line->screenSize().y / 2, total->screenMin().y) << "under the tally";
+        EXPECT_GT(line->screenMin().y, box->screenMin().y) << "inside the box";
     }
 }
 
