@@ -127,7 +127,7 @@ TEST_F(PauseMenuTest, SettingsChangesAreKeptUnderTheirKeysAndReadBack) {
     EXPECT_TRUE(Settings::muted());
     EXPECT_FLOAT_EQ(Settings::masterVolume(), 0.8f);
     EXPECT_EQ(textOf("SoundButtonLabel"), "OFF");
-    EXPECT_EQ(textOf("VolumeValue"), "80%");
+    EXPECT_EQ(textOf("VolumeValue"), "OFF") << "with the sound off the volume reads off";
     EXPECT_EQ(PlayerPrefs::GetInt("settings sound on", 1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("settings sound volume"), 80);
     EXPECT_EQ(PlayerPrefs::GetInt("settings full screen"), 1);
