@@ -2,6 +2,7 @@
 // icons, the total, the home and play buttons, the loading panel, the result tune and counting
 // sound, and the stage score record.
 #include "editor/editor_session.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
@@ -33,6 +34,7 @@ void buildGameOverScene() {
     sounds->AddComponent<AudioSource>();
     sounds->AddComponent<SoundManager>()->useStandardClips();
 
+    addMenuSounds();
     GameObject* record = CreateObject("ScoreRecord");
     record->AddComponent<ReportScore>()->stageScore.assign(Scenes::kStageCount, 0);
 

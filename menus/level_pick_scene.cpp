@@ -2,6 +2,7 @@
 // arrows, the page number, and the play and home buttons.
 #include "editor/editor_look.h"
 #include "editor/editor_session.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"
@@ -22,6 +23,7 @@ void buildLevelPickScene() {
     picker->levelButton = levelButtonTemplate();
     picker->numOfLevel = Scenes::kStageCount;
     CreateObject("Swipe")->AddComponent<Swipe>();
+    addMenuSounds();
 
     GameObject* canvas = makeCanvas("LevelPickCanvas", 2);
     makeLabel(canvas, "Title", "SELECT STAGE", {0.5f, 1}, {0, -50}, 28, MenuLook::kGold);

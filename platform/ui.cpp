@@ -66,6 +66,7 @@ void UISystem::clear() {
     touches_.clear();
     selected_ = ObjectRef();
     scopes_.clear();
+    onButtonClick = nullptr;
 }
 
 void UISystem::pushFocusScope(GameObject* root, GameObject* back) {
@@ -203,6 +204,8 @@ void UISystem::handleUp(int id, Vec2 pos) {
         auto ups = b->onUp;
         for (auto& h : ups) { h(); if (!ref) return; }
         if (wasPressed && b->interactable && target->activeInHierarchy() && target->uiRect()->contains(pos)) {
+            if (onButtonClick) onButtonClick(target);
+            if (!ref) return;
             auto clicks = b->onClick;
             for (auto& h : clicks) { h(); if (!ref) return; }
         }
@@ -240,6 +243,7 @@ bool UISystem::click(GameObject* obj) {
             selected_ = obj;
             for (auto& h : b->onDown) h();
             for (auto& h : b->onUp) h();
+            if (onButtonClick) onButtonClick(obj);
             for (auto& h : b->onClick) h();
             return true;
         }

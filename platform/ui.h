@@ -110,6 +110,9 @@ public:
     // Presses the back button of the scope holding the focus; false when there is none.
     bool back();
 
+    // Told of every click of a button, just before the button's own handlers run (the menus' click).
+    std::function<void(GameObject*)> onButtonClick;
+
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;
     // Fits every canvas to the screen (each frame, before the input).

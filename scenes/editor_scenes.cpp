@@ -3,6 +3,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "editor/my_stages_controller.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/menu_look.h"
 #include "platform/engine.h"
@@ -18,6 +19,7 @@ void buildEditorScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
     MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
+    addMenuSounds();
     GameObject* canvas = makeCanvas("EditorCanvas", 1);
     auto* editor = CreateObject("Editor")->AddComponent<EditorController>();
     editor->canvas = canvas;
@@ -30,6 +32,7 @@ void buildMyStagesScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
     MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
+    addMenuSounds();
     GameObject* canvas = makeCanvas("MyStagesCanvas", 1);
     CreateObject("MyStages")->AddComponent<MyStagesController>()->canvas = canvas;
 }

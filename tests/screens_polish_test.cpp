@@ -3,6 +3,7 @@
 // smallest game area.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "menus/quit_prompt.h"
 #include "menus_support.h"
 #include "platform/app_exit.h"
+#include "platform/audio.h"
 #include "platform/pixel_font.h"
 #include "platform/sdl/input_router.h"
 #include "platform/settings.h"
@@ -212,6 +214,42 @@ TEST_F(MenuTest, TheQuitQuestionStartsOnNoSoThatAKeyPressedWithoutALookNeverQuit
         EXPECT_FALSE(AppExit::requested());
     }
     AppExit::reset();
+}
+
+TEST_F(MenuTest, MenuButtonsClickAndTheMainMenuHasATuneOfItsOwnThatEndsWithIt) {
+    // The sound device's side: what is played and stopped.
+    struct Recorder : AudioOutput {
+        std::vector<std::string> heard;
+        void play(const AudioClipRef& clip, float) override { heard.push_back(clip->name); }
+        void stop(const AudioClipRef& clip) override { heard.push_back("stop " + clip->name); }
+        int count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
+    } device;
+    Audio::setOutput(&device);
+    struct Unplug { ~Unplug() { Audio::setOutput(nullptr); } } unplug;
+    load("Menu");
+    EXPECT_EQ(device.count("menu_theme"), 1);
+    press("SettingsButton");
+    press("SoundButton");  // a panel's buttons click too
+    press("SettingsCloseButton");
+    EXPECT_EQ(device.count("click"), 3);
+    load("LevelPick");
+    EXPECT_EQ(device.count("stop menu_theme"), 1) << "the tune ends with the menu";
+    press("NextButton");
+    EXPECT_EQ(device.count("click"), 4);
+    EXPECT_EQ(device.count("menu_theme"), 1);
+
+    // A battle's own buttons (fire, pause) make no click; the pause menu's do.
+    loadBattle(makeTestStage(openField(26, 26), {9, 24}, {13, 24}, {Vec2{1, 1}, Vec2{13, 1}, Vec2{25, 1}, Vec2{1, 11}, Vec2{25, 11}}));
+    frames(40);
+    device.heard.clear();
+    VirtualControls::fire(true);
+    frames(2);
+    VirtualControls::fire(false);
+    frames(2);
+    press("PauseButton");
+    EXPECT_EQ(device.count("click"), 0);
+    press("ResumeButton");
+    EXPECT_EQ(device.count("click"), 1);
 }
 
 TEST_F(MenuTest, TheResultsRowsAddUpToTheScoreOnceTheCountEnds) {
