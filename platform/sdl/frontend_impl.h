@@ -41,6 +41,7 @@ struct Frontend::Impl {
     bool screenshotAsked = false;
     bool gamepads = false;
     bool video = false;
+    bool cover = false;  // the window is held upright: the cover asking to turn it stands over all
 
     void measure();
     void render();
