@@ -173,7 +173,12 @@ void Frontend::Impl::applySettings() {
     if (sound.masterGain() != Settings::masterVolume()) sound.setMasterGain(Settings::masterVolume());
     if (options.hidden) return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (full != Settings::fullscreen()) SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (full == Settings::fullscreen()) return;
+    if (!full) SDL_GetWindowSize(window, &windowedW, &windowedH);
+    SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nothing tells SDL that the window has its old size again, and the
+    // picture would stay the full screen's: the size is given once more, which SDL then passes on.
+    if (full && windowedW > 0 && windowedH > 0) SDL_SetWindowSize(window, windowedW, windowedH);
 }
 
 // Keys of the window itself rather than of the game; true when the key was one of them.

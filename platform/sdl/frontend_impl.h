@@ -41,6 +41,7 @@ struct Frontend::Impl {
     bool screenshotAsked = false;
     bool gamepads = false;
     bool video = false;
+    int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
     bool cover = false;  // the window is held upright: the cover asking to turn it stands over all
 
     void measure();
