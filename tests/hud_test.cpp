@@ -311,6 +311,28 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
     }
 }
 
+TEST_F(HudTest, TheEnemiesLeftNumberBlinksWhenItChangesAndEndsShown) {
+    loadBattle(battleStage({3, 0, 0, 0}));
+    frames(5);
+    Text* enemies = label("Enemies");
+    ASSERT_NE(enemies, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_TRUE(enemies->enabled()) << "steady while the count stands";
+    }
+    gm()->botKilled();
+    EXPECT_EQ(enemies->text, "2");
+    int hiddenFrames = 0, shownAfter = 0;
+    for (int i = 0; i < 45; ++i) {
+        frames(1);
+        hiddenFrames += !enemies->enabled();
+    }
+    EXPECT_GE(hiddenFrames, 12) << "three blinks of a fifth of a second";
+    EXPECT_LE(hiddenFrames, 20);
+    for (int i = 0; i < 30; ++i) frames(1), shownAfter += enemies->enabled();
+    EXPECT_EQ(shownAfter, 30) << "the blink ends with the number shown";
+}
+
 TEST_F(HudTest, KeyHintStandsUntilThePlayersFirstMoveOrShotAndAtMostTenSeconds) {
     struct Case {
         const char* what;
