@@ -17,7 +17,6 @@
 #include "flow/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
-#include "platform/pixel_font.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
