@@ -104,7 +104,7 @@ void GameManager::ShowItemName(const std::string& name, Vec2 pos) {
     GameObject* popup = popupOver(itemName, pos, name);
     // The points popup of the pickup stands on the place itself; the name one plate higher, in
     // pixels of the 720-pixel-high layout.
-    constexpr float kAbove = 56;
+    constexpr float kAbove = 62;
     float k = static_cast<float>(Screen::height()) / 720.0f;
     popup->transform().setPosition(popup->transform().position() + Vec3{0, kAbove * k, 0});
 }
