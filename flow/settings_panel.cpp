@@ -4,6 +4,7 @@
 
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
+#include "platform/pixel_font.h"
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/ui_kit.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr Color kButton = Palette::kBlue;
 constexpr Color kOn = Palette::kGreen;
 constexpr Color kOff{0.45f, 0.2f, 0.2f, 1};
+constexpr Color kDimmedText{0.5f, 0.52f, 0.6f, 1};  // a value that does not apply while the sound is off
 constexpr int kVolumeStep = 10;  // percent a press
 
 ObjectRef g_panel, g_opener;
@@ -42,7 +44,15 @@ void setButton(const char* name, const std::string& text, Color face) {
 void refresh() {
     setButton("SoundButton", Settings::muted() ? "OFF" : "ON", Settings::muted() ? kOff : kOn);
     setButton("FullScreenButton", Settings::fullscreen() ? "ON" : "OFF", Settings::fullscreen() ? kOn : kOff);
-    if (GameObject* o = FindByName("VolumeValue")) o->GetComponent<Text>()->text = std::to_string(volumePercent()) + "%";
+    // With the sound off the volume reads off, dimmed with its buttons; they still set it for later.
+    bool muted = Settings::muted();
+    if (GameObject* o = FindByName("VolumeValue")) {
+        auto* t = o->GetComponent<Text>();
+        t->text = muted ? "OFF" : std::to_string(volumePercent()) + "%";
+        t->color = muted ? kDimmedText : Palette::kFrame;
+    }
+    for (const char* name : {"VolumeDownButton", "VolumeUpButton"})
+        if (GameObject* o = FindByName(std::string(name) + "Face")) o->GetComponent<Image>()->color = muted ? Palette::kGrey : kButton;
     if (GameObject* o = FindByName("ControlsText")) o->GetComponent<Text>()->text = SettingsPanel::controlsText();
 }
 
@@ -83,7 +93,13 @@ void open(GameObject* opener) {
     g_panel = canvas;
     makeShade(canvas, "SettingsShade");  // nothing beneath can be pressed while the panel shows
     bool full = Settings::fullscreenAvailable();
-    float h = full ? 600 : 520;
+    // The box is as tall as what it holds: the title, the rows, the lines of the controls, CLOSE.
+    constexpr float kTop = 110, kRowPitch = 80, kGap = 40, kBottom = 86, kControlsFont = 18;
+    std::string controls = SettingsPanel::controlsText();
+    float lines = static_cast<float>(PixelFont::lines(controls).size());
+    float controlsHeight = ((lines - 1) * PixelFont::kLineHeight + PixelFont::kCapHeight) * kControlsFont / PixelFont::kCapHeight;
+    int rows = full ? 3 : 2;
+    float h = kTop + kRowPitch * static_cast<float>(rows - 1) + 30 + kGap + controlsHeight + kGap + kBottom;
     GameObject* box = makeImage(canvas, "SettingsBox", "", {0.5f, 0.5f}, {0, 0}, {720, h}, Palette::kFrame)->gameObject();
     GameObject* face = makeImage(box, "SettingsFace", "", {0.5f, 0.5f}, {0, 0}, {712, h - 8}, Palette::kBoxFace)->gameObject();
     makeLabel(face, "SettingsTitle", "SETTINGS", {0.5f, 1}, {0, -44}, 28, Palette::kGold);
@@ -109,8 +125,8 @@ void open(GameObject* opener) {
         textButton(face, "FullScreenButton", "", {110, y}, {200, 60}, kOff,
                    [] { change([] { Settings::setFullscreen(!Settings::fullscreen()); }); });
     }
-    y -= 110;
-    makeLabel(face, "ControlsText", "", {0.5f, 0.5f}, {0, y}, 18)->gameObject()->uiRect()->size = {700, 120};
+    y -= 30 + kGap + controlsHeight / 2;
+    makeLabel(face, "ControlsText", controls, {0.5f, 0.5f}, {0, y}, kControlsFont)->gameObject()->uiRect()->size = {700, controlsHeight + 10};
     Button* closeButton = textButton(face, "SettingsCloseButton", "CLOSE", {0, -h / 2 + 56}, {220, 60}, kButton, [] { close(); });
     refresh();
     UISystem& ui = Engine::get().ui();

@@ -184,6 +184,32 @@ void gameover2(Mix& m) {
     m.melody(0, step, {{50, 4}, {46, 4}, {38, 5}}, bass);
 }
 
+void click(Mix& m) {
+    // A dry tick with a touch of noise: a button giving under the finger.
+    Voice v = pulse(0.25, Envelope::pluck(0.008, 0.004), 0.5f);
+    v.hz = 1800;
+    v.endHz = 1150;
+    m.add(0, 0.03, v);
+    m.add(0, 0.012, noise(12000, 0, Envelope::pluck(0.004), 0.2f));
+}
+
+void menuTheme(Mix& m) {
+    // The fort at rest: a soft call in D dorian and its answer a fifth higher, over a slow walking
+    // bass and a brushed beat; quiet enough to talk over, long enough to set the scene.
+    const double step = 0.25;
+    Voice lead = pulse(0.25, Envelope::held(0.55, 0.01, 0.08), 0.22f);
+    m.melody(0, step, {{62, 2}, {65, 1}, {69, 1}, {67, 2}, {65, 1}, {64, 1}, {62, 2}, {60, 1}, {62, 1}, {57, 4}}, lead);
+    m.melody(16 * step, step, {{69, 2}, {72, 1}, {74, 1}, {72, 2}, {69, 1}, {67, 1}, {65, 2}, {67, 1}, {64, 1}, {62, 4}}, lead);
+    Voice echo = pulse(0.125, Envelope::held(0.4, 0.01, 0.1), 0.08f);
+    m.melody(step, step, {{74, 4}, {72, 4}, {69, 4}, {69, 4}, {81, 4}, {79, 4}, {77, 4}, {74, 3}}, echo);
+    Voice bass = triangle(Envelope::held(0.8, 0.01, 0.1), 0.35f);
+    m.melody(0, step, {{38, 4}, {41, 4}, {43, 4}, {45, 4}, {38, 4}, {41, 4}, {36, 4}, {38, 4}}, bass);
+    for (int i = 2; i < 32; i += 4) m.add(i * step, 0.05, noise(8000, 0, Envelope::pluck(0.02), 0.06f));
+    Voice last = triangle(Envelope::held(0.8, 0.01, 0.6), 0.3f);
+    last.hz = noteHz(50);
+    m.add(32 * step, 4 * step, last);
+}
+
 }  // namespace
 
 namespace SoundDesigns {
@@ -205,6 +231,8 @@ void install() {
         {"win1", {win1, 0.9f}},
         {"gameover2", {gameover2, 0.9f}},
         {"win2", {win2, 0.9f}},
+        {"click", {click, 0.45f}},
+        {"menu_theme", {menuTheme, 0.4f}},
     });
 }
 

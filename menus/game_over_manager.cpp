@@ -1,6 +1,7 @@
 #include "menus/game_over_manager.h"
 
 #include "flow/progress_keys.h"
+#include "flow/unlock_note.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/pixel_font.h"
@@ -64,6 +65,7 @@ void GameOverManager::Start() {
     centrePair(stageCaption, stage);
     centrePair(scoreCaption, score);
     if (bonusRow) bonusRow->SetActive(false);
+    if (unlocked) unlocked->gameObject()->SetActive(false);
     soundManager = FindObjectOfType<SoundManager>();
     startCountingPoint();
     if (homeButton) homePos = homeButton->transform().localPosition().xy();
@@ -72,7 +74,10 @@ void GameOverManager::Start() {
     park(playButton);
     isGameSuccess = PlayerPrefs::GetString(Keys::IsGameSuccess);
     if (isGameSuccess == "FALSE" && missionStatus)
-        if (auto* label = missionStatus->GetComponentInChildren<Text>()) label->text = "MISSION FAILED!";
+        if (auto* label = missionStatus->GetComponentInChildren<Text>()) {
+            label->text = "MISSION FAILED!";
+            label->color = failedColour;
+        }
     PlayerPrefs::SetInt(Keys::TimesPlayed, PlayerPrefs::GetInt(Keys::TimesPlayed) + 1);
 }
 
@@ -104,6 +109,7 @@ void GameOverManager::countStep(int type) {
         show(Total, total);
         show(bonus, bonusPoints());
         if (bonusRow) bonusRow->SetActive(true);
+        showUnlocked();
         ShowButton();
     }
 }
@@ -130,6 +136,14 @@ void GameOverManager::ShowButton() {
         if (auto* img = play->GetComponent<Image>()) img->sprite = isGameSuccess == "TRUE" ? img0 : img1;
     restore(homeButton, homePos);
     restore(playButton, playPos);
+}
+
+// Only a campaign stage's win tells of the stage it opened; past the last stage there is none to tell.
+void GameOverManager::showUnlocked() {
+    int opened = UnlockNote::stage();
+    if (!unlocked || !replayScene.empty() || isGameSuccess != "TRUE" || opened < 2 || opened > Scenes::kStageCount) return;
+    unlocked->text = "STAGE " + std::to_string(opened) + " UNLOCKED";
+    unlocked->gameObject()->SetActive(true);
 }
 
 void GameOverManager::showLoading() {

@@ -35,6 +35,9 @@ public:
     GameObject* bonusRow = nullptr;
     Text* bonus = nullptr;
     Text* loading = nullptr;
+    // Told under the tally once the count ends, when this stage's win opened the next one.
+    Text* unlocked = nullptr;
+    Color failedColour{0.95f, 0.27f, 0.2f, 1};  // of the outcome line after a lost stage
     GameObject* missionStatus = nullptr;
     GameObject* panelLoading = nullptr;
     GameObject* playButton = nullptr;
@@ -84,4 +87,5 @@ private:
     void park(GameObject* button);
     void restore(GameObject* button, Vec2 localPos);
     void showLoading();
+    void showUnlocked();
 };

@@ -2,6 +2,7 @@
 // icons, the total, the home and play buttons, the loading panel, the result tune and counting
 // sound, and the stage score record.
 #include "editor/editor_session.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
@@ -34,6 +35,7 @@ void buildGameOverScene() {
     sounds->AddComponent<AudioSource>();
     sounds->AddComponent<SoundManager>()->useStandardClips();
 
+    addMenuSounds();
     GameObject* record = CreateObject("ScoreRecord");
     record->AddComponent<ReportScore>()->stageScore.assign(Scenes::kStageCount, 0);
 
@@ -69,10 +71,12 @@ void buildGameOverScene() {
     gm->bonus = rightLabel(bonusRow, "Bonus", "0", {130, 0}, 21, gold);
     leftLabel(bonusRow, "BonusPts", "PTS", {145, 0}, 18, white);
     gm->bonusRow = bonusRow;
-    makeImage(box, "Rule", "", {0.5f, 0.5f}, {0, -168}, {470, 4}, white);
-    rightLabel(box, "TotalTitle", "TOTAL", {-150, -205}, 21, white);
-    gm->Total = leftLabel(box, "Total", "", {-130, -205}, 21, gold);
-    leftLabel(box, "TotalTanks", "TANKS", {-75, -205}, 18, white);
+    makeImage(box, "Rule", "", {0.5f, 0.5f}, {0, -160}, {470, 4}, white);
+    rightLabel(box, "TotalTitle", "TOTAL", {-150, -192}, 21, white);
+    gm->Total = leftLabel(box, "Total", "", {-130, -192}, 21, gold);
+    leftLabel(box, "TotalTanks", "TANKS", {-75, -192}, 18, white);
+    // Under the tally, once the count ends: the stage this win opened.
+    gm->unlocked = makeLabel(box, "UnlockedText", "", {0.5f, 0.5f}, {0, -228}, 18, MenuLook::kGreenText);
 
     gm->homeButton = makeButton(canvas, "HomeButton", "btn_home", {0.5f, 0}, {-90, 80}, {96, 96}, [gm] { gm->OnHome(); })->gameObject();
     gm->playButton = makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {90, 80}, {96, 96}, [gm] { gm->OnPlay(); })->gameObject();

@@ -2,6 +2,7 @@
 // arrows, the page number, and the play and home buttons.
 #include "editor/editor_look.h"
 #include "editor/editor_session.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"
@@ -9,6 +10,7 @@
 #include "menus/menu_scenes.h"
 #include "menus/swipe.h"
 #include "platform/engine.h"
+#include "platform/store.h"
 #include "platform/ui_kit.h"
 
 void buildLevelPickScene() {
@@ -21,6 +23,7 @@ void buildLevelPickScene() {
     picker->levelButton = levelButtonTemplate();
     picker->numOfLevel = Scenes::kStageCount;
     CreateObject("Swipe")->AddComponent<Swipe>();
+    addMenuSounds();
 
     GameObject* canvas = makeCanvas("LevelPickCanvas", 2);
     makeLabel(canvas, "Title", "SELECT STAGE", {0.5f, 1}, {0, -50}, 28, MenuLook::kGold);
@@ -34,7 +37,9 @@ void buildLevelPickScene() {
             ->gameObject();
     makeButton(canvas, "PlayButton", "btn_play", {0.5f, 0}, {0, 120}, {112, 112}, [picker] { picker->OnPlay(); });
     GameObject* plate = makeImage(canvas, "PlayLabelPlate", "", {0.5f, 0}, {0, 42}, {190, 36}, MenuLook::kPlate)->gameObject();
-    makeLabel(plate, "PlayLabel", "CONTINUE", {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kGold);
+    // A player who has not played a stage yet has nothing to continue.
+    bool played = PlayerPrefs::GetInt(Keys::TimesPlayed) > 0 || PlayerPrefs::GetInt(Keys::LevelUnlock) > 1;
+    makeLabel(plate, "PlayLabel", played ? "CONTINUE" : "START", {0.5f, 0.5f}, {0, 0}, 18, MenuLook::kGold);
     makeButton(canvas, "HomeButton", "btn_home", {0, 0}, {70, 70}, {80, 80}, [picker] { picker->Home(); });
     // Beside home: the stage editor and the player's own stages.
     EditorLook::textButton(canvas, "MakeButton", "MAKE", {0, 0}, {190, 70}, {120, 60}, [] { SceneManager::LoadScene(Scenes::Editor); });

@@ -19,6 +19,7 @@ constexpr Color kBlue = Palette::kBlue;
 constexpr Color kGreen = Palette::kGreen;
 constexpr Color kGrey = Palette::kGrey;
 constexpr Color kDim = Palette::kDim;
+constexpr Color kGreenText{0.45f, 0.9f, 0.45f, 1};  // good news on a box: a stage opened
 constexpr Color kPlate{0.03f, 0.03f, 0.05f, 0.9f};  // under a text that stands over the wall
 
 // The main camera of a menu: orthographic, 10 world units over the screen's height.

@@ -2,6 +2,7 @@
 // buttons, the fort wall, the rating prompt's panel, and a copy of each app-wide object (the copy
 // ends itself when the app already has one).
 #include "flow/draw_orders.h"
+#include "flow/menu_sounds.h"
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"
@@ -38,6 +39,7 @@ void buildMenuScene() {
     tank("enemy1_l1_a", {6.9f, -3.45f}, 90);
     tank("enemy3_l2_a", {8.4f, -3.45f}, 90);
 
+    addMenuSounds(true);
     GameObject* menuObj = CreateObject("MainMenu");
     auto* menu = menuObj->AddComponent<MainMenu>();
 

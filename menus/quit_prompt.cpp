@@ -28,7 +28,12 @@ bool QuitPrompt::asking() const { return panel && panel->activeInHierarchy(); }
 void QuitPrompt::Ask() {
     if (!AppExit::available() || !panel || asking()) return;
     panel->SetActive(true);
+    // The first key on the question, whatever it is (Tab, an arrow, Enter), lands on NO and only
+    // shows it there: a key pressed without a look never quits.
+    if (noButton)
+        if (auto* b = noButton->GetComponent<Button>()) b->focusFirst = true;
     Engine::get().ui().pushFocusScope(panel, noButton);
+    Engine::get().ui().setSelected(nullptr);
 }
 
 void QuitPrompt::Yes() {

@@ -51,4 +51,8 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volume) {
     if (g_output) g_output->play(clip, volume);
 }
 
+void AudioSource::Stop(const AudioClipRef& clip) {
+    if (clip && g_output) g_output->stop(clip);
+}
+
 bool AudioSource::isPlaying() const { return Engine::get().realTime < busyUntil_; }

@@ -45,6 +45,8 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     virtual void play(const AudioClipRef& clip, float volume) = 0;
+    // Every sound of the clip that plays (or waits to) fades out at once.
+    virtual void stop(const AudioClipRef& clip) { (void)clip; }
 };
 
 namespace Audio {
@@ -57,6 +59,8 @@ AudioClipRef clip(const std::string& name);
 class AudioSource : public Component {
 public:
     void PlayOneShot(const AudioClipRef& clip, float volume = 1.0f);
+    // Fades out at once every sound of the clip (a tune that belongs to a screen being left).
+    void Stop(const AudioClipRef& clip);
     bool isPlaying() const;
     // Clips started on this source, oldest first (tests read it).
     const std::vector<std::string>& played() const { return played_; }

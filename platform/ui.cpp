@@ -67,6 +67,7 @@ void UISystem::clear() {
     selected_ = ObjectRef();
     scopes_.clear();
     focusOutsidePanels = true;
+    onButtonClick = nullptr;
 }
 
 bool UISystem::reachable(const GameObject* o) const {
@@ -213,6 +214,8 @@ void UISystem::handleUp(int id, Vec2 pos) {
         auto ups = b->onUp;
         for (auto& h : ups) { h(); if (!ref) return; }
         if (wasPressed && b->interactable && target->activeInHierarchy() && target->uiRect()->contains(pos)) {
+            if (onButtonClick) onButtonClick(target);
+            if (!ref) return;
             auto clicks = b->onClick;
             for (auto& h : clicks) { h(); if (!ref) return; }
         }
@@ -250,6 +253,7 @@ bool UISystem::click(GameObject* obj) {
             selected_ = obj;
             for (auto& h : b->onDown) h();
             for (auto& h : b->onUp) h();
+            if (onButtonClick) onButtonClick(obj);
             for (auto& h : b->onClick) h();
             return true;
         }

@@ -119,6 +119,9 @@ public:
     // and interactable. A button parked off the screen is not.
     bool reachable(const GameObject* button) const;
 
+    // Told of every click of a button, just before the button's own handlers run (the menus' click).
+    std::function<void(GameObject*)> onButtonClick;
+
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;
     // Fits every canvas to the screen (each frame, before the input).

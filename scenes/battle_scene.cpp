@@ -22,6 +22,7 @@
 #include "stage/hud.h"
 #include "stage/game_manager.h"
 #include "flow/map_game.h"
+#include "flow/menu_sounds.h"
 #include "flow/sound_manager.h"
 #include "stage/stage_file.h"
 #include "stage/stage_templates.h"
@@ -141,6 +142,7 @@ void buildSounds() {
     sm->useStandardClips();
     // The result tunes belong to the results screen; a battle opens with its own fanfare.
     sm->gameover1 = sm->gameover2 = sm->win1 = sm->win2 = nullptr;
+    addMenuSounds(false, true);  // the pause menu's and its settings' buttons click
 }
 
 GameObject* buildCanvasWithControls() {
@@ -178,6 +180,7 @@ void buildStageController(const StageData& stage, GameObject& canvas) {
     gm->point = pointPopupTemplate();
     gm->gameOverLable = gameOverLabelTemplate();
     gm->gamePauseLable = pauseLabelTemplate();
+    gm->itemName = itemNamePopupTemplate();
     buildHud(canvas, *gm);
 }
 

@@ -3,6 +3,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "editor/my_stages_controller.h"
+#include "flow/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/menu_look.h"
 #include "platform/engine.h"
@@ -12,11 +13,13 @@
 #include "scenes/game_config.h"
 #include "scenes/message_scene.h"
 #include "stage/game_manager.h"
+#include "stage/hud.h"
 
 void buildEditorScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
     MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
+    addMenuSounds();
     GameObject* canvas = makeCanvas("EditorCanvas", 1);
     auto* editor = CreateObject("Editor")->AddComponent<EditorController>();
     editor->canvas = canvas;
@@ -29,6 +32,7 @@ void buildMyStagesScene() {
     EditorSession::endPlay();
     MenuLook::buildCamera();
     MenuLook::buildBackdrop(false);  // the map and the buttons reach the bottom
+    addMenuSounds();
     GameObject* canvas = makeCanvas("MyStagesCanvas", 1);
     CreateObject("MyStages")->AddComponent<MyStagesController>()->canvas = canvas;
 }
@@ -50,4 +54,5 @@ void buildEditorPlayScene() {
     bool test = play == EditorSession::Play::Test;
     if (auto* gm = FindObjectOfType<GameManager>(); gm && test) gm->endScene = Scenes::Editor;
     if (auto* controls = FindObjectOfType<Controller>()) controls->homeScene = test ? Scenes::Editor : Scenes::MyStages;
+    if (auto* title = FindObjectOfType<StageTitle>()) title->title = EditorSession::playTitle();
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/apt.sh
 play=(build-essential cmake ninja-build pkg-config libsdl2-dev nlohmann-json3-dev libcpp-httplib-dev)
-tests=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xdotool xauth)
+tests=(clang libclang-rt-14-dev libgtest-dev libbenchmark-dev xvfb xdotool xauth openbox)
 case "${1:-all}" in
   play) install_missing "${play[@]}" ;;
   all) install_missing "${play[@]}" "${tests[@]}" ;;

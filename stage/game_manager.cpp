@@ -2,6 +2,7 @@
 
 #include "enemy/bot.h"
 #include "flow/progress_keys.h"
+#include "flow/unlock_note.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -51,6 +52,7 @@ int* GameManager::numOfBot(int type) {
 int GameManager::botsToSend() const { return numOfBot_1 + numOfBot_2 + numOfBot_3 + numOfBot_4; }
 
 void GameManager::Start() {
+    UnlockNote::clear();
     liveManager = FindObjectOfType<LiveManager>();
     map = FindObjectOfType<MapGame>();
     if (map) {
@@ -82,14 +84,29 @@ void GameManager::Start() {
 
 void GameManager::AddPoint(int pointPlus, Vec2 pos) {
     playerPoint += pointPlus;
-    GameObject* popup = Instantiate(point, {pos.x, pos.y, 0}, transform().rotation());
+    popupOver(point, pos, std::to_string(pointPlus));
+}
+
+GameObject* GameManager::popupOver(const TemplateRef& popupTemplate, Vec2 pos, const std::string& text) {
+    GameObject* popup = Instantiate(popupTemplate, {pos.x, pos.y, 0}, transform().rotation());
     if (Controller::instance && Controller::instance->gameObject())
         popup->transform().SetParent(&Controller::instance->gameObject()->transform(), true);
     if (Camera* cam = Camera::main()) {
         Vec2 s = cam->WorldToScreenPoint({pos.x, pos.y, 0});
         popup->transform().setPosition({s.x, s.y, 0});
     }
-    if (auto* t = popup->GetComponentInChildren<Text>()) t->text = std::to_string(pointPlus);
+    if (auto* t = popup->GetComponentInChildren<Text>()) t->text = text;
+    return popup;
+}
+
+void GameManager::ShowItemName(const std::string& name, Vec2 pos) {
+    if (!itemName) return;
+    GameObject* popup = popupOver(itemName, pos, name);
+    // The points popup of the pickup stands on the place itself; the name one plate higher, in
+    // pixels of the 720-pixel-high layout.
+    constexpr float kAbove = 62;
+    float k = static_cast<float>(Screen::height()) / 720.0f;
+    popup->transform().setPosition(popup->transform().position() + Vec3{0, kAbove * k, 0});
 }
 
 void GameManager::botKilled() {
@@ -105,7 +122,10 @@ void GameManager::checkGameOver() {
 void GameManager::MissionSuccess() {
     PlayerPrefs::SetString(Keys::IsGameSuccess, "TRUE");
     int unlock = PlayerPrefs::GetInt(Keys::LevelUnlock);
-    if (PlayerPrefs::GetInt(Keys::LevelPicked) >= unlock) PlayerPrefs::SetInt(Keys::LevelUnlock, unlock + 1);
+    if (PlayerPrefs::GetInt(Keys::LevelPicked) >= unlock) {
+        PlayerPrefs::SetInt(Keys::LevelUnlock, unlock + 1);
+        UnlockNote::opened(unlock + 1);
+    }
     GameOver();
 }
 

@@ -31,6 +31,7 @@ public:
     Text* Numbot = nullptr;
     TemplateRef gameOverLable;
     TemplateRef gamePauseLable;
+    TemplateRef itemName;  // the popup that names a power-up just taken
     // Where the end of the battle goes: the results screen, or back to the stage editor after a
     // test play.
     std::string endScene = Scenes::GameOver;
@@ -75,6 +76,8 @@ public:
     void ClockAllBot() override;
     void GenGameItiem() override;
     void randomStartPoint();
+    // Names a power-up just taken for a moment over the place, above the points it gave.
+    void ShowItemName(const std::string& name, Vec2 pos);
     bool isGameOverStatus() const override { return isGameOver; }
 
     // Timed routines.
@@ -90,4 +93,6 @@ public:
 
 private:
     void GameOver();
+    // A popup of the screen layer over a place of the map, hung on the controls layer.
+    GameObject* popupOver(const TemplateRef& popup, Vec2 pos, const std::string& text);
 };

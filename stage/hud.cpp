@@ -1,14 +1,20 @@
 #include "stage/hud.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/pixel_font.h"
 #include "platform/settings.h"
 #include "platform/ui_kit.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "player/joystick.h"
+#include "player/player.h"
 #include "stage/game_manager.h"
 #include "flow/map_game.h"
 
@@ -55,6 +61,66 @@ void MapManager::SetMapNum(int num) {
     if (text) text->text = std::to_string(num);
 }
 
+// ---------------------------------------------------------------- enemies-left blink
+
+void BlinkOnChange::Start() {
+    text_ = gameObject()->GetComponent<Text>();
+    if (text_) last_ = text_->text;
+}
+
+void BlinkOnChange::Update() {
+    if (!text_) return;
+    if (text_->text != last_) {
+        last_ = text_->text;
+        since_ = 0;
+    }
+    if (since_ < 0) return;
+    since_ += Time::deltaTime();
+    constexpr float kFirst = 0.1f, kHalf = 0.2f, kBlinks = 3;
+    if (since_ >= kFirst + 2 * kHalf * kBlinks - kHalf) {
+        since_ = -1;
+        text_->SetEnabled(true);
+        return;
+    }
+    bool hidden = since_ >= kFirst && static_cast<int>((since_ - kFirst) / kHalf) % 2 == 0;
+    text_->SetEnabled(!hidden);
+}
+
+// ---------------------------------------------------------------- a stage's own title
+
+namespace {
+// Screen pixels of a line as the painter draws it: whole screen pixels per font pixel.
+float drawnWidth(const std::string& line, float fontSize, float layoutScale) {
+    float perFontPixel = std::max(1.0f, std::round(fontSize * layoutScale / PixelFont::kCapHeight));
+    return static_cast<float>(PixelFont::lineWidth(line)) * perFontPixel;
+}
+}  // namespace
+
+std::pair<std::string, float> StageTitle::fitted(const std::string& title, float fontSize, float roomPixels, float layoutScale) {
+    if (drawnWidth(title, fontSize, layoutScale) <= roomPixels) return {title, fontSize};
+    std::string cut = title;
+    if (drawnWidth(cut, kSmallFont, layoutScale) <= roomPixels) return {cut, kSmallFont};
+    while (!cut.empty()) {
+        // One whole character off the end, however many bytes it is written in.
+        while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+        if (!cut.empty()) cut.pop_back();
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (drawnWidth(cut + ".", kSmallFont, layoutScale) <= roomPixels) return {cut + ".", kSmallFont};
+    }
+    return {"", kSmallFont};
+}
+
+void StageTitle::Start() {
+    auto* text = gameObject()->GetComponent<Text>();
+    UIRect* rect = gameObject()->uiRect();
+    if (!text || !rect || title.empty()) return;
+    float scale = std::fabs(rect->worldScale().y);
+    auto [shown, font] = fitted(title, text->fontSize, room * scale, scale);
+    text->text = shown;
+    text->fontSize = font;
+    rect->size.x = room;
+}
+
 // ---------------------------------------------------------------- popups
 
 void DestroyPoint::Start() {
@@ -70,6 +136,16 @@ void Point::Start() {
 void Point::setpoint(int point) {
     if (!textNum) textNum = gameObject()->GetComponent<Text>();
     if (textNum) textNum->text = std::to_string(point);
+}
+
+Vec2 plateAround(const std::string& text, float fontSize) {
+    float width = static_cast<float>(PixelFont::lineWidth(text)) * fontSize / PixelFont::kCapHeight;
+    return {width + 1.4f * fontSize, fontSize * 2.0f};
+}
+
+void PlateFit::Start() {
+    auto* t = gameObject()->GetComponent<Text>();
+    if (UIRect* r = gameObject()->uiRect(); r && t) r->size = plateAround(t->text, t->fontSize);
 }
 
 // ---------------------------------------------------------------- game-over label
@@ -171,8 +247,8 @@ void WorldPinnedLabel::place() {
 // ---------------------------------------------------------------- key hint
 
 std::string KeyHint::message() {
-    if (Settings::gamepadConnected()) return "D-PAD DRIVES   A FIRES\nSTART PAUSES";
-    if (Settings::keyboardInUse()) return "ARROWS OR WASD DRIVE\nSPACE FIRES   ESC PAUSES";
+    if (Settings::gamepadConnected()) return "D-PAD DRIVES\nA FIRES\nSTART PAUSES";
+    if (Settings::keyboardInUse()) return "ARROWS/WASD\nDRIVE\nSPACE FIRES\nESC PAUSES";
     return "";
 }
 
@@ -185,24 +261,35 @@ void KeyHint::Start() {
     }
     PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
     if (text) text->text = what;
+    player_ = FindObjectOfType<Player>();
+    joystick_ = FindObjectOfType<VirtureJoyStick>();
+}
+
+// A finger or a key on the joystick, the fire flag, or a step (a turn in place included) under way.
+bool KeyHint::playerActed() {
+    if (joystick_ && joystick_->selected()) return true;
+    return player_ && (player_->isFire || !player_->finishMoveNow());
 }
 
 void KeyHint::Update() {
     shown_ += Time::unscaledDeltaTime();
-    float left = holdSeconds + fadeSeconds - shown_;
+    if (fading_ < 0 && (shown_ >= holdSeconds || playerActed())) fading_ = 0;
+    if (fading_ < 0) return;
+    fading_ += Time::unscaledDeltaTime();
+    float left = fadeSeconds - fading_;
     if (left <= 0) {
         gameObject()->SetActive(false);
         return;
     }
-    float alpha = left < fadeSeconds ? left / fadeSeconds : 1;
+    float alpha = left / fadeSeconds;
     if (text) text->color.a = alpha;
     if (plate) plate->color.a = 0.85f * alpha;
 }
 
 void addKeyHint(GameObject& canvas) {
-    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {0, -70}, {540, 92}, {0.02f, 0.02f, 0.04f, 0.85f});
+    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-495, -325}, {280, 160}, {0.02f, 0.02f, 0.04f, 0.85f});
     Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, 18);
-    text->gameObject()->uiRect()->size = {520, 80};
+    text->gameObject()->uiRect()->size = {270, 150};
     auto* hint = plate->gameObject()->AddComponent<KeyHint>();
     hint->text = text;
     hint->plate = plate;

@@ -2,6 +2,7 @@
 // label and the grid of enemy icons.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -108,14 +109,54 @@ private:
     void place();
 };
 
-// A short hint of the controls over the top of the map on the first few battles of a player who
-// has keys or a gamepad: it stands a few seconds and fades. It only draws: nothing of the battle
-// reads it.
+// Blinks its label for a moment each time the label's text changes (the enemies-left number), as
+// the lives label blinks at a loss: hidden for a fifth of a second three times, the first a tenth of
+// a second after the change, and shown again at the end. Game time: a pause holds it.
+class BlinkOnChange : public Script {
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    Text* text_ = nullptr;
+    std::string last_;
+    float since_ = -1;  // seconds since the last change while the blink runs
+};
+
+// Shows a stage's own title in place of its number on the stage label (the player's own stages
+// play in stage 1's band): in the label's font when it fits the room beside the map, else in a
+// smaller one, cut with a dot when even that is too wide.
+class StageTitle : public Script {
+public:
+    std::string title;
+    float room = 150;  // layout pixels from the label's left edge to the map
+    static constexpr float kSmallFont = 14;
+
+    void Start() override;
+    // The text and font that fit `title` into `roomPixels` screen pixels, for a label whose layout
+    // pixel is `layoutScale` screen pixels: tries `fontSize`, then kSmallFont.
+    static std::pair<std::string, float> fitted(const std::string& title, float fontSize, float roomPixels, float layoutScale);
+};
+
+// The size of a plate that holds a one-line text of this font size with a margin around it, in the
+// canvas's layout pixels (the margin covers the rounding of the font to whole screen pixels).
+Vec2 plateAround(const std::string& text, float fontSize);
+
+// Fits the label's own rectangle, and the plate drawn on it, around its text when it starts: a
+// popup's text is written after the popup is made.
+class PlateFit : public Script {
+public:
+    void Start() override;
+};
+
+// A short hint of the controls beside the map, on the first few battles of a player who has keys
+// or a gamepad: it stands until the player first drives or fires (at most `holdSeconds`) and then
+// fades. It only draws: nothing of the battle reads it.
 class KeyHint : public Script {
 public:
     static constexpr int kBattles = 3;  // battles that show it
-    float holdSeconds = 5;
-    float fadeSeconds = 1;
+    float holdSeconds = 9.5f;
+    float fadeSeconds = 0.5f;
     Text* text = nullptr;
     class Image* plate = nullptr;
 
@@ -125,8 +166,13 @@ public:
     static std::string message();
 
 private:
+    bool playerActed();
     float shown_ = 0;
+    float fading_ = -1;  // seconds into the fade, once it has begun
+    class Player* player_ = nullptr;
+    class VirtureJoyStick* joystick_ = nullptr;
 };
 
-// The hint on a battle's screen canvas (laid out for a 720-pixel-high screen).
+// The hint on a battle's screen canvas (laid out for a 720-pixel-high screen), in the left column
+// beside the map, between the lives and the joystick.
 void addKeyHint(GameObject& canvas);

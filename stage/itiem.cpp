@@ -65,6 +65,11 @@ void Itiem::Flip() {
     if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(isRender);
 }
 
+const char* Itiem::effectName(int code) {
+    static const char* const names[] = {"UPGRADE", "SHIELD", "EXTRA LIFE", "ROCK WALL", "DESTROY ALL", "FREEZE"};
+    return code >= 1 && code <= 6 ? names[code - 1] : "";
+}
+
 void Itiem::OnTriggerEnter2D(GameObject* other) {
     if (!other || other->tag != "Player") return;
     findReferences();
@@ -83,7 +88,9 @@ void Itiem::OnTriggerEnter2D(GameObject* other) {
             case 6: gameManager->ClockAllBot(); break;
             default: break;
         }
-        gameManager->AddPoint(kPickupPoints, other->transform().position().xy());
+        Vec2 at = other->transform().position().xy();
+        gameManager->AddPoint(kPickupPoints, at);
+        if (*effectName(itimeCode)) gameManager->ShowItemName(effectName(itimeCode), at);
     }
     if (soundManager) soundManager->PlayGetItiemSound();
 }

@@ -25,6 +25,8 @@ public:
     void GenRandomPosAndType();
     void DestroyAfterTime();
     void Flip();
+    // What an item code does, as the player reads it when taking it; empty for an unknown code.
+    static const char* effectName(int code);
 
 private:
     void findReferences();

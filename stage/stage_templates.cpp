@@ -27,6 +27,7 @@
 namespace {
 constexpr Vec2 kTopMiddle{0.5f, 1.0f};
 constexpr float kLeftColumn = -495, kRightColumn = 495;
+constexpr float kMapHalfWidth = 340;  // the standard map, 26 tiles of about 26 pixels
 constexpr float kHudFont = 34;   // capital height of the display's numbers
 constexpr float kHudIcon = 56;   // size of the icons beside them
 constexpr float kEnemyIcon = 28; // one enemy tank still to come
@@ -34,6 +35,9 @@ constexpr float kEnemyPitch = 32;
 constexpr int kEnemyRows = 5;    // rows before the grid widens instead of growing down
 constexpr int kMaxColumns = 8;
 constexpr int kFullSizeIcons = kEnemyRows * kMaxColumns;
+// Labels over the map (the popups, the game-over and pause labels) stand on an opaque plate of the
+// night's colour, so that they read the same over brick, rock, forest, water and bursts.
+constexpr Color kLabelPlate = Palette::kNight;
 
 // A number beside its icon: the icon's right edge, a gap, then the text, left-aligned so that a
 // number that grows a digit grows away from the icon.
@@ -57,20 +61,35 @@ TemplateRef enemyIconTemplate() {
 }
 
 // A world object with a screen-layer text pinned over it, in a canvas of its own drawn above the
-// battle canvas.
+// battle canvas, on a plate that keeps it readable over any tile or burst.
 void pinnedText(GameObject& world, const std::string& name, const std::string& text, float fontSize, Color color, int sortOrder) {
     GameObject* canvas = CreateObject(name + "Canvas", &world);
     auto* c = canvas->AddComponent<UIRect>();
     c->fillScreen = true;
     c->referenceHeight = 720;
     c->sortOrder = sortOrder;
-    GameObject* label = makeRect(canvas, name, {0.5f, 0.5f}, {0, 0},
-                                 {fontSize * 0.9f * static_cast<float>(text.size() + 1), fontSize * 1.8f});
+    GameObject* label = makeRect(canvas, name, {0.5f, 0.5f}, {0, 0}, plateAround(text, fontSize));
+    label->AddComponent<Image>()->color = kLabelPlate;
     auto* t = label->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
     t->color = color;
     label->AddComponent<WorldPinnedLabel>();
+}
+
+// A popup over the map: a text on its plate that grows and goes (DestroyPoint); the plate fits the
+// text once the text is written, after the popup is made.
+TemplateRef popupTemplate(const std::string& name, Color color) {
+    return makeTemplate(name, [color](GameObject& o) {
+        auto* r = o.AddComponent<UIRect>();
+        r->size = {110, 36};
+        o.AddComponent<Image>()->color = kLabelPlate;
+        auto* text = o.AddComponent<Text>();
+        text->fontSize = 18;  // 27 once the popup has grown to 1.5
+        text->color = color;
+        o.AddComponent<DestroyPoint>();
+        o.AddComponent<PlateFit>();
+    });
 }
 }  // namespace
 
@@ -99,14 +118,12 @@ TemplateRef itemTemplate(float rangeX, float rangeY) {
 }
 
 TemplateRef pointPopupTemplate() {
-    static const TemplateRef t = makeTemplate("PointPopup", [](GameObject& o) {
-        auto* r = o.AddComponent<UIRect>();
-        r->size = {110, 36};
-        auto* text = o.AddComponent<Text>();
-        text->fontSize = 18;  // 27 once the popup has grown to 1.5
-        text->color = {1.0f, 0.92f, 0.45f, 1};
-        o.AddComponent<DestroyPoint>();
-    });
+    static const TemplateRef t = popupTemplate("PointPopup", {1.0f, 0.92f, 0.45f, 1});
+    return t;
+}
+
+TemplateRef itemNamePopupTemplate() {
+    static const TemplateRef t = popupTemplate("ItemNamePopup", {0.55f, 0.9f, 1.0f, 1});
     return t;
 }
 
@@ -128,6 +145,9 @@ TemplateRef pauseLabelTemplate() {
 void buildHud(GameObject& canvas, GameManager& gameManager) {
     Text* stage = iconAndNumber(canvas, "Stage", "icon_flag", {kLeftColumn, -80}, "1");
     stage->gameObject()->AddComponent<MapManager>();
+    // A stage of the player's own is named by its title in place of the number (set by its scene);
+    // the room ends a few pixels short of the standard map's left edge.
+    stage->gameObject()->AddComponent<StageTitle>()->room = -kMapHalfWidth - kLeftColumn - 6;
 
     Text* lives = iconAndNumber(canvas, "Lives", "icon_life", {kLeftColumn, -160}, std::to_string(gameManager.playerLive));
     // The label shows its own number at start; the scene sets it to the stage's lives.
@@ -135,6 +155,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
 
     int total = gameManager.botsToSend();
     gameManager.Numbot = iconAndNumber(canvas, "Enemies", "icon_enemy", {kRightColumn, -190}, std::to_string(total));
+    gameManager.Numbot->gameObject()->AddComponent<BlinkOnChange>();
 
     // Up to 40 tanks the icons keep their size in rows of 4 to 8; a larger count shrinks the whole
     // grid (and with it the grid's own offsets) so that it stays in the band between the pause and

@@ -6,6 +6,7 @@ class GameManager;
 
 TemplateRef itemTemplate(float rangeX, float rangeY);
 TemplateRef pointPopupTemplate();     // shows the points of a kill or a pickup, then goes
+TemplateRef itemNamePopupTemplate();  // shows what a power-up just taken does, then goes
 TemplateRef gameOverLabelTemplate();  // slides to the map's reference point
 TemplateRef pauseLabelTemplate();
 // The heads-up display under the battle screen's canvas: the lives label (LiveManager), the stage

@@ -40,6 +40,21 @@ TEST(AudioMixer, ResamplesToTheDeviceRateAndDropsEndedClips) {
     EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(60 + late)], 0.0f);
 }
 
+TEST(AudioMixer, AStoppedClipFadesOutAtOnceAndTheOthersGoOn) {
+    AudioMixer m(1000);  // 30 frames of fade
+    AudioClipRef tune = clipOf(std::vector<float>(1000, 0.4f), 1000), shot = clipOf(std::vector<float>(1000, 0.2f), 1000);
+    m.add(tune, 1.0f);
+    m.add(shot, 1.0f);
+    std::vector<float> out(200);
+    m.mix(out.data(), 100, 1);
+    m.stop(tune.get());
+    m.mix(out.data(), 100, 1);
+    EXPECT_EQ(m.playing(), 1u) << "the tune has ended, the shot goes on";
+    const int late = m.latency();
+    for (int f = late + 1; f < late + 30; ++f) EXPECT_LT(out[static_cast<std::size_t>(f)], out[static_cast<std::size_t>(f - 1)]) << f;
+    EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(late + 40)], 0.2f);
+}
+
 TEST(AudioMixer, MutedClipsGoOnSilently) {
     AudioMixer m(100);
     m.add(clipOf({0.1f, 0.2f, 0.3f, 0.4f}, 100), 1.0f);

@@ -1,6 +1,8 @@
 // The editor's scenes driven in the engine: painting by pointer and by keys, a test play and back
 // with the edit kept (by the pause menu's home and by the stage's end), a custom stage's play that
 // leaves every saved key as it was, and a paste the loader refuses.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "editor/editor_session.h"
@@ -9,6 +11,8 @@
 #include "menus_support.h"
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
+#include "platform/pixel_font.h"
+#include "platform/sprite.h"
 #include "platform/utf8.h"
 #include "stage/game_manager.h"
 
@@ -219,6 +223,43 @@ TEST_F(EditorSceneTest, ACustomStagesPlayLeavesEverySavedKeyAsItWas) {
     EXPECT_EQ(passed, (std::vector<std::string>{"Custom play", "My stages"})) << "no other scene drawn on the way";
     EXPECT_EQ(Store::ints(), ints);
     EXPECT_EQ(Store::strings(), strings);
+}
+
+TEST_F(EditorSceneTest, ACustomStagesDisplayShowsItsTitleCutToTheRoomBesideTheMap) {
+    struct Case { const char* title; const char* shown; } cases[] = {
+        {"Moat", "Moat"},
+        {"Quick Win", "Quick Win"},  // in the smaller font
+        {"The Long Road To The Iron Fortress", nullptr},  // cut, with a dot
+    };
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{800, 450}, Vec2{2340, 1080}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.title) + " at " + std::to_string(int(screen.x)));
+            Engine::get().ui().screenSize = screen;
+            StageDraft d = StageDraft::starter();
+            StageDraftValues v = d.values();
+            v.title = c.title;
+            d.setValues(v);
+            std::string error;
+            ASSERT_TRUE(StageLibrary::write("titled.txt", d.toText(), error));
+            open("My stages");
+            press("Play titled.txt");
+            ASSERT_TRUE(waitFor("Custom play", 1));
+            Text* stage = FindByName("Stage")->GetComponent<Text>();
+            if (c.shown) {
+                EXPECT_EQ(stage->text, c.shown);
+            } else {
+                ASSERT_GE(stage->text.size(), 2u);
+                EXPECT_EQ(stage->text.back(), '.');
+                EXPECT_EQ(std::string(c.title).rfind(stage->text.substr(0, stage->text.size() - 1), 0), 0u) << stage->text;
+            }
+            // The text as drawn (whole screen pixels a font pixel) ends left of the map.
+            UIRect* r = stage->gameObject()->uiRect();
+            float perFontPixel = std::max(1.0f, std::round(stage->fontSize * r->worldScale().y / PixelFont::kCapHeight));
+            float right = r->screenMin().x + PixelFont::lineWidth(stage->text) * perFontPixel;
+            EXPECT_LT(right, Camera::main()->WorldToScreenPoint({-3.12f, 0, 0}).x);
+            EditorSession::endPlay();
+        }
+    Engine::get().ui().screenSize = {1280, 720};
 }
 
 TEST_F(EditorSceneTest, APasteTheLoaderRefusesShowsItsMessageAndChangesNothing) {

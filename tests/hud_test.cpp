@@ -1,14 +1,17 @@
 // The battle heads-up display: the lives label's blinking, the stage number, the points popups, the
 // pause and game-over labels, the enemy icon grid and where the display stands on the screen.
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "enemy/bot.h"
+#include "platform/controls.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "player/control_fingers.h"
 #include "player/controller.h"
 #include "platform/ui_kit.h"
 #include "stage/game_manager.h"
@@ -275,6 +278,7 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
         for (int tanks : {20, 120}) {  // a common stage, and one whose icon grid has to shrink
             SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + ", " + std::to_string(tanks) + " tanks");
             ScreenSize screen(size);
+            PlayerPrefs::SetInt("key hint battles", 0);  // the key hint shows on a player's first battles
             loadBattle(battleStage({tanks, 0, 0, 0}));
             frames(1);
             Camera* cam = Camera::main();
@@ -285,13 +289,13 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
                 if (GameObject* o = FindByName(name)) controls.push_back(screenRect(*o->uiRect()));
             EXPECT_EQ(controls.size(), 3u) << "the joystick, fire and pause buttons";
             std::vector<GameObject*> hud;
-            for (const char* name : {"Stage", "StageIcon", "Lives", "LivesIcon", "Enemies", "EnemiesIcon"}) {
+            for (const char* name : {"Stage", "StageIcon", "Lives", "LivesIcon", "Enemies", "EnemiesIcon", "KeyHint"}) {
                 GameObject* o = FindByName(name);
                 ASSERT_NE(o, nullptr) << name;
                 hud.push_back(o);
             }
             for (Transform* t : FindByName("EnemyIcons")->transform().children()) hud.push_back(t->gameObject());
-            EXPECT_EQ(hud.size(), 6u + static_cast<std::size_t>(tanks));
+            EXPECT_EQ(hud.size(), 7u + static_cast<std::size_t>(tanks));
             std::vector<Rect> placed;
             for (GameObject* o : hud) {
                 Rect r = screenRect(*o->uiRect());
@@ -305,5 +309,61 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
                 }
             }
         }
+    }
+}
+
+TEST_F(HudTest, TheEnemiesLeftNumberBlinksWhenItChangesAndEndsShown) {
+    loadBattle(battleStage({3, 0, 0, 0}));
+    frames(5);
+    Text* enemies = label("Enemies");
+    ASSERT_NE(enemies, nullptr);
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        ASSERT_TRUE(enemies->enabled()) << "steady while the count stands";
+    }
+    gm()->botKilled();
+    EXPECT_EQ(enemies->text, "2");
+    int hiddenFrames = 0, shownAfter = 0;
+    for (int i = 0; i < 45; ++i) {
+        frames(1);
+        hiddenFrames += !enemies->enabled();
+    }
+    EXPECT_GE(hiddenFrames, 12) << "three blinks of a fifth of a second";
+    EXPECT_LE(hiddenFrames, 20);
+    for (int i = 0; i < 30; ++i) frames(1), shownAfter += enemies->enabled();
+    EXPECT_EQ(shownAfter, 30) << "the blink ends with the number shown";
+}
+
+TEST_F(HudTest, KeyHintStandsUntilThePlayersFirstMoveOrShotAndAtMostTenSeconds) {
+    struct Case {
+        const char* what;
+        int actAt;  // frame of the player's first input, or 0 for none
+        std::function<void()> act;
+        int goneBy;  // the hint is gone by this frame and stood until just before the input
+    } cases[] = {
+        {"left alone", 0, [] {}, 300},
+        {"driven", 120, [] { ControlFingers::joystick("LEFT"); }, 120 + 16},
+        {"fired", 200, [] { ControlFingers::fire(true); }, 200 + 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt("key hint battles", 0);
+        loadBattle(battleStage({0, 0, 0, 0}));
+        GameObject* hint = FindByName("KeyHint");
+        ASSERT_NE(hint, nullptr);
+        ObjectRef ref(hint);
+        int frame = 0;
+        auto shown = [&] { return ref && hint->activeInHierarchy(); };
+        if (c.actAt > 0) {
+            while (frame < c.actAt) frames(1), ++frame;
+            EXPECT_TRUE(shown()) << "it waits for the player";
+            c.act();
+        } else {
+            while (frame < 275) frames(1), ++frame;  // 9.2 s
+            EXPECT_TRUE(shown());
+        }
+        while (frame < c.goneBy) frames(1), ++frame;
+        EXPECT_FALSE(shown());
+        VirtualControls::reset();
     }
 }

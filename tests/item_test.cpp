@@ -208,13 +208,14 @@ TEST_F(ItemBattleTest, EachCodeHasItsEffect) {
     struct Case {
         int code;
         const char* what;
+        const char* name;  // shown where it was taken
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {1, "the tank goes up a level", [] { return FindObjectOfType<Player>()->tankLevel == 2; }},
-        {2, "the shield comes on", [] { return FindObjectOfType<Player>()->isShieldOn; }},
-        {3, "one life more, shown", [] { return FindObjectOfType<GameManager>()->playerLive == 4 && FindByName("Lives")->GetComponent<Text>()->text == "4"; }},
-        {4, "a rock wall round the base", [] { return FindObjectOfType<MainHouse>()->rockStanding(); }},
+        {1, "the tank goes up a level", "UPGRADE", [] { return FindObjectOfType<Player>()->tankLevel == 2; }},
+        {2, "the shield comes on", "SHIELD", [] { return FindObjectOfType<Player>()->isShieldOn; }},
+        {3, "one life more, shown", "EXTRA LIFE", [] { return FindObjectOfType<GameManager>()->playerLive == 4 && FindByName("Lives")->GetComponent<Text>()->text == "4"; }},
+        {4, "a rock wall round the base", "ROCK WALL", [] { return FindObjectOfType<MainHouse>()->rockStanding(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,6 +230,17 @@ TEST_F(ItemBattleTest, EachCodeHasItsEffect) {
         EXPECT_TRUE(parked(item()));
         EXPECT_TRUE(c.done());
         EXPECT_EQ(gm()->playerPoint, points + 500);
+        // The name over the place, above the points, for a moment.
+        auto names = named("ItemNamePopup");
+        auto points500 = named("PointPopup");
+        ASSERT_EQ(names.size(), 1u);
+        ASSERT_EQ(points500.size(), 1u);
+        EXPECT_EQ(names[0]->GetComponent<Text>()->text, c.name);
+        Vec3 n = names[0]->transform().position(), p = points500[0]->transform().position();
+        EXPECT_FLOAT_EQ(n.x, p.x);
+        EXPECT_GT(n.y, p.y + points500[0]->uiRect()->screenSize().y / 2) << "clear of the points";
+        frames(30);
+        EXPECT_TRUE(named("ItemNamePopup").empty());
     }
 }
 
@@ -254,4 +266,7 @@ TEST_F(ItemBattleTest, DestroyAllItemWinsTheStageWithItsPoints) {
     EXPECT_EQ(PlayerPrefs::GetString("isGameSuccess"), "TRUE");
     EXPECT_GE(countOf(log, "GAME OVER!"), 1);
     EXPECT_EQ(named("PointPopup").size(), 3u) << "one popup per kill and one for the pickup";
+    auto names = named("ItemNamePopup");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0]->GetComponent<Text>()->text, "DESTROY ALL");
 }

@@ -45,6 +45,17 @@ protected:
 };
 }  // namespace
 
+TEST_F(LevelPickTest, ThePlayLabelSaysStartUntilAStageHasBeenPlayed) {
+    struct Case { int unlock, timesPlayed; const char* label; } cases[] = {
+        {1, 0, "START"}, {1, 1, "CONTINUE"}, {4, 0, "CONTINUE"},
+    };
+    for (const Case& c : cases) {
+        PlayerPrefs::SetInt("times played", c.timesPlayed);
+        open(c.unlock);
+        EXPECT_EQ(textOf("PlayLabel"), c.label) << c.unlock << " unlocked, " << c.timesPlayed << " played";
+    }
+}
+
 TEST_F(LevelPickTest, OpensOnThePageOfTheHighestUnlockedStage) {
     struct Case { int unlock, page; };
     const Case cases[] = {{0, 1}, {1, 1}, {10, 1}, {11, 2}, {23, 3}, {40, 4}, {41, 5}, {80, 8}, {81, 9}, {85, 9}, {86, 9}};

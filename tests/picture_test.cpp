@@ -21,6 +21,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"
+#include "platform/sdl/scene_painter.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/ui.h"
@@ -153,6 +154,26 @@ TEST_F(PictureTest, LetterboxesAFourToThreeWindowWithBlackBars) {
     EXPECT_EQ(at(200, 261), kBlue);
     EXPECT_EQ(at(200, 262), kBlack);
     EXPECT_EQ(Engine::get().ui().screenSize, Vec2(400, 225));
+}
+
+TEST_F(PictureTest, AnUprightWindowShowsTheCoverThatAsksToTurnIt) {
+    scene([] { camera({0, 0, 1, 1}); });
+    draw(360, 640);  // a portrait window would show the game as a thin strip
+    auto rgb = [](Color c) { return Rgb{int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))}; };
+    const Rgb cover = rgb(ScenePainter::kCoverBackground), phone = rgb(ScenePainter::kCoverPhone), text = rgb(ScenePainter::kCoverText);
+    int phonePixels = 0, textPixels = 0, game = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Rgb c = at(x, y);
+            phonePixels += c == phone;
+            textPixels += c == text;
+            game += c == kBlue;
+        }
+    EXPECT_EQ(at(0, 0), cover);
+    EXPECT_EQ(at(5, 320), cover) << "no game strip across the middle";
+    EXPECT_EQ(game, 0) << "nothing of the game shows";
+    EXPECT_GT(phonePixels, 100);
+    EXPECT_GT(textPixels, 100);
 }
 
 // A rectangle whose bottom-left corner stands `pos` from its parent's.

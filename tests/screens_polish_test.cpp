@@ -3,21 +3,27 @@
 // smallest game area.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "flow/settings_panel.h"
 #include "menus/game_over_manager.h"
+#include "menus/menu_look.h"
 #include "menus/quit_prompt.h"
 #include "menus_support.h"
 #include "platform/app_exit.h"
+#include "platform/audio.h"
 #include "platform/pixel_font.h"
 #include "platform/sdl/input_router.h"
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/ui_kit.h"
+#include "player/control_fingers.h"
 #include "player/controller.h"
 #include "player/player_templates.h"
+#include "stage/game_manager.h"
 #include "frontend_support.h"
 #include "program_run.h"
 
@@ -124,7 +130,7 @@ TEST_F(PauseMenuTest, SettingsChangesAreKeptUnderTheirKeysAndReadBack) {
     EXPECT_TRUE(Settings::muted());
     EXPECT_FLOAT_EQ(Settings::masterVolume(), 0.8f);
     EXPECT_EQ(textOf("SoundButtonLabel"), "OFF");
-    EXPECT_EQ(textOf("VolumeValue"), "80%");
+    EXPECT_EQ(textOf("VolumeValue"), "OFF") << "with the sound off the volume reads off";
     EXPECT_EQ(PlayerPrefs::GetInt("settings sound on", 1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("settings sound volume"), 80);
     EXPECT_EQ(PlayerPrefs::GetInt("settings full screen"), 1);
@@ -165,6 +171,88 @@ TEST_F(MenuTest, QuitingFromTheMenuAsksAndWritesTheProgressFirst) {
     fs::remove_all(dir);
 }
 
+TEST_F(MenuTest, TheQuitQuestionStartsOnNoSoThatAKeyPressedWithoutALookNeverQuits) {
+    AppExit::reset();
+    InputRouter router;
+    router.setView({0, 0, 1280, 720}, {1, 1}, 1280, 720);
+    load("Menu");
+    router.beginFrame();
+    auto key = [&](SDL_Scancode sc) {
+        for (bool down : {true, false}) {
+            SDL_Event e = keyEvent(sc, down);
+            e.key.keysym.sym = sc == SDL_SCANCODE_ESCAPE ? SDLK_ESCAPE : sc == SDL_SCANCODE_RETURN ? SDLK_RETURN : SDLK_TAB;
+            router.handle(e);
+        }
+        frames(1);
+    };
+    auto focused = [] {
+        GameObject* o = Engine::get().ui().selected();
+        return o ? o->name : std::string("none");
+    };
+    struct Way { const char* what; std::function<void()> ask; } ways[] = {
+        {"Escape", [&] { key(SDL_SCANCODE_ESCAPE); }},
+        {"a click on QUIT", [&] { press("QuitButton"); }},
+        {"Enter on the focused QUIT", [&] { key(SDL_SCANCODE_TAB); Engine::get().ui().setSelected(FindByName("QuitButton")); key(SDL_SCANCODE_RETURN); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.what);
+        w.ask();
+        ASSERT_TRUE(FindByName("QuitTitle"));
+        key(SDL_SCANCODE_RETURN);
+        EXPECT_TRUE(FindByName("QuitTitle")) << "the first Enter only shows the focus";
+        EXPECT_EQ(focused(), "QuitNoButton");
+        key(SDL_SCANCODE_RETURN);
+        EXPECT_FALSE(FindByName("QuitTitle")) << "Enter answered no";
+        EXPECT_FALSE(AppExit::requested());
+        // Tab from the question lands on NO; the next goes on to YES.
+        w.ask();
+        key(SDL_SCANCODE_TAB);
+        EXPECT_EQ(focused(), "QuitNoButton");
+        key(SDL_SCANCODE_TAB);
+        EXPECT_EQ(focused(), "QuitYesButton");
+        key(SDL_SCANCODE_ESCAPE);
+        EXPECT_FALSE(FindByName("QuitTitle")) << "Escape answers no";
+        EXPECT_FALSE(AppExit::requested());
+    }
+    AppExit::reset();
+}
+
+TEST_F(MenuTest, MenuButtonsClickAndTheMainMenuHasATuneOfItsOwnThatEndsWithIt) {
+    // The sound device's side: what is played and stopped.
+    struct Recorder : AudioOutput {
+        std::vector<std::string> heard;
+        void play(const AudioClipRef& clip, float) override { heard.push_back(clip->name); }
+        void stop(const AudioClipRef& clip) override { heard.push_back("stop " + clip->name); }
+        int count(const std::string& what) const { return static_cast<int>(std::count(heard.begin(), heard.end(), what)); }
+    } device;
+    Audio::setOutput(&device);
+    struct Unplug { ~Unplug() { Audio::setOutput(nullptr); } } unplug;
+    load("Menu");
+    EXPECT_EQ(device.count("menu_theme"), 1);
+    press("SettingsButton");
+    press("SoundButton");  // a panel's buttons click too
+    press("SettingsCloseButton");
+    EXPECT_EQ(device.count("click"), 3);
+    load("LevelPick");
+    EXPECT_EQ(device.count("stop menu_theme"), 1) << "the tune ends with the menu";
+    press("NextButton");
+    EXPECT_EQ(device.count("click"), 4);
+    EXPECT_EQ(device.count("menu_theme"), 1);
+
+    // A battle's own buttons (fire, pause) make no click; the pause menu's do.
+    loadBattle(makeTestStage(openField(26, 26), {9, 24}, {13, 24}, {Vec2{1, 1}, Vec2{13, 1}, Vec2{25, 1}, Vec2{1, 11}, Vec2{25, 11}}));
+    frames(40);
+    device.heard.clear();
+    ControlFingers::fire(true);
+    frames(2);
+    ControlFingers::fire(false);
+    frames(2);
+    press("PauseButton");
+    EXPECT_EQ(device.count("click"), 0);
+    press("ResumeButton");
+    EXPECT_EQ(device.count("click"), 1);
+}
+
 TEST_F(MenuTest, TheResultsRowsAddUpToTheScoreOnceTheCountEnds) {
     struct Case { std::array<int, 4> kills; int score; int bonus; } cases[] = {
         {{3, 0, 2, 1}, 1800, 500},  // the items' 500 points
@@ -183,6 +271,53 @@ TEST_F(MenuTest, TheResultsRowsAddUpToTheScoreOnceTheCountEnds) {
         for (int t = 1; t <= 4; ++t) rows += std::stoi(textOf("Points" + std::to_string(t)));
         EXPECT_EQ(std::stoi(textOf("Bonus")), c.bonus);
         EXPECT_EQ(rows, std::stoi(textOf("Score")));
+    }
+}
+
+TEST_F(MenuTest, TheResultsTellTheOutcomeInItsOwnColourAndTheStageAFirstWinOpened) {
+    struct Case {
+        const char* what;
+        int picked, unlock;
+        bool won;
+        const char* status;
+        const char* opened;  // the line under the tally, or none
+    } cases[] = {
+        {"the first win of stage 7", 7, 7, true, "MISSION COMPLETE!", "STAGE 8 UNLOCKED"},
+        {"stage 5 won again", 5, 8, true, "MISSION COMPLETE!", nullptr},
+        {"stage 7 lost", 7, 7, false, "MISSION FAILED!", nullptr},
+        {"the last stage won", 85, 85, true, "MISSION COMPLETE!", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt("level picked", c.picked);
+        PlayerPrefs::SetInt("level unlock", c.unlock);
+        loadBattle(makeTestStage(openField(26, 26), {9, 24}, {13, 24}, {Vec2{1, 1}, Vec2{13, 1}, Vec2{25, 1}, Vec2{1, 11}, Vec2{25, 11}}));
+        frames(2);
+        auto* gm = FindObjectOfType<GameManager>();
+        if (c.won) gm->totalBots = 0;
+        else gm->playerLive = 0;
+        gm->checkGameOver();
+        for (int i = 0; i < 90 && Engine::get().sceneName() != "GameOver"; ++i) frames(1);
+        ASSERT_EQ(Engine::get().sceneName(), "GameOver");
+        frames(1);
+        Text* status = label("MissionStatus");
+        EXPECT_EQ(status->text, c.status);
+        if (c.won) EXPECT_EQ(status->color, MenuLook::kGold);
+        else EXPECT_TRUE(status->color.r > 0.8f && status->color.g < 0.4f && status->color.b < 0.4f) << "red";
+        EXPECT_FALSE(FindByName("UnlockedText")) << "nothing is told before the count ends";
+        for (int i = 0; i < 300 && !FindByName("BonusRow"); ++i) frames(1);
+        ASSERT_TRUE(FindByName("BonusRow"));
+        if (!c.opened) {
+            EXPECT_FALSE(FindByName("UnlockedText"));
+            continue;
+        }
+        ASSERT_TRUE(FindByName("UnlockedText"));
+        EXPECT_EQ(textOf("UnlockedText"), c.opened);
+        UIRect* line = FindByName("UnlockedText")->uiRect();
+        UIRect* total = FindByName("Total")->uiRect();
+        UIRect* box = FindByName("ResultsBox")->uiRect();
+        EXPECT_LT(line->screenMin().y + line->screenSize().y / 2, total->screenMin().y) << "under the tally";
+        EXPECT_GT(line->screenMin().y, box->screenMin().y) << "inside the box";
     }
 }
 

@@ -31,11 +31,14 @@ TEST_F(SettingsRunTest, SoundAndVolumeAreKeptAcrossARestart) {
                               "11 press VolumeDownButton\n13 press SettingsCloseButton\n",
                               20);
     ASSERT_EQ(first.status, 0) << first.out;
-    ProgramOutput second = run("3 press SettingsButton\n5 dump\n", 6);
+    // Off after the restart, the volume reading off; sound on again, the volume kept.
+    ProgramOutput second = run("3 press SettingsButton\n5 dump\n6 press SoundButton\n8 dump\n", 9);
     ASSERT_EQ(second.status, 0) << second.out;
-    EXPECT_NE(second.out.find("\"name\":\"SoundButtonLabel\""), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("\"text\":\"OFF\""), std::string::npos) << second.out;
-    EXPECT_NE(second.out.find("\"name\":\"VolumeValue\",\"tag\":\"\",\"x\""), std::string::npos);
+    for (const char* label : {"SoundButtonLabel", "VolumeValue"}) {
+        std::size_t at = second.out.find(std::string("\"frame\":5,\"name\":\"") + label + "\"");
+        ASSERT_NE(at, std::string::npos) << label;
+        EXPECT_NE(second.out.substr(at, second.out.find('\n', at) - at).find("\"text\":\"OFF\""), std::string::npos) << label;
+    }
     EXPECT_NE(second.out.find("\"text\":\"70%\""), std::string::npos) << second.out;
 }
 

@@ -29,7 +29,7 @@ const CueBudget kBudgets[] = {
     {"shoot", 0.05, 0.3},       {"dead", 0.4, 0.8},        {"get_shooted", 0.1, 0.4},   {"game_begin", 1.5, 2.6},
     {"moving", 0.2, 0.4},       {"counting", 0.02, 0.08},  {"main_house", 1.2, 1.8},    {"item_show", 0.2, 0.6},
     {"object_shooted", 0.1, 0.4}, {"get_item", 0.25, 0.7}, {"win1", 2.0, 3.2},          {"win2", 2.0, 3.2},
-    {"gameover1", 2.0, 3.2},    {"gameover2", 2.0, 3.2},
+    {"gameover1", 2.0, 3.2},    {"gameover2", 2.0, 3.2},   {"click", 0.01, 0.06},       {"menu_theme", 7.0, 10.0},
 };
 
 bool writeWav(const std::string& path, int sampleRate, const std::vector<float>& samples) {

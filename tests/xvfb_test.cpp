@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -301,7 +302,7 @@ protected:
         all.insert(all.end(), args.begin(), args.end());
         EXPECT_EQ(run(all, display, dir / "xdotool.log", 20), 0) << args.front() << ": " << readFile(dir / "xdotool.log");
     }
-    // The game's window, once it is up and has the keyboard's focus; empty when it never came.
+    // The game's window once it is up (empty when it never came), given a moment to draw, focused.
     std::string gameWindow() {
         std::string id;
         for (int i = 0; i < 100 && id.empty(); ++i) {
@@ -378,7 +379,8 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 1", "--window", "1280x800", "--frames", "300", "--mute", "--log",
                         (dir / "game.log").string(), "--screenshot", (dir / "last.png").string()},
                        display, dir, dir / "game.out");
-    ASSERT_FALSE(gameWindow().empty()) << "no game window: " << readFile(dir / "game.out");
+    std::string id = gameWindow();
+    ASSERT_FALSE(id.empty()) << "no game window: " << readFile(dir / "game.out");
 
     xdotool({"key", "F12"});  // a screenshot before anything was touched
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -411,6 +413,52 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     // Paused: the pause menu's home button stands where the running game showed none.
     double was = brightness(*before, windowX(home), windowY(home), 20), is = brightness(*after, windowX(home), windowY(home), 20);
     EXPECT_GT(std::abs(is - was), 10) << "home button area " << was << " before, " << is << " when paused";
+}
+
+TEST_F(XvfbTest, LeavingFullScreenThePictureFollowsTheWindowWithAndWithoutAWindowManager) {
+    for (bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "with openbox" : "with no window manager");
+        if (manager && !onPath("openbox")) {
+            std::cout << "openbox is not installed: the window manager's case is left out\n";
+            continue;
+        }
+        pid_t wm = manager ? start({"openbox"}, display, dir, dir / "openbox.out") : 0;
+        if (wm) std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        fs::remove(dir / "brigfort-1.png");
+        fs::remove(dir / "brigfort-2.png");
+        pid_t game = start({BRIGFORT_BINARY, "--scene", "Menu", "--window", "800x600", "--frames", "150", "--mute", "--save-dir",
+                            (dir / "save").string()},
+                           display, dir, dir / "game.out");
+        std::string id = gameWindow();
+        ASSERT_FALSE(id.empty()) << "no game window: " << readFile(dir / "game.out");
+        xdotool({"key", "F11"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        xdotool({"key", "F11"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        xdotool({"key", "F12"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({"windowsize", id, "1000", "700"});  // and a resize after it
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        xdotool({"key", "F12"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int rc = finish(game, 30);
+        if (wm) {
+            ::kill(wm, SIGTERM);
+            finish(wm, 5);
+        }
+        ASSERT_EQ(rc, 0) << readFile(dir / "game.out");
+        std::string why;
+        struct Expected { const char* file; int w, h; } shots[] = {{"brigfort-1.png", 800, 600}, {"brigfort-2.png", 1000, 700}};
+        for (const Expected& e : shots) {
+            auto p = readPng(dir / e.file, why);
+            ASSERT_TRUE(p) << e.file << ": " << why;
+            EXPECT_EQ(p->width, e.w) << e.file;
+            EXPECT_EQ(p->height, e.h) << e.file;
+            // The game area is drawn in the window's middle and its bars stay black.
+            EXPECT_GT(brightness(*p, p->width / 2, p->height / 2, 60), 5) << e.file;
+            EXPECT_EQ(brightness(*p, p->width / 2, 10, 8), 0) << e.file;
+        }
+    }
 }
 
 TEST_F(XvfbTest, TheSoftwareRendererDrawsTheWindowWithoutOpenGL) {
@@ -522,6 +570,10 @@ X11ClipboardReader::State readWithin(X11ClipboardReader& reader, double seconds)
 }  // namespace
 
 TEST_F(XvfbTest, APasteFromAnOwnerThatSendsInPartsArrivesWholeUpToTheCap) {
+    // A connection held for the whole test: Xvfb resets itself whenever its last client leaves, and
+    // a connection made during the reset is refused.
+    Display* other = XOpenDisplay(display.c_str());
+    ASSERT_TRUE(other);
     std::string big;
     for (int i = 0; big.size() < 300000; ++i) big += "row " + std::to_string(i) + " \xC3\xA9\n";
     struct Case {
@@ -552,13 +604,12 @@ TEST_F(XvfbTest, APasteFromAnOwnerThatSendsInPartsArrivesWholeUpToTheCap) {
     }
     // Nobody holds the clipboard. (The owners' connections have closed, but the server may not have
     // taken that in yet: the clipboard is given up in so many words, and the server is waited for.)
-    Display* other = XOpenDisplay(display.c_str());
-    ASSERT_TRUE(other);
     XSetSelectionOwner(other, XInternAtom(other, "CLIPBOARD", False), None, CurrentTime);
     XSync(other, False);
-    XCloseDisplay(other);
     X11ClipboardReader reader(display, 1000);
+    ASSERT_TRUE(reader.open());
     ASSERT_EQ(readWithin(reader, 5), X11ClipboardReader::State::Done);
+    XCloseDisplay(other);
     EXPECT_EQ(reader.text(), "");
     EXPECT_EQ(reader.error(), "the clipboard is empty");
 }

@@ -19,6 +19,9 @@ public:
     int deviceRate() const { return deviceRate_; }
 
     void add(const AudioClipRef& clip, float volume);
+    // The clip's voices fade out over kStopFade seconds (a cut would click) and end.
+    void stop(const AudioClip* clip);
+    static constexpr double kStopFade = 0.03;
     // Muted clips go on (silently), so that unmuting comes back in the middle of what plays.
     void setMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
@@ -40,6 +43,7 @@ private:
         double position;  // in the clip's samples
         double step;      // clip samples per device frame
         float volume;
+        int fadeLeft = -1;  // device frames of a stop's fade still to play; -1 while not stopping
     };
     std::vector<Voice> voices_;
     int deviceRate_;

@@ -162,7 +162,11 @@ void Frontend::Impl::measure() {
     SDL_GetWindowSize(window, &pointsW, &pointsH);
     area = GameArea::fit(outputW, outputH);
     Vec2 perPoint{pointsW > 0 ? float(outputW) / pointsW : 1.0f, pointsH > 0 ? float(outputH) / pointsH : 1.0f};
-    input.setView(area, perPoint, outputW, outputH);
+    // An upright window would show the game as a thin strip: a cover asks to turn it, and nothing
+    // under the cover can be pressed (the game keeps its last layout meanwhile).
+    cover = outputW < outputH;
+    input.setView(cover ? PixelRect{} : area, perPoint, outputW, outputH);
+    if (cover) return;
     UISystem& ui = Engine::get().ui();
     Vec2 size{float(area.w), float(area.h)};
     if (area.w > 0 && area.h > 0 && !(ui.screenSize == size)) {
@@ -188,7 +192,12 @@ void Frontend::Impl::applySettings() {
     if (sound.masterGain() != Settings::masterVolume()) sound.setMasterGain(Settings::masterVolume());
     if (options.hidden) return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (full != Settings::fullscreen()) SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (full == Settings::fullscreen()) return;
+    if (!full) SDL_GetWindowSize(window, &windowedW, &windowedH);
+    SDL_SetWindowFullscreen(window, Settings::fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Without a window manager nothing tells SDL that the window has its old size again, and the
+    // picture would stay the full screen's: the size is given once more, which SDL then passes on.
+    if (full && windowedW > 0 && windowedH > 0) SDL_SetWindowSize(window, windowedW, windowedH);
 }
 
 // Keys of the window itself rather than of the game; true when the key was one of them.
@@ -258,7 +267,8 @@ void Frontend::pumpEvents() {
     // away, and a window kept hidden on purpose (pictures, benches) has no player.
     Uint32 flags = SDL_GetWindowFlags(m.window);
     bool away = (hidden && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) || (focusLost && !(flags & SDL_WINDOW_INPUT_FOCUS));
-    if (away && !m.options.hidden) lookAway();
+    // So does a battle under the cover of an upright window, as under the web page's.
+    if ((away || m.cover) && !m.options.hidden) lookAway();
 }
 
 bool Frontend::quitRequested() const { return impl_->quit; }

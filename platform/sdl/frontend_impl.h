@@ -46,6 +46,8 @@ struct Frontend::Impl {
     // The X clipboard's own reader where the window is on X, and whether a read is under way.
     std::unique_ptr<X11ClipboardReader> clipboard;
     bool clipboardAsked = false;
+    int windowedW = 0, windowedH = 0;  // the window's size before it went full screen
+    bool cover = false;  // the window is held upright: the cover asking to turn it stands over all
 
     void measure();
     void render();

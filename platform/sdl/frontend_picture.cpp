@@ -38,6 +38,14 @@ void Frontend::Impl::render() {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    if (cover) {
+        SDL_Rect all{0, 0, outputW, outputH};
+        batch.begin(renderer, atlas.texture(), all);
+        painter.paintCover({0, 0, outputW, outputH}, Engine::get().realTime);
+        batch.flush();
+        kept = false;
+        return;
+    }
     if (area.w <= 0 || area.h <= 0) {
         SDL_RenderClear(renderer);
         kept = false;

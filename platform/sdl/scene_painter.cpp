@@ -215,14 +215,51 @@ void ScenePainter::paintText(const PixelRect& area, const UIRect& rect, const Te
             else if (text.align == Text::Align::Right) x = mn.x + sz.x - width;
             if (!turned) x = std::round(x);
             float baseline = top - (static_cast<float>(li) * PixelFont::kLineHeight + PixelFont::kCapHeight) * scale;
-            for (std::size_t ci = 0; ci < line.size(); ++ci) {
-                if (line[ci] == ' ') continue;
-                Vec2 cellMin{x + ci * PixelFont::kAdvance * scale + offset.x, baseline - PixelFont::kDescent * scale + offset.y};
-                uiQuad(area, cellMin, {PixelFont::kGlyphWidth * scale, PixelFont::kGlyphHeight * scale}, pv, rect.rotation,
-                       atlas_.glyph(line[ci]), color, false, false);
-            }
+            paintLine(area, line, x + offset.x, baseline + offset.y, scale, pv, rect.rotation, color);
         }
     };
     if (text.shadow) drawPass({scale, -scale}, {0, 0, 0, text.color.a * 0.75f});
     drawPass({0, 0}, text.color);
+}
+
+void ScenePainter::paintLine(const PixelRect& area, const std::string& line, float x, float baseline, float scale, Vec2 pivot,
+                             float degrees, Color color) {
+    for (std::size_t ci = 0; ci < line.size(); ++ci) {
+        if (line[ci] == ' ') continue;
+        Vec2 cellMin{x + static_cast<float>(ci) * PixelFont::kAdvance * scale, baseline - PixelFont::kDescent * scale};
+        uiQuad(area, cellMin, {PixelFont::kGlyphWidth * scale, PixelFont::kGlyphHeight * scale}, pivot, degrees,
+               atlas_.glyph(line[ci]), color, false, false);
+    }
+}
+
+void ScenePainter::paintCover(const PixelRect& window, double seconds) {
+    out_ = &batch_;
+    const float w = static_cast<float>(window.w), h = static_cast<float>(window.h);
+    const AtlasPicture& white = atlas_.white();
+    uiQuad(window, {0, 0}, {w, h}, {0, 0}, 0, white, kCoverBackground, false, false);
+
+    // The phone, 44 by 76 with a border of 4 at 360 pixels across, turns a quarter left between 30 %
+    // and 60 % of every 2.4 seconds, as the page's does.
+    float k = std::max(1.0f, std::round(std::min(w, h) / 360));
+    const char* const lines[] = {"TURN SIDEWAYS TO PLAY", "OR MAKE THE WINDOW WIDER"};
+    float text = std::max(1.0f, std::min(std::floor(w * 0.8f / static_cast<float>(PixelFont::lineWidth(lines[1]))), 2 * k));
+    float textBlock = (PixelFont::kLineHeight + PixelFont::kCapHeight) * text;
+    Vec2 phone{44 * k, 76 * k};
+    float gap = 1.2f * 16 * k;
+    Vec2 centre{std::round(w / 2), std::round(h / 2 + (textBlock + gap) / 2)};
+    double phase = std::fmod(std::max(0.0, seconds), 2.4) / 2.4;
+    float degrees = static_cast<float>(phase < 0.3 ? 0 : phase < 0.6 ? 90 * (phase - 0.3) / 0.3 : 90);
+    Vec2 mn{centre.x - phone.x / 2, centre.y - phone.y / 2};
+    float b = 4 * k;
+    uiQuad(window, mn, {phone.x, b}, centre, degrees, white, kCoverPhone, false, false);
+    uiQuad(window, {mn.x, mn.y + phone.y - b}, {phone.x, b}, centre, degrees, white, kCoverPhone, false, false);
+    uiQuad(window, {mn.x, mn.y + b}, {b, phone.y - 2 * b}, centre, degrees, white, kCoverPhone, false, false);
+    uiQuad(window, {mn.x + phone.x - b, mn.y + b}, {b, phone.y - 2 * b}, centre, degrees, white, kCoverPhone, false, false);
+
+    float baseline = mn.y - gap - PixelFont::kCapHeight * text;
+    for (const char* line : lines) {
+        float x = std::round((w - static_cast<float>(PixelFont::lineWidth(line)) * text) / 2);
+        paintLine(window, line, x, baseline, text, {0, 0}, 0, kCoverText);
+        baseline -= PixelFont::kLineHeight * text;
+    }
 }

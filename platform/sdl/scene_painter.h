@@ -23,17 +23,28 @@ public:
     // `focus`: outline the selected control (menus driven by keys or a gamepad).
     void paint(const PixelRect& area, bool focus);
     QuadBatch& stillLayer() { return stillLayer_; }
+    // In place of the scene, over the whole window: a window held upright cannot show the game, so
+    // the cover asks to turn it sideways (or widen it), a phone outline turning as it says so.
+    // `seconds` is any running clock.
+    void paintCover(const PixelRect& window, double seconds);
     Color background() const { return background_; }
 
     static constexpr Color kMissingSprite{1, 0, 1, 1};
     static constexpr Color kFocusOutline{1, 0.85f, 0.2f, 1};
     static constexpr float kPressedShade = 0.7f;
+    static constexpr Color kCoverBackground{0.102f, 0.11f, 0.141f, 1};  // the web page's cover, #1a1c24
+    static constexpr Color kCoverPhone{0.965f, 0.784f, 0.188f, 1};      // #f6c830
+    static constexpr Color kCoverText{0.85f, 0.86f, 0.92f, 1};
 
 private:
     void paintWorld(const PixelRect& area);
     void paintOverlay(const PixelRect& area, Vec3 cameraPos, float ppu, Vec2 origin);
     void paintUi(const PixelRect& area, bool focus);
     void paintText(const PixelRect& area, const UIRect& rect, const Text& text);
+    // One line of the pixel font from its left end at `x`, its baseline at `baseline` (UI pixels),
+    // `scale` screen pixels a font pixel, turned with the rectangle about `pivot`.
+    void paintLine(const PixelRect& area, const std::string& line, float x, float baseline, float scale, Vec2 pivot,
+                   float degrees, Color color);
     void paintOutline(const PixelRect& area, const UIRect& rect, float thickness, Color color);
     // A rectangle of UI pixels (origin bottom left) turned about a pivot, in window pixels.
     void uiQuad(const PixelRect& area, Vec2 min, Vec2 size, Vec2 pivot, float degrees, const AtlasPicture& pic, Color c,

@@ -80,6 +80,18 @@ void SoundDevice::play(const AudioClipRef& clip, float volume) {
     SDL_UnlockAudioDevice(device_);
 }
 
+void SoundDevice::stop(const AudioClipRef& clip) {
+    if (!clip) return;
+    {
+        std::lock_guard<std::mutex> hold(waitLock_);
+        std::erase_if(waiting_, [&](const std::pair<AudioClipRef, float>& w) { return w.first == clip; });
+    }
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    mixer_.stop(clip.get());
+    SDL_UnlockAudioDevice(device_);
+}
+
 void SoundDevice::setMuted(bool muted) {
     muted_ = muted;
     applyToMixer();

@@ -35,6 +35,7 @@ public:
     std::size_t waiting() const;
 
     void play(const AudioClipRef& clip, float volume) override;
+    void stop(const AudioClipRef& clip) override;
     void setMuted(bool muted);
     bool muted() const { return muted_; }
     void setMasterGain(float gain);  // the player's volume, 0 … 1

@@ -44,6 +44,10 @@ void WebSound::open() {
 }
 
 // The browser has one thread: the audio callback never runs beside the game, so no lock is taken.
+void WebSound::stop(const AudioClipRef& clip) {
+    if (device_ != 0 && clip) mixer_.stop(clip.get());
+}
+
 void WebSound::play(const AudioClipRef& clip, float volume) {
     if (device_ != 0) mixer_.add(clip, volume);
 }

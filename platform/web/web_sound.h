@@ -19,6 +19,7 @@ public:
     void tick();
     bool isOpen() const { return device_ != 0; }
     void play(const AudioClipRef& clip, float volume) override;
+    void stop(const AudioClipRef& clip) override;
 
 private:
     void open();
