@@ -107,13 +107,13 @@ describe("touch play", () => {
     try {
       const fingers = await Fingers.on(page);
       await waitForScene(page, "Menu");
-      assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none"), "none", "no sound before a touch");
+      assert.equal(await page.evaluate(() => window.brigfort.soundState()), "none", "no sound before a touch");
       await tapIntoStage(page, fingers);
       await waitForLine(log, "On Play!");
       await pause(500);
       const drawn = await drawnShare(page);
       assert.ok(drawn.lit > 0.15, `the stage is drawn (${(drawn.lit * 100).toFixed(1)}% lit)`);
-      await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", null, { timeout: 5000 });
+      await page.waitForFunction(() => window.brigfort.soundState() === "running", null, { timeout: 5000 });
     } finally {
       await context.close();
     }
@@ -230,7 +230,8 @@ describe("the browser keeps the game", () => {
       // The service worker has kept every file and controls the page.
       await page.waitForFunction(async () => {
         const reg = await navigator.serviceWorker.ready;
-        const keys = await (await caches.open("brigfort")).keys();
+        const name = "brigfort-" + window.brigfort.build();
+        const keys = (await caches.has(name)) ? await (await caches.open(name)).keys() : [];
         return reg.active && navigator.serviceWorker.controller && keys.length >= 9;
       }, null, { timeout: 20000 });
       await own.stop();

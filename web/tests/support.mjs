@@ -40,7 +40,8 @@ export async function launch() {
 
 export async function serve() {
   const server = await startServer(SITE, { port: 0 });
-  return { server, url: `http://localhost:${server.address().port}/`, stop: () => stopServer(server) };
+  // ?log: the page writes the game's debug log to the console, which the tests read.
+  return { server, url: `http://localhost:${server.address().port}/?log`, stop: () => stopServer(server) };
 }
 
 export function stopServer(server) {
