@@ -24,7 +24,6 @@ Module["brigfortSave"] = (function () {
     state: "reading",  // "kept": read and written; "other tab": read, never written; "memory": neither
     why: "",
     copies: 0,         // finished copies into the storage (the browser tests wait on it)
-    onState: null,     // the page's notice: called with the state once it is known, and at each change
   };
   var db = null;
   var known = {};      // path -> the bytes (or true for a folder) as last read from or written to the storage
@@ -34,7 +33,8 @@ Module["brigfortSave"] = (function () {
   function setState(state, why) {
     save.state = state;
     save.why = why || "";
-    if (save.onState) save.onState(state);
+    // The page's notice (Module.onSaveState): the state once it is known, and at each change.
+    if (Module["onSaveState"]) Module["onSaveState"](state);
   }
 
   function idb() {
