@@ -92,13 +92,13 @@
     if (serviceWorkerStarted || !("serviceWorker" in navigator)) return;
     serviceWorkerStarted = true;
     var ready = function (worker) { if (worker) worker.postMessage("take over"); };
+    var whenInstalled = function (worker) {
+      if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") ready(worker); });
+    };
     navigator.serviceWorker.register("sw.js").then(function (registration) {
       ready(registration.waiting);
-      registration.addEventListener("updatefound", function () {
-        var worker = registration.installing;
-        if (!worker) return;
-        worker.addEventListener("statechange", function () { if (worker.state === "installed") ready(worker); });
-      });
+      whenInstalled(registration.installing);
+      registration.addEventListener("updatefound", function () { whenInstalled(registration.installing); });
     }).catch(function (e) { if (showLog) console.warn("no offline copy: " + e); });
   }
 

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, tapIntoStage, waitForLine, waitForScene,
+  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, tapIntoStage, until, waitForLine, waitForScene,
 } from "./support.mjs";
 
 const web = sharedBrowser();
@@ -228,12 +228,12 @@ describe("the browser keeps the game", () => {
     try {
       await waitForScene(page, "Menu");
       // The service worker has kept every file and controls the page.
-      await page.waitForFunction(async () => {
+      await until(page, async () => {
         const reg = await navigator.serviceWorker.ready;
         const name = "brigfort-" + window.brigfort.build();
         const keys = (await caches.has(name)) ? await (await caches.open(name)).keys() : [];
-        return reg.active && navigator.serviceWorker.controller && keys.length >= 9;
-      }, null, { timeout: 20000 });
+        return !!(reg.active && navigator.serviceWorker.controller) && keys.length >= 9;
+      }, null, 20000);
       await own.stop();
       await assert.rejects(fetch(own.url), "the server is gone");
       await page.reload();
