@@ -134,6 +134,43 @@ describe("two tabs of the game", () => {
   });
 });
 
+describe("saves of earlier builds", () => {
+  test("a save folder as emscripten's IDBFS stored it is read, and written back in the same form", async () => {
+    const context = await web.browser.newContext(PHONE);
+    try {
+      // The database as the earlier builds left it, written by a page of the site that is not the game.
+      const seed = await context.newPage();
+      await seed.goto(new URL("manifest.webmanifest", web.site.url).href);
+      await seed.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.open("/save", 21);
+        request.onupgradeneeded = () => request.result.createObjectStore("FILE_DATA").createIndex("timestamp", "timestamp", { unique: false });
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const t = request.result.transaction(["FILE_DATA"], "readwrite");
+          const store = t.objectStore("FILE_DATA");
+          const file = (text) => ({ timestamp: new Date(2026, 0, 1), mode: 33188, contents: new TextEncoder().encode(text) });
+          store.put(file('{"ints":{"countRun":41,"level unlock":7},"strings":{}}\n'), "/save/progress.json");
+          store.put({ timestamp: new Date(2026, 0, 1), mode: 16877 }, "/save/stages");
+          store.put(file("title = Old Fort\n"), "/save/stages/old-fort.txt");
+          t.oncomplete = () => { request.result.close(); resolve(); };
+        };
+      }));
+      await seed.close();
+
+      const game = await start(context);
+      await copied(game.page);
+      assert.equal(await game.page.evaluate(() => window.brigfort.savedInt("level unlock")), 7);
+      assert.equal(await game.page.evaluate(() => window.brigfort.savedInt("countRun")), 42);
+      assert.equal(await game.page.evaluate(() => window.brigfort.readSaveFile("/save/stages/old-fort.txt")), "title = Old Fort\n");
+      const stored = await storedFiles(game.page);
+      assert.equal(countRunIn(stored), 42);
+      assert.equal(stored["/save/stages/old-fort.txt"], "title = Old Fort\n");
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 // Init scripts that break the page's IndexedDB opens in the ways browsers do.
 const brokenOpens = {
   // Chromium's "Internal error opening backing store", `times` times, then the real storage.
