@@ -187,6 +187,7 @@ Module["brigfortSave"] = (function () {
   // The save lock: true when this tab holds it (or the browser has no locks, where the per-file
   // rule alone keeps other tabs' files), false when another tab does. A tab that loses it to
   // another's take-over stops writing and is told.
+  var letGo = null;  // releases the lock
   function holdLock() {
     if (!(typeof navigator == "object" && navigator.locks && navigator.locks.request)) return Promise.resolve(true);
     var takeOver = false;
@@ -198,7 +199,9 @@ Module["brigfortSave"] = (function () {
       var options = takeOver ? { steal: true } : { ifAvailable: true };
       navigator.locks.request(LOCK, options, function (lock) {
         resolve(!!lock);
-        return lock ? new Promise(function () {}) : null;  // held for the page's life
+        // Held for the page's life, unless the page plays in memory: then another tab may save.
+        if (!lock || save.state === "memory") return null;
+        return new Promise(function (release) { letGo = release; });
       }).catch(function () {
         if (save.state === "kept") {
           log("Saved progress is now kept by another tab of the game; this one plays on without saving");
@@ -230,7 +233,10 @@ Module["brigfortSave"] = (function () {
       if (settled) return false;
       settled = true;
       clearTimeout(timer);
-      if (state === "memory") log("Saved progress will not be kept in this browser: its storage " + why + "; the game plays in memory");
+      if (state === "memory") {
+        log("Saved progress will not be kept in this browser: its storage " + why + "; the game plays in memory");
+        if (letGo) letGo();
+      }
       if (state === "other tab") log("Saved progress is kept by another tab of the game; this one plays on without saving");
       setState(state, why);
       done();

@@ -240,9 +240,11 @@ describe("a storage that fails", () => {
           await copied(broken.page);
           assert.equal(await notice(broken.page), "");
         }
-        await broken.page.close();
+        // A page in memory holds no save: another tab started beside it keeps its progress.
+        if (c.state !== "memory") await broken.page.close();
 
         const after = await start(context);
+        assert.equal(await after.page.evaluate(() => window.brigfort.saveState()), "kept");
         await copied(after.page);
         assert.equal(await after.page.evaluate(() => window.brigfort.savedInt("countRun")), c.countAfter);
         const stored = await storedFiles(after.page);
