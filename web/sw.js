@@ -22,9 +22,11 @@ self.addEventListener("message", (event) => {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys().then((names) => {
-    const older = names.filter((n) => n.startsWith("brigfort") && n !== CACHE);
-    // The newest of the older ones stays (a page may still be loading from it).
-    return Promise.all(older.slice(0, -1).map((n) => caches.delete(n)));
+    const older = names.filter((n) => n.startsWith("brigfort-") && n !== CACHE);
+    // The newest of the older ones stays (a page may still be loading from it); the one cache of
+    // the builds before caches were named goes.
+    const gone = older.slice(0, -1).concat(names.filter((n) => n === "brigfort"));
+    return Promise.all(gone.map((n) => caches.delete(n)));
   }).then(() => self.clients.claim()));
 });
 
