@@ -12,13 +12,15 @@ cd "$(dirname "$0")/.."
 runs=${1:-5}
 [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "web_size.sh: RUNS must be a positive number, not $runs" >&2; exit 2; }
 
-bash scripts/web.sh --build-only >/dev/null
+# The release folder, as players get it (no test hook).
+site=build-web/bench-site
+bash scripts/web.sh --release "$site" >/dev/null
+export BRIGFORT_SITE=$PWD/$site
 . scripts/apt.sh
 command -v chromium >/dev/null || [ -n "${BRIGFORT_CHROMIUM:-}" ] || install_missing chromium
 command -v npm >/dev/null || install_missing npm
 (cd web && [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error)
 (cd web/bench && [ -d node_modules/lighthouse ] || npm ci --no-audit --no-fund --loglevel=error)
-site=build-web/game/site
 
 # The desktop game as it would ship: optimised and stripped.
 bash scripts/deps.sh

@@ -1,83 +1,117 @@
-// The page around the game: the Module settings the game's script reads, touches kept from the
-// browser's own gestures, sound let on at the first touch, the battle paused when the player looks
-// away, the service worker for offline starts, and window.brigfort, the few questions the browser tests ask the running game.
-"use strict";
+// The page around the game: the settings the game's script reads, touches kept from the browser's
+// own gestures, sound let on at the first touch, the battle paused when the player looks away, the
+// notice when progress is not kept, and the service worker for offline starts. Everything stays
+// inside this function: the running game is no global of the page.
+(function () {
+  "use strict";
 
-var canvas = document.getElementById("canvas");
-var note = document.getElementById("note");
+  // The build this page belongs to (the version and a digest of its files): every file it asks
+  // for names it, so that the service worker answers from that build's copy alone.
+  var BUILD = "@BRIGFORT_BUILD@";
 
-function showFault(text) {
-  note.textContent = "Brigfort stopped: " + text;
-  note.className = "cover fault";
-}
+  var canvas = document.getElementById("canvas");
+  var note = document.getElementById("note");
+  // The debug log goes to the console only when the address asks for it: ...?log
+  var showLog = new URLSearchParams(location.search).has("log");
+  var quiet = function () {};
 
-var Module = {
-  canvas: canvas,
-  print: function (line) { console.log(line); },  // the game's debug log
-  printErr: function (line) { console.warn(line); },
-  onFirstFrame: function () { note.className = "cover gone"; },
-  onAbort: function (what) { showFault(String(what)); },
-  setStatus: function (text) {
-    var m = /\((\d+)\/(\d+)\)/.exec(text || "");
-    if (m && note.className.indexOf("gone") < 0) note.textContent = "Loading Brigfort… " + Math.round((100 * m[1]) / m[2]) + "%";
-  },
-};
+  function showFault(text) {
+    note.textContent = "Brigfort stopped: " + text;
+    note.className = "cover fault";
+  }
 
-// No scrolling, pinching, double-tap zoom, long-press menu or text selection takes a touch.
-function keep(e) { e.preventDefault(); }
-document.addEventListener("touchmove", keep, { passive: false });
-document.addEventListener("touchstart", function (e) { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
-document.addEventListener("dblclick", keep, { passive: false });
-document.addEventListener("gesturestart", keep, { passive: false });
-document.addEventListener("contextmenu", keep);
-document.addEventListener("selectstart", keep);
+  // One short notice about the saved progress, from save_sync.js's state.
+  var notice = document.getElementById("saving");
+  function showSaving(state, save) {
+    if (state === "kept") { notice.hidden = true; return; }
+    var otherTab = state === "other tab";
+    document.getElementById("saving-text").textContent = otherTab
+      ? "The game is open in another tab: progress here is not saved."
+      : "Progress will not be kept in this browser.";
+    document.getElementById("saving-take").hidden = !otherTab;
+    document.getElementById("saving-take").onclick = function () { save.takeOver(); };
+    document.getElementById("saving-play").textContent = otherTab ? "Play without saving" : "OK";
+    notice.hidden = false;
+  }
+  document.getElementById("saving-play").addEventListener("click", function () { notice.hidden = true; });
 
-// Browsers keep a page silent until it has been touched: the game opens its sound after the first
-// touch, click or key, and any sound the browser suspended is resumed at the next one.
-function touched() {
-  Module.brigfortTouched = true;
-  var sdl = Module.SDL2;
-  if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
-}
-["pointerup", "touchend", "mousedown", "keydown"].forEach(function (type) {
-  document.addEventListener(type, touched, { capture: true, passive: true });
-});
+  var serviceWorkerStarted = false;
+  var game = {
+    canvas: canvas,
+    brigfortBuild: BUILD,
+    print: showLog ? function (line) { console.log(line); } : quiet,
+    printErr: showLog ? function (line) { console.warn(line); } : quiet,
+    locateFile: function (path, prefix) { return prefix + path + "?v=" + BUILD; },
+    onFirstFrame: function () {
+      note.className = "cover gone";
+      performance.mark("brigfort-first-frame");
+      startServiceWorker();
+    },
+    onSaveState: function (state) { showSaving(state, game.brigfortSave); },
+    onAbort: function (what) { showFault(String(what)); },
+    setStatus: function (text) {
+      var m = /\((\d+)\/(\d+)\)/.exec(text || "");
+      if (m && note.className.indexOf("gone") < 0) note.textContent = "Loading Brigfort… " + Math.round((100 * m[1]) / m[2]) + "%";
+    },
+  };
 
-// A battle pauses (as its pause button does) when the player looks away: the page hidden (another
-// tab, the phone locked), the window's focus gone, or the phone held upright under the cover that
-// asks to turn it (the same rule as the cover's in index.html). Nothing resumes it but the player.
-var upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
-function lookedAway() { Module.brigfortLookedAway = true; }
-document.addEventListener("visibilitychange", function () { if (document.hidden) lookedAway(); });
-window.addEventListener("pagehide", lookedAway);
-window.addEventListener("blur", lookedAway);
-Module.brigfortCoverShown = function () { return upright.matches; };
+  // No scrolling, pinching, double-tap zoom, long-press menu or text selection takes a touch.
+  function keep(e) { e.preventDefault(); }
+  document.addEventListener("touchmove", keep, { passive: false });
+  document.addEventListener("touchstart", function (e) { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+  document.addEventListener("dblclick", keep, { passive: false });
+  document.addEventListener("gesturestart", keep, { passive: false });
+  document.addEventListener("contextmenu", keep);
+  document.addEventListener("selectstart", function (e) { if (!notice.contains(e.target)) e.preventDefault(); });
 
-// Once loaded, the game starts again offline (sw.js keeps its files).
-if ("serviceWorker" in navigator) {
-  window.addEventListener("load", function () {
-    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("no offline copy: " + e); });
+  // Browsers keep a page silent until it has been touched: the game opens its sound after the first
+  // touch, click or key, and any sound the browser suspended is resumed at the next one.
+  function touched() {
+    game.brigfortTouched = true;
+    var sdl = game.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+  }
+  ["pointerup", "touchend", "mousedown", "keydown"].forEach(function (type) {
+    document.addEventListener(type, touched, { capture: true, passive: true });
   });
-}
 
-function running() { return Module.calledRun === true; }
+  // A battle pauses (as its pause button does) when the player looks away: the page hidden (another
+  // tab, the phone locked), the window's focus gone, or the phone held upright under the cover that
+  // asks to turn it (the same rule as the cover's in index.html). Nothing resumes it but the player.
+  var upright = window.matchMedia("(orientation: portrait) and (max-width: 900px)");
+  function lookedAway() { game.brigfortLookedAway = true; }
+  document.addEventListener("visibilitychange", function () { if (document.hidden) lookedAway(); });
+  window.addEventListener("pagehide", lookedAway);
+  window.addEventListener("blur", lookedAway);
+  game.brigfortCoverShown = function () { return upright.matches; };
 
-window.brigfort = {
-  // Where the named object stands, in page pixels (and in the world), or null when it is not in
-  // the scene or the game has not started.
-  rectOf: function (name) {
-    if (!running()) return null;
-    var text = Module.ccall("brigfort_object_rect", "string", ["string"], [name]);
-    if (!text) return null;
-    var r = JSON.parse(text);
-    var box = canvas.getBoundingClientRect();
-    var sx = box.width / r.canvasW, sy = box.height / r.canvasH;
-    var x = box.left + r.x * sx, y = box.top + r.y * sy, w = r.w * sx, h = r.h * sy;
-    return { x: x, y: y, w: w, h: h, cx: x + w / 2, cy: y + h / 2, worldX: r.worldX, worldY: r.worldY };
-  },
-  scene: function () { return running() ? Module.ccall("brigfort_scene_name", "string", [], []) : ""; },
-  frames: function () { return running() ? Module._brigfort_frame_count() : 0; },
-  savedInt: function (key) { return running() ? Module.ccall("brigfort_saved_int", "number", ["string"], [key]) : null; },
-  savedToBrowser: function () { return Module.savedToBrowser || 0; },
-  firstFrameAt: function () { return Module.firstFrameAt || 0; },
-};
+  // The offline copy (sw.js), registered once every file of this page has arrived. A new build's
+  // worker that has kept all of its files takes over then too: this page has nothing more to ask,
+  // and the next start is the new build, whole.
+  function startServiceWorker() {
+    if (serviceWorkerStarted || !("serviceWorker" in navigator)) return;
+    serviceWorkerStarted = true;
+    var ready = function (worker) { if (worker) worker.postMessage("take over"); };
+    var whenInstalled = function (worker) {
+      if (worker) worker.addEventListener("statechange", function () { if (worker.state === "installed") ready(worker); });
+    };
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      ready(registration.waiting);
+      whenInstalled(registration.installing);
+      registration.addEventListener("updatefound", function () { whenInstalled(registration.installing); });
+    }).catch(function (e) { if (showLog) console.warn("no offline copy: " + e); });
+  }
+
+  // The game's script, of this build; the name it defines is let go once the game is made.
+  var script = document.createElement("script");
+  script.src = "brigfort.js?v=" + BUILD;
+  script.async = true;
+  script.onload = function () {
+    var make = window.BrigfortGame;
+    window.BrigfortGame = undefined;
+    if (typeof make !== "function") { showFault("the game's script did not load"); return; }
+    make(game).catch(function (e) { showFault(String(e)); });
+  };
+  script.onerror = function () { showFault("the game's script could not be loaded"); };
+  document.body.appendChild(script);
+})();

@@ -33,8 +33,9 @@ export async function servedForms(path) {
 }
 
 // Starts serving once every file of the folder has its compressed forms, so that the first
-// visitor is not timed on the server's compression.
-export async function startServer(folder, { port = 8080, host = "127.0.0.1" } = {}) {
+// visitor is not timed on the server's compression. `intercept(path, res)`, when given, may answer
+// a request itself (the tests' failing network) by returning true.
+export async function startServer(folder, { port = 8080, host = "127.0.0.1", intercept = null } = {}) {
   const root = resolve(folder);
   const kept = new Map();  // path -> { mtimeMs, forms }
   for (const name of await readdir(root)) {
@@ -49,6 +50,7 @@ export async function startServer(folder, { port = 8080, host = "127.0.0.1" } = 
         return;
       }
       let path = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+      if (intercept && intercept(path, res)) return;
       if (path.endsWith("/")) path += "index.html";
       const file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) {

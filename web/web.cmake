@@ -2,24 +2,40 @@
 # side of the platform, the link settings of brigfort.js / .wasm / .data, the page, its manifest,
 # service worker and icons, all in <build>/site, ready to be served as they are.
 set(BRIGFORT_SITE ${CMAKE_BINARY_DIR}/site)
+# The browser tests' build: window.brigfort and the wasm's answers to it (platform/web/test_hook.*).
+# The page players get has neither.
+option(BRIGFORT_WEB_TEST_HOOK "Build the page with the browser tests' window.brigfort" OFF)
 
 file(GLOB WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+if(NOT BRIGFORT_WEB_TEST_HOOK)
+  list(REMOVE_ITEM WEB_PLATFORM_SOURCES ${CMAKE_SOURCE_DIR}/platform/web/test_hook.cpp)
+endif()
 # Objects rather than an archive: the functions only the page calls are linked too.
 add_library(brigfort_web OBJECT ${WEB_PLATFORM_SOURCES})
 target_link_libraries(brigfort_web PUBLIC brigfort_frontend)
 target_link_libraries(brigfort PRIVATE brigfort_web)
 
 set_target_properties(brigfort PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${BRIGFORT_SITE})
-set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/platform/web/pre.js)
+set(WEB_PRE_JS ${CMAKE_SOURCE_DIR}/platform/web/save_sync.js)
+if(BRIGFORT_WEB_TEST_HOOK)
+  list(APPEND WEB_PRE_JS ${CMAKE_SOURCE_DIR}/platform/web/test_hook.js)
+endif()
+set(WEB_PRE_JS_OPTIONS)
+foreach(f ${WEB_PRE_JS})
+  list(APPEND WEB_PRE_JS_OPTIONS "SHELL:--pre-js ${f}")
+endforeach()
+# MODULARIZE: the game is made by the page (page.js) and kept inside it, with its file system and
+# its calls, rather than left in the page's globals for any script to use.
 target_link_options(brigfort PRIVATE
   -sENVIRONMENT=web
+  -sMODULARIZE=1
+  -sEXPORT_NAME=BrigfortGame
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/platform/web/sdl_audio_library.js"
-  -lidbfs.js
-  "SHELL:--pre-js ${WEB_PRE_JS}"
+  ${WEB_PRE_JS_OPTIONS}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/art@/data/art"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/stages@/data/stages")
 # The data and the start-up script are part of the link: a change to them links again.
@@ -39,16 +55,23 @@ add_custom_command(OUTPUT ${WEB_ICONS}
   DEPENDS brigfort_icon ${WEB_DATA_FILES}
   COMMENT "Drawing the home-screen icons")
 
-# The page and its companions, copied as they are.
+# The page and its companions, written once the game's files are built: the build's name (the
+# project's version and a digest of every file) goes into the page, the service worker and the
+# manifest (web/site_files.cmake).
 set(WEB_PAGE_FILES index.html page.js manifest.webmanifest sw.js)
+set(WEB_PAGE_SOURCES)
 set(WEB_PAGE_OUT)
 foreach(f ${WEB_PAGE_FILES})
-  add_custom_command(OUTPUT ${BRIGFORT_SITE}/${f}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${f} ${BRIGFORT_SITE}/${f}
-    DEPENDS ${CMAKE_SOURCE_DIR}/web/${f})
+  list(APPEND WEB_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/web/${f})
   list(APPEND WEB_PAGE_OUT ${BRIGFORT_SITE}/${f})
 endforeach()
-add_custom_target(brigfort_site ALL DEPENDS ${WEB_ICONS} ${WEB_PAGE_OUT} brigfort)
+string(REPLACE ";" "," WEB_PAGE_LIST "${WEB_PAGE_FILES}")
+add_custom_command(OUTPUT ${WEB_PAGE_OUT}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web -DSITE=${BRIGFORT_SITE} -DVERSION=${PROJECT_VERSION}
+    -DPAGES=${WEB_PAGE_LIST} -P ${CMAKE_SOURCE_DIR}/web/site_files.cmake
+  DEPENDS ${WEB_PAGE_SOURCES} ${WEB_ICONS} brigfort ${CMAKE_SOURCE_DIR}/web/site_files.cmake
+  COMMENT "Writing the page of this build")
+add_custom_target(brigfort_site ALL DEPENDS ${WEB_PAGE_OUT})
 
 # Exceptions are caught on the web only in the functions CMakeLists.txt lists: a catch in any
 # other file would not catch here, so the build stops until the list names it.

@@ -4,9 +4,10 @@
 
 #include "platform/store.h"
 
-// Copies the save folder into IndexedDB (pre.js runs one copy at a time and queues the next).
+// Copies what changed in the save folder into IndexedDB (save_sync.js runs one copy at a time, and
+// none while the storage is not this tab's to write).
 EM_JS(void, brigfort_sync_save, (), {
-    if (Module.brigfortSyncSave) Module.brigfortSyncSave();
+    if (Module.brigfortSave) Module.brigfortSave.sync();
 });
 
 // The page calls this when it is hidden or closed: pending changes are written (and so synced).

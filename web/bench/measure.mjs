@@ -38,7 +38,7 @@ async function firstFrame(runs) {
       const page = await context.newPage();
       await page.goto(site.url);
       // performance.now() counts from the navigation's start.
-      const handle = await page.waitForFunction(() => window.brigfort && window.brigfort.firstFrameAt(), null, { timeout: 30000 });
+      const handle = await page.waitForFunction(() => performance.getEntriesByName("brigfort-first-frame")[0]?.startTime, null, { timeout: 30000 });
       times.push(await handle.jsonValue());
       await context.close();
     }

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
 import {
-  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, tapIntoStage, waitForLine, waitForScene,
+  Fingers, PHONE, drawnShare, openGame, rectOf, serve, sharedBrowser, tapControl, tapIntoStage, until, waitForLine, waitForScene,
 } from "./support.mjs";
 
 const web = sharedBrowser();
@@ -107,13 +107,13 @@ describe("touch play", () => {
     try {
       const fingers = await Fingers.on(page);
       await waitForScene(page, "Menu");
-      assert.equal(await page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none"), "none", "no sound before a touch");
+      assert.equal(await page.evaluate(() => window.brigfort.soundState()), "none", "no sound before a touch");
       await tapIntoStage(page, fingers);
       await waitForLine(log, "On Play!");
       await pause(500);
       const drawn = await drawnShare(page);
       assert.ok(drawn.lit > 0.15, `the stage is drawn (${(drawn.lit * 100).toFixed(1)}% lit)`);
-      await page.waitForFunction(() => Module.SDL2?.audioContext?.state === "running", null, { timeout: 5000 });
+      await page.waitForFunction(() => window.brigfort.soundState() === "running", null, { timeout: 5000 });
     } finally {
       await context.close();
     }
@@ -228,11 +228,12 @@ describe("the browser keeps the game", () => {
     try {
       await waitForScene(page, "Menu");
       // The service worker has kept every file and controls the page.
-      await page.waitForFunction(async () => {
+      await until(page, async () => {
         const reg = await navigator.serviceWorker.ready;
-        const keys = await (await caches.open("brigfort")).keys();
-        return reg.active && navigator.serviceWorker.controller && keys.length >= 9;
-      }, null, { timeout: 20000 });
+        const name = "brigfort-" + window.brigfort.build();
+        const keys = (await caches.has(name)) ? await (await caches.open(name)).keys() : [];
+        return !!(reg.active && navigator.serviceWorker.controller) && keys.length >= 9;
+      }, null, 20000);
       await own.stop();
       await assert.rejects(fetch(own.url), "the server is gone");
       await page.reload();

@@ -38,9 +38,10 @@ export async function launch() {
   });
 }
 
-export async function serve() {
-  const server = await startServer(SITE, { port: 0 });
-  return { server, url: `http://localhost:${server.address().port}/`, stop: () => stopServer(server) };
+export async function serve(folder = SITE, options = {}) {
+  const server = await startServer(folder, { port: 0, ...options });
+  // ?log: the page writes the game's debug log to the console, which the tests read.
+  return { server, url: `http://localhost:${server.address().port}/?log`, stop: () => stopServer(server) };
 }
 
 export function stopServer(server) {
@@ -90,6 +91,14 @@ export async function waitForScene(page, name, timeout = 20000) {
     return scene === n || (n.endsWith(" ") && scene.startsWith(n));
   }, name, { timeout });
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+// Asks the page until the (async) question (page.waitForFunction takes a promise for a yes) is answered true.
+export async function until(page, question, arg, timeout = 30000) {
+  for (const end = Date.now() + timeout; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
+    if (await page.evaluate(question, arg)) return;
+  }
+  throw new Error("the page never answered yes to " + question);
 }
 
 export async function waitForLine(log, text, timeout = 10000) {
