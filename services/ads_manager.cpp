@@ -62,7 +62,11 @@ void AdsManager::OnDestroy() {
 // ---------------------------------------------------------------- configuration fetch
 
 std::string AdsManager::configAddress() const {
-    if (isTesting) return "http://127.0.0.1:" + std::to_string(testPort) + "/game_config?id=com.abc";
+    if (isTesting) {
+        std::string host = BuildSettings::adsTestHost();
+        if (host.empty()) return {};  // a release build knows no test address: nothing is asked
+        return "http://" + host + ":" + std::to_string(testPort) + "/game_config?id=com.abc";
+    }
     if (serverUrl.empty()) return {};
     return serverUrl + "?id=" + idPackage + "&os=" + os;
 }

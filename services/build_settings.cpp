@@ -9,6 +9,12 @@ const char* version() { return BRIGFORT_VERSION; }
 const char* adsHost() { return BRIGFORT_ADS_HOST; }
 const char* packageId() { return BRIGFORT_PACKAGE_ID; }
 bool adsTesting() { return BRIGFORT_ADS_TESTING != 0; }
+// Only a test build carries the local test address at all, so that a release holds no local address.
+#if BRIGFORT_ADS_TESTING
+const char* adsTestHost() { return "127.0.0.1"; }
+#else
+const char* adsTestHost() { return ""; }
+#endif
 const char* storeWebHost() { return BRIGFORT_STORE_WEB_HOST; }
 const char* dataDir() { return BRIGFORT_DATA_DIR; }
 }  // namespace BuildSettings

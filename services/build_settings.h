@@ -9,6 +9,7 @@ const char* version();       // the game's version, as "0.1.0"
 // nothing is fetched.
 const char* adsHost();
 const char* packageId();     // the app's package identifier
+const char* adsTestHost();   // the local test address's host; empty in a build without it
 bool adsTesting();           // a test build: the ads configuration comes from the local test address
 const char* storeWebHost();  // web host of the app store
 const char* dataDir();       // the data folder of the source tree (art and stages)

@@ -61,12 +61,12 @@ describe("the release folder", { skip: RELEASE ? false : "BRIGFORT_RELEASE_SITE 
     const sw = await readFile(join(RELEASE, "sw.js"), "utf8");
     assert.match(sw, new RegExp(`const CACHE = "brigfort-${version.replace(/\./g, "\\.")}-[0-9a-f]{12}";`));
     assert.equal(JSON.parse(await readFile(join(RELEASE, "manifest.webmanifest"), "utf8")).version, version);
-    // The page's own files name no local address; the wasm still carries the ads manager's test
-    // address, chosen at run time, so it is checked for the test hook alone.
+    // No file names the local test address (a release build does not carry it at all), and
+    // the page's own files no local host of any name.
     for (const f of FILES) {
       const bytes = (await readFile(join(RELEASE, f))).toString("latin1");
-      const banned = ["window.brigfort", "brigfort_object_rect", "brigfort_saved_int", "@BRIGFORT_"];
-      if (f !== "brigfort.wasm") banned.push("127.0.0.1", "localhost");
+      const banned = ["window.brigfort", "brigfort_object_rect", "brigfort_saved_int", "@BRIGFORT_", "127.0.0.1"];
+      if (f !== "brigfort.wasm") banned.push("localhost");
       for (const b of banned) assert.ok(!bytes.includes(b), `${f} holds "${b}"`);
     }
   });
