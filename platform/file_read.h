@@ -8,3 +8,11 @@
 // file in `error` when it cannot be read. Only a regular file is opened: opening a FIFO would wait
 // for a writer, and a device may never end.
 std::optional<std::string> readFileHead(const std::string& path, std::size_t limit, std::string& error);
+
+// What reading a whole file found: no file at all, its text, something that cannot be opened (a
+// link leading round in a circle, a file without read permission; the system's reason in
+// `error`), or something there that is no regular file (a folder, a FIFO, a device).
+enum class WholeFile { Missing, Read, CannotOpen, NotAFile };
+
+// The whole of the file at `path` into `text`; never waits on a pipe or a device.
+WholeFile readWholeFile(const std::string& path, std::string& text, std::string& error);
