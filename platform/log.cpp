@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/file_path.h"
+
 namespace {
 bool g_stdout = false;
 std::ofstream g_file;
@@ -21,7 +23,7 @@ void Log(const std::string& line) {
 void setConsole(bool toStdout) { g_stdout = toStdout; }
 bool setFile(const std::string& path) {
     g_file.close();
-    g_file.open(path, std::ios::out | std::ios::trunc);
+    g_file.open(filePath(path), std::ios::out | std::ios::trunc);
     return g_file.is_open();
 }
 void BeginCapture() { g_capturing = true; g_capture.clear(); }

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/file_path.h"
 #include "platform/log.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -115,11 +116,11 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
 
 std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    if (std::filesystem::is_directory(filePath(path), ec)) {
         error = "option --input: " + path + " is a folder, not an input file";
         return std::nullopt;
     }
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(filePath(path), std::ios::binary);
     if (!f) {
         error = path + ": cannot be read";
         return std::nullopt;
