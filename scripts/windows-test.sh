@@ -2,8 +2,10 @@
 # The Windows zip under Debian's Wine, beside the Linux game as players get it:
 #   - the zip holds brigfort.exe, the data, and exactly the DLLs it needs: every DLL it or its
 #     DLLs import is in the zip or is Windows' own, and every DLL in the zip is imported;
-#   - the stage loader's tests pass (brigfort_wine_tests.exe), and the game's HTTP GET fetches a
-#     file from a server on the loopback address and names a port where nothing listens;
+#   - the stage loader's tests and the store's pass (brigfort_wine_tests.exe): its writes through
+#     exclusive temporaries replaced whole, a writer ended in the middle, a per-user folder named
+#     beyond ASCII; and the game's HTTP GET fetches a file from a server on the loopback address
+#     and names a port where nothing listens;
 #   - scripted headless battles give the same outcome (won or lost, time, kills, score) on both
 #     builds with the same seed;
 #   - the game in a window (under Xvfb) keeps its progress in the per-user folder, %APPDATA%.
@@ -63,11 +65,16 @@ port=$(free_port)
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/served" > "$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/reply.txt" && break; sleep 0.1; done
+# Their log (the store's lines among them) is kept in $out/wine-tests.log and shown when they fail.
 status=0
 (cd "$scratch" && BRIGFORT_SERVED_URL="http://127.0.0.1:$port/reply.txt" BRIGFORT_SERVED_TEXT="$text" \
-  BRIGFORT_SILENT_URL="http://127.0.0.1:$(free_port)/" wine tests.exe --gtest_brief=1) || status=$?
+  BRIGFORT_SILENT_URL="http://127.0.0.1:$(free_port)/" wine tests.exe --gtest_brief=1) > "$out/wine-tests.log" 2>&1 || status=$?
 kill "$server" 2>/dev/null || true
-((status == 0)) || fail "the tests failed under Wine"
+if ((status != 0)); then
+  grep -v '^Saved progress\|^Running main' "$out/wine-tests.log" | tail -n 60 >&2
+  fail "the tests failed under Wine (log: $out/wine-tests.log)"
+fi
+echo "windows-test: under Wine, $(grep -o 'PASSED.*' "$out/wine-tests.log" | tr -d '\r')"
 
 # ---------------------------------------------------------------- the same battles on both builds
 # Each stage entered from the menu and the level picker, as a player enters it, by the autoplay
