@@ -2,10 +2,10 @@
 # The Windows zip under Debian's Wine, beside the Linux game as players get it:
 #   - the zip holds brigfort.exe, the data, and exactly the DLLs it needs: every DLL it or its
 #     DLLs import is in the zip or is Windows' own, and every DLL in the zip is imported;
-#   - the stage loader's tests and the store's pass (brigfort_wine_tests.exe): its writes through
-#     exclusive temporaries replaced whole, a writer ended in the middle, a per-user folder named
-#     beyond ASCII; and the game's HTTP GET fetches a file from a server on the loopback address
-#     and names a port where nothing listens;
+#   - the stage loader's tests, the editor's stage library's and the store's pass
+#     (brigfort_wine_tests.exe): the store's writes through exclusive temporaries replaced whole,
+#     a writer ended in the middle, a per-user folder named beyond ASCII; and the game's HTTP GET
+#     fetches a file from a server on the loopback address and names a port where nothing listens;
 #   - scripted headless battles give the same outcome (won or lost, time, kills, score) on both
 #     builds with the same seed;
 #   - the game, unzipped into a folder named beyond ASCII, finds its data there, and in a window
