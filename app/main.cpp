@@ -20,6 +20,7 @@
 #include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
+#include "platform/file_path.h"
 #include "platform/engine.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
@@ -59,7 +60,7 @@ std::string findDataDir(std::string* tried) {
     std::error_code ec;
     fs::path exeDir;
     if (char* base = SDL_GetBasePath()) {
-        exeDir = fs::path(std::u8string(reinterpret_cast<const char8_t*>(base)));  // SDL gives UTF-8
+        exeDir = filePath(base);  // SDL gives UTF-8
         SDL_free(base);
     }
     if (exeDir.empty()) {
@@ -70,8 +71,8 @@ std::string findDataDir(std::string* tried) {
     if (!exeDir.has_filename()) exeDir = exeDir.parent_path();  // drop the trailing separator
     const fs::path candidates[] = {exeDir / "data", exeDir.parent_path() / "share" / "brigfort"};
     for (const fs::path& p : candidates)
-        if (fs::is_directory(p / "stages", ec) && fs::is_directory(p / "art", ec)) return p.string();
-    *tried = "neither " + candidates[0].string() + " nor " + candidates[1].string() + " holds the folders art and stages";
+        if (fs::is_directory(p / "stages", ec) && fs::is_directory(p / "art", ec)) return utf8Path(p);
+    *tried = "neither " + utf8Path(candidates[0]) + " nor " + utf8Path(candidates[1]) + " holds the folders art and stages";
     return "";
 }
 
@@ -94,9 +95,9 @@ void removeStageTemporaries(const std::string& editFile) {
         return ext == ".txt";
     });
     if (editFile.empty()) return;
-    fs::path edited(editFile);
-    std::string folder = edited.parent_path().empty() ? "." : edited.parent_path().string();
-    sweep(folder, [name = edited.filename().string()](const std::string& target) { return target == name; });
+    fs::path edited = filePath(editFile);
+    std::string folder = edited.parent_path().empty() ? "." : utf8Path(edited.parent_path());
+    sweep(folder, [name = utf8Path(edited.filename())](const std::string& target) { return target == name; });
 }
 
 int fail(const std::string& message) {
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
     if (cfg.dataDir.empty()) return fail("no game data: " + dataProblem);
     cfg.stagesDir = opt.stagesDir.empty() ? cfg.dataDir + "/stages" : opt.stagesDir;
     cfg.autoplay = opt.autoplay;
-    if (!opt.stagesDir.empty() && !fs::is_directory(opt.stagesDir)) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");
+    if (!opt.stagesDir.empty() && !fs::is_directory(filePath(opt.stagesDir))) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");
     auto loadArt = [] {
         std::string why;
         if (!Art::load(gameConfig().dataDir + "/art", &why)) Debug::Log(why);

@@ -26,9 +26,12 @@ add_custom_command(OUTPUT ${BRIGFORT_ZIP}
   COMMENT "Zipping the Windows game" VERBATIM)
 add_custom_target(brigfort_zip DEPENDS ${BRIGFORT_ZIP})
 
-# The stage loader's tests and the HTTP GET's against a server of the test script, run under
-# Wine by scripts/windows-test.sh.
+# The stage loader's tests, the stage editor's model and library's, the store's and its file
+# writes', and the HTTP GET's against a server of the test script, run under Wine by
+# scripts/windows-test.sh.
 find_package(GTest REQUIRED)
-add_executable(brigfort_wine_tests ${CMAKE_SOURCE_DIR}/tests/stage_file_test.cpp ${CMAKE_SOURCE_DIR}/tests/wine/http_served_test.cpp)
+add_executable(brigfort_wine_tests ${CMAKE_SOURCE_DIR}/tests/stage_file_test.cpp ${CMAKE_SOURCE_DIR}/tests/editor_model_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/engine/store_test.cpp ${CMAKE_SOURCE_DIR}/tests/engine/file_write_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/wine/http_served_test.cpp)
 target_link_libraries(brigfort_wine_tests PRIVATE brigfort_game GTest::gtest GTest::gtest_main)
 target_link_options(brigfort_wine_tests PRIVATE ${BRIGFORT_WINDOWS_LINK})

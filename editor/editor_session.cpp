@@ -7,6 +7,7 @@
 
 #include "editor/stage_library.h"
 #include "flow/progress_keys.h"
+#include "platform/file_path.h"
 #include "platform/file_read.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -78,7 +79,7 @@ bool openLibraryStage(const std::string& file, std::string& error) {
 bool openExternalFile(const std::string& path, std::string& error) {
     State& s = state();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    if (!std::filesystem::exists(filePath(path), ec)) {
         s.draft = StageDraft::starter();
     } else {
         auto text = readFileHead(path, kMaxStageBytes + 1, error);

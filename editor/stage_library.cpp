@@ -1,8 +1,5 @@
 #include "editor/stage_library.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/file_path.h"
 #include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/store.h"
@@ -74,7 +72,7 @@ bool exists(const std::string& file) {
     std::string dir = StageLibrary::folder();
     if (dir.empty()) return g_memory.count(file) != 0;
     std::error_code ec;
-    return fs::exists(fs::path(dir) / file, ec);
+    return fs::exists(filePath(dir) / file, ec);
 }
 }  // namespace
 
@@ -83,7 +81,7 @@ std::string folder() {
     if (g_folder) return *g_folder;
     std::string progress = Store::path();
     if (progress.empty()) return "";
-    return (fs::path(progress).parent_path() / "stages").string();
+    return utf8Path(filePath(progress).parent_path() / "stages");
 }
 
 void useFolder(const std::optional<std::string>& f) { g_folder = f; }
@@ -138,8 +136,8 @@ std::vector<Entry> list() {
             keep(kept.first, std::to_string(std::hash<std::string>{}(kept.second)), [&kept] { return entryOf(kept.first, kept.second); });
     } else {
         std::error_code ec;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string file = it->path().filename().string();
+        for (fs::directory_iterator it(filePath(dir), ec), end; !ec && it != end; it.increment(ec)) {
+            std::string file = utf8Path(it->path().filename());
             std::error_code kind;
             if (!isListedName(file) || !it->is_regular_file(kind)) continue;
             keep(file, stampOf(*it), [&] {
@@ -168,7 +166,7 @@ std::optional<std::string> read(const std::string& file, std::string& error) {
         }
         return it->second;
     }
-    return readFileHead((fs::path(dir) / file).string(), kMaxFileBytes + 1, error);
+    return readFileHead(utf8Path(filePath(dir) / file), kMaxFileBytes + 1, error);
 }
 
 bool writeFileAt(const std::string& path, const std::string& text, std::string& error) {
@@ -192,8 +190,8 @@ bool write(const std::string& file, const std::string& text, std::string& error)
         return true;
     }
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    return writeFileAt((fs::path(dir) / file).string(), text, error);
+    fs::create_directories(filePath(dir), ec);
+    return writeFileAt(utf8Path(filePath(dir) / file), text, error);
 }
 
 bool remove(const std::string& file, std::string& error) {
@@ -207,7 +205,7 @@ bool remove(const std::string& file, std::string& error) {
         return true;
     }
     std::error_code ec;
-    fs::remove(fs::path(dir) / file, ec);
+    fs::remove(filePath(dir) / file, ec);
     if (ec) {
         error = file + ": cannot be deleted (" + ec.message() + ")";
         return false;

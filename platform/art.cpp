@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/file_path.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -237,9 +239,10 @@ bool load(const std::string& artFolder, std::string* error) {
         return false;
     };
     std::error_code ec;
-    if (!fs::is_directory(artFolder, ec)) return fail("art folder '" + artFolder + "' is not a folder");
+    const fs::path folder = filePath(artFolder);
+    if (!fs::is_directory(folder, ec)) return fail("art folder '" + artFolder + "' is not a folder");
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(artFolder, ec))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().extension() == ".art") files.push_back(entry.path());
     if (ec) return fail("art folder '" + artFolder + "' cannot be read: " + ec.message());
     std::sort(files.begin(), files.end());
@@ -252,9 +255,9 @@ bool load(const std::string& artFolder, std::string* error) {
         std::ifstream in(path);
         std::string fileError;
         std::vector<Draft> fileDrafts;
-        if (!in) fileError = path.string() + ": cannot be opened";
+        if (!in) fileError = utf8Path(path) + ": cannot be opened";
         else {
-            FileReader reader(path.string(), fileDrafts);
+            FileReader reader(utf8Path(path), fileDrafts);
             if (!reader.read(in, fileError)) fileDrafts.clear();
         }
         if (!fileError.empty()) {

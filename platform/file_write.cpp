@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/file_path.h"
+
 #ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "platform/system_error_text.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -72,27 +73,11 @@ std::string targetOf(const std::string& name) {
 }
 
 #ifdef _WIN32
-std::wstring wide(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string lastError() {
-    DWORD code = GetLastError();
-    char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                   code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string out = text ? text : "error " + std::to_string(code);
-    if (text) LocalFree(text);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == '.')) out.pop_back();
-    return out;
-}
+std::string lastError() { return systemErrorText(GetLastError()); }
 
 bool writeThrough(const std::string& path, std::string_view bytes, std::string& error) {
     for (std::size_t attempt = 0; attempt < FileWrite::kNamesTried; ++attempt) {
-        std::wstring tmp = wide(temporaryName(path, g_written++));
+        std::wstring tmp = filePath(temporaryName(path, g_written++)).wstring();
         HANDLE h = CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
@@ -114,7 +99,7 @@ bool writeThrough(const std::string& path, std::string_view bytes, std::string& 
         }
         if (!FlushFileBuffers(h)) return fail();
         CloseHandle(h);
-        if (!MoveFileExW(tmp.c_str(), wide(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!MoveFileExW(tmp.c_str(), filePath(path).wstring().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             error = lastError();
             DeleteFileW(tmp.c_str());
             return false;
@@ -191,8 +176,8 @@ std::vector<std::string> removeStaleTemporaries(const std::string& folder,
     std::vector<std::string> removed;
     if (folder.empty()) return removed;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(filePath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = utf8Path(it->path().filename());
         std::string target = targetOf(name);
         if (target.empty() || !isTarget(target)) continue;
         std::error_code statError, removeError;

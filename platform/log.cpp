@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/file_path.h"
 #include "platform/file_read.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool setFile(const std::string& path, std::string* why) {
         if (why) *why = path + " is " + kind + ", not a log file";
         return false;
     }
-    g_file.open(path, std::ios::out | std::ios::trunc);
+    g_file.open(filePath(path), std::ios::out | std::ios::trunc);
     if (!g_file.is_open() && why) *why = "cannot write the log file " + path;
     return g_file.is_open();
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_path.h"
+
 namespace {
 
 constexpr int kMaxSide = 16384;
@@ -220,7 +222,11 @@ bool writePng(const std::string& path, int width, int height, const std::uint8_t
         return fail("image size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range (1 to " +
                     std::to_string(kMaxSide) + " a side)");
     std::vector<std::uint8_t> bytes = encodePng(width, height, rgba);
+#ifdef _WIN32
+    std::FILE* f = _wfopen(filePath(path).c_str(), L"wb");  // the narrow name would be read in the ANSI code page
+#else
     std::FILE* f = std::fopen(path.c_str(), "wb");
+#endif
     if (!f) return fail(std::strerror(errno));
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = (std::fclose(f) == 0) && ok;

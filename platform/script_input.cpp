@@ -11,6 +11,7 @@
 #include "platform/file_read.h"
 #include "platform/key_input.h"
 #include "platform/engine.h"
+#include "platform/file_path.h"
 #include "platform/log.h"
 #include "platform/player_actions.h"
 #include "platform/sprite.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/file_path.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -84,7 +85,7 @@ void ActivateApp() {
 std::string eventsFile() {
     std::string store = Store::path();
     if (store.empty()) return {};
-    return (std::filesystem::path(store).parent_path() / "events.jsonl").string();
+    return utf8Path(filePath(store).parent_path() / "events.jsonl");
 }
 
 void LogAppEvent(const std::string& eventName) {
@@ -95,7 +96,7 @@ void LogAppEvent(const std::string& eventName) {
     nlohmann::ordered_json line;
     line["time"] = isoNow();
     line["event"] = eventName;
-    std::ofstream out(file, std::ios::app | std::ios::binary);
+    std::ofstream out(filePath(file), std::ios::app | std::ios::binary);
     if (out) out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     if (!out) {
         // Said once: an unwritable save folder should not fill the log.

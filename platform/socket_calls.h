@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include "platform/system_error_text.h"
 #else
 #include <netdb.h>
 #include <poll.h>
@@ -35,14 +37,7 @@ inline int lastError() { return WSAGetLastError(); }
 inline bool wouldBlock(int e) { return e == WSAEWOULDBLOCK || e == WSAEINTR; }
 inline bool connectPending(int e) { return e == WSAEWOULDBLOCK || e == WSAEINPROGRESS; }
 inline bool interrupted(int e) { return e == WSAEINTR; }
-inline std::string text(int e) {
-    char buf[256] = {};
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(e), 0, buf,
-                             sizeof buf, nullptr);
-    std::string s(buf, n);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == '.')) s.pop_back();
-    return s.empty() ? "socket error " + std::to_string(e) : s;
-}
+inline std::string text(int e) { return systemErrorText(static_cast<unsigned long>(e)); }
 inline Handle openNonBlocking(int family, int type, int protocol) {
     if (!start()) return kNone;
     Handle h = ::socket(family, type, protocol);

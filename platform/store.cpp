@@ -1,21 +1,18 @@
 #include "platform/store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "platform/file_path.h"
+#include "platform/file_read.h"
 #include "platform/file_write.h"
 #include "platform/log.h"
 #include "platform/store_text.h"
+#include "platform/utc_time.h"
 
 namespace fs = std::filesystem;
 
@@ -83,14 +80,13 @@ void persist(bool atExit = false) {
 // "progress.json.broken-20250131-235959", and "-2", "-3" … after it when that name is taken.
 std::string freeBackupName() {
     std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    std::tm utc = utcTime(now);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     std::string base = g_path + kBackupStem + stamp;
     std::string name = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(filePath(name), ec)); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -104,13 +100,13 @@ std::pair<std::string, long> backupOrder(const std::string& fileName, std::size_
 
 // Removes the oldest backups beyond the ones kept; the newest, just made, is never one of them.
 void pruneBackups(const std::string& newest) {
-    fs::path folder = fs::path(g_path).parent_path();
-    std::string stem = fs::path(g_path).filename().string() + kBackupStem;
+    fs::path folder = filePath(g_path).parent_path();
+    std::string stem = utf8Path(filePath(g_path).filename()) + kBackupStem;
     std::vector<std::pair<std::pair<std::string, long>, fs::path>> older;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.rfind(stem, 0) != 0 || it->path() == fs::path(newest)) continue;
+        std::string name = utf8Path(it->path().filename());
+        if (name.rfind(stem, 0) != 0 || it->path() == filePath(newest)) continue;
         older.push_back({backupOrder(name, stem.size()), it->path()});
     }
     std::sort(older.begin(), older.end());
@@ -122,54 +118,21 @@ void pruneBackups(const std::string& newest) {
 // when the file could not be kept.
 std::optional<std::string> keepAside(bool copy, std::string* error) {
     std::string backup = freeBackupName();
+    std::error_code ec;
     if (copy) {
-        std::error_code ec;
-        if (!fs::copy_file(g_path, backup, ec)) {
+        if (!fs::copy_file(filePath(g_path), filePath(backup), ec)) {
             *error = ec ? ec.message() : "not copied";
             return std::nullopt;
         }
-    } else if (std::rename(g_path.c_str(), backup.c_str()) != 0) {
-        *error = std::strerror(errno);
-        return std::nullopt;
+    } else {
+        fs::rename(filePath(g_path), filePath(backup), ec);
+        if (ec) {
+            *error = ec.message();
+            return std::nullopt;
+        }
     }
     pruneBackups(backup);
     return backup;
-}
-
-enum class Read { NoFile, Text, CannotOpen, NotAFile };
-
-// Reads the whole file with the reason of a failure; never waits on a pipe or a device.
-Read readText(std::string* text, std::string* error) {
-    struct stat st {};
-    if (::lstat(g_path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return Read::NoFile;
-        *error = std::strerror(errno);
-        return Read::CannotOpen;
-    }
-    int fd = ::open(g_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == EISDIR) return Read::NotAFile;
-        *error = std::strerror(errno);
-        return Read::CannotOpen;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Read::NotAFile;
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *error = std::strerror(errno);
-            ::close(fd);
-            return Read::CannotOpen;
-        }
-        text->append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return Read::Text;
 }
 
 // Reads the file. What cannot be opened is left alone and the game plays on in memory; a file
@@ -179,9 +142,9 @@ Read readText(std::string* text, std::string* error) {
 void load() {
     g_saved = Keys{};
     std::string text, error;
-    Read read = readText(&text, &error);
-    if (read == Read::NoFile) return;
-    if (read == Read::CannotOpen) {
+    WholeFile read = readWholeFile(g_path, text, error);
+    if (read == WholeFile::Missing) return;
+    if (read == WholeFile::CannotOpen) {
         g_readOnly = true;
         Debug::Log("Saved progress " + g_path + " could not be opened (" + error +
                    "); playing on in memory, the file is left as it is and nothing is saved");
@@ -189,7 +152,7 @@ void load() {
     }
     std::string why;
     std::optional<StoreText::Content> content;
-    if (read == Read::NotAFile) why = "not a file";
+    if (read == WholeFile::NotAFile) why = "not a file";
     else content = StoreText::read(text, kDroppedTold, why);
     if (content) {
         g_saved.ints = std::move(content->ints);
@@ -259,8 +222,8 @@ void open(const std::string& folder) {
         return;
     }
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    g_path = (fs::path(folder) / kFileName).string();
+    fs::create_directories(filePath(folder), ec);
+    g_path = utf8Path(filePath(folder) / kFileName);
     auto stale = FileWrite::removeStaleTemporaries(folder, [](const std::string& target) { return target == kFileName; });
     if (!stale.empty())
         Debug::Log("Saved progress " + g_path + ": " + std::to_string(stale.size()) +

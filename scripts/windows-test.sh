@@ -2,11 +2,14 @@
 # The Windows zip under Debian's Wine, beside the Linux game as players get it:
 #   - the zip holds brigfort.exe, the data, and exactly the DLLs it needs: every DLL it or its
 #     DLLs import is in the zip or is Windows' own, and every DLL in the zip is imported;
-#   - the stage loader's tests pass (brigfort_wine_tests.exe), and the game's HTTP GET fetches a
-#     file from a server on the loopback address and names a port where nothing listens;
+#   - the stage loader's tests, the editor's stage library's and the store's pass
+#     (brigfort_wine_tests.exe): the store's writes through exclusive temporaries replaced whole,
+#     a writer ended in the middle, a per-user folder named beyond ASCII; and the game's HTTP GET
+#     fetches a file from a server on the loopback address and names a port where nothing listens;
 #   - scripted headless battles give the same outcome (won or lost, time, kills, score) on both
 #     builds with the same seed;
-#   - the game in a window (under Xvfb) keeps its progress in the per-user folder, %APPDATA%.
+#   - the game, unzipped into a folder named beyond ASCII, finds its data there, and in a window
+#     (under Xvfb) keeps its progress in the per-user folder, %APPDATA%, of a user so named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -22,12 +25,21 @@ linux=${BRIGFORT_PACKAGE_BUILD:-$root/build-package}/brigfort
 [ -x "$linux" ] || bash scripts/package.sh > /dev/null
 
 scratch=$(mktemp -d)
-trap 'WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null; rm -rf "$scratch"' EXIT
-export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'WINEPREFIX=$scratch/wine wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# Wine reads the names of the Unix side (the program's folder below) in the locale's encoding.
+export WINEPREFIX=$scratch/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 wineboot -i > /dev/null 2>&1 || fail "wineboot could not make a Wine prefix"
+# The per-user folder of a user named beyond ASCII and the ANSI code page, as Windows makes it.
+appdata='C:\users\Jürgen 戦車\AppData\Roaming'
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' /v AppData \
+  /t REG_EXPAND_SZ /d "$appdata" /f > /dev/null 2>&1 || fail "the per-user folder could not be set in the Wine prefix"
 system32=$WINEPREFIX/drive_c/windows/system32
-(cd "$scratch" && unzip -q "$zip")
-game=$scratch/brigfort
+# Unzipped into a folder named beyond ASCII (and beyond the ANSI code page), as a player's
+# "Downloads" may be: the game finds its data there by its own name.
+unzipped="$scratch/Spiele 戦車"
+mkdir -p "$unzipped"
+(cd "$unzipped" && unzip -q "$zip")
+game=$unzipped/brigfort
 [ -f "$game/data/stages/stage-01.txt" ] && [ -d "$game/data/art" ] || fail "no data beside brigfort.exe in the zip"
 
 # ---------------------------------------------------------------- exactly the DLLs it needs
@@ -63,11 +75,16 @@ port=$(free_port)
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$scratch/served" > "$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/reply.txt" && break; sleep 0.1; done
+# Their log (the store's lines among them) is kept in $out/wine-tests.log and shown when they fail.
 status=0
 (cd "$scratch" && BRIGFORT_SERVED_URL="http://127.0.0.1:$port/reply.txt" BRIGFORT_SERVED_TEXT="$text" \
-  BRIGFORT_SILENT_URL="http://127.0.0.1:$(free_port)/" wine tests.exe --gtest_brief=1) || status=$?
+  BRIGFORT_SILENT_URL="http://127.0.0.1:$(free_port)/" wine tests.exe --gtest_brief=1) > "$out/wine-tests.log" 2>&1 || status=$?
 kill "$server" 2>/dev/null || true
-((status == 0)) || fail "the tests failed under Wine"
+if ((status != 0)); then
+  grep -v '^Saved progress\|^Running main' "$out/wine-tests.log" | tail -n 60 >&2
+  fail "the tests failed under Wine (log: $out/wine-tests.log)"
+fi
+echo "windows-test: under Wine, $(grep -o 'PASSED  \] [0-9]* tests*' "$out/wine-tests.log" | grep -o '[0-9]* tests*') passed"
 
 # ---------------------------------------------------------------- the same battles on both builds
 # Each stage entered from the menu and the level picker, as a player enters it, by the autoplay
@@ -95,6 +112,6 @@ done
 wineserver -k || true
 (cd "$scratch" && xvfb-run -a sh -c 'wine "$0" --frames 60 --mute --software; status=$?; wineserver -w; exit $status' "$game/brigfort.exe" > "$scratch/window.log" 2>&1) ||
   fail "the game did not run in a window: $(tail -n 5 "$scratch/window.log")"
-progress=$(find "$WINEPREFIX/drive_c/users" -path "*AppData/Roaming/Brigfort/brigfort/progress.json" | head -n 1)
-[ -n "$progress" ] && grep -q '"countRun": *1' "$progress" || fail "the menu's start is not in %APPDATA%\\Brigfort\\brigfort"
+progress="$WINEPREFIX/drive_c/users/Jürgen 戦車/AppData/Roaming/Brigfort/brigfort/progress.json"
+[ -f "$progress" ] && grep -q '"countRun": *1' "$progress" || fail "the menu's start is not in $appdata\\Brigfort\\brigfort"
 echo "windows-test: the Windows game passed every check"

@@ -1,15 +1,17 @@
 // The saved progress store: round trip, absent keys, broken and unreadable files, a failing disk,
 // and a file that survives a process killed in the middle of writing.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/file_path.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "fresh_folder.h"
@@ -293,6 +296,8 @@ TEST(Store, BrokenFilesKeepTheFiveNewestBackups) {
     fs::remove_all(dir);
 }
 
+// Links, file permissions, the longest path and a limit on file sizes as POSIX systems have them.
+#ifndef _WIN32
 namespace {
 // The game plays on in memory with a file it could not open: one log line, and the file, the
 // folder and every later save leave it exactly as it was.
@@ -416,6 +421,8 @@ TEST(Store, AFullDiskIsRetriedRarelyLoggedOnceAndRecoveryIsLogged) {
     fs::remove_all(dir);
 }
 
+#endif
+
 // The save folder taken away while the game runs: one line, no partial file, and the progress
 // reaches the disk once the folder is back.
 TEST(Store, AMissingFolderIsLoggedOnceAndTheSaveFollowsWhenItIsBack) {
@@ -437,32 +444,50 @@ TEST(Store, AMissingFolderIsLoggedOnceAndTheSaveFollowsWhenItIsBack) {
     fs::remove_all(dir);
 }
 
-// A child process writes the store over and over; it is killed at random moments. The file left
+namespace {
+// Writes the store over and over until a thread of its own ends the process after `ms`, at
+// whatever point the writes have reached, as a kill would.
+[[noreturn]] void writeUntilEnded(const std::string& file, int ms) {
+    std::thread([ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::_Exit(3);
+    }).detach();
+    std::map<std::string, std::int32_t> ints;
+    std::map<std::string, std::string> strings;
+    for (int i = 0;; ++i) {
+        ints["level" + std::to_string(i % 85 + 1)] = i;
+        strings["isGameSuccess"] = std::string(static_cast<std::size_t>(i % 500), i % 2 ? 'T' : 'F');
+        Store::writeFile(file, ints, strings);
+    }
+}
+
+// The folder of a test whose death tests write there: named once, by the test's own process, and
+// handed on to the processes its death tests start, which on Windows run the test's body again.
+fs::path folderSharedWithChildren(const std::string& name) {
+    const std::string variable = "BRIGFORT_TEST_FOLDER_" + name;
+    if (const char* inherited = std::getenv(variable.c_str())) return inherited;
+    fs::path dir = freshFolder(name);
+#ifdef _WIN32
+    _putenv_s(variable.c_str(), dir.string().c_str());
+#else
+    ::setenv(variable.c_str(), dir.c_str(), 1);
+#endif
+    return dir;
+}
+}  // namespace
+
+// A child process writes the store over and over and ends at a random moment. The file left
 // behind is always a whole store, the old one or the new one. Each round starts with no file, so
 // a round that finds one read what its own child wrote.
 TEST(Store, KilledWhileWritingLeavesTheOldFileOrTheNew) {
-    fs::path dir = freshFolder("kill");
+    fs::path dir = folderSharedWithChildren("kill");
     std::string file = (dir / "progress.json").string();
     const int rounds = 12;
     int found = 0;
     for (int round = 0; round < rounds; ++round) {
         fs::remove(file);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::map<std::string, std::int32_t> ints;
-            std::map<std::string, std::string> strings;
-            for (int i = 0;; ++i) {
-                ints["level" + std::to_string(i % 85 + 1)] = i;
-                strings["isGameSuccess"] = std::string(static_cast<std::size_t>(i % 500), i % 2 ? 'T' : 'F');
-                Store::writeFile(file, ints, strings);
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + round * 7));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!fs::exists(file)) continue;  // killed before the first rename
+        EXPECT_EXIT(writeUntilEnded(file, 20 + round * 7), testing::ExitedWithCode(3), "");
+        if (!fs::exists(file)) continue;  // ended before the first rename
         ++found;
         auto j = nlohmann::json::parse(readFile(file), nullptr, false);
         ASSERT_FALSE(j.is_discarded()) << "round " << round;
@@ -471,6 +496,34 @@ TEST(Store, KilledWhileWritingLeavesTheOldFileOrTheNew) {
     }
     EXPECT_GT(found, rounds / 2) << "too few rounds wrote a file to look at";
     fs::remove_all(dir);
+}
+
+// A per-user folder named with letters beyond ASCII, as a user "Jürgen" has on Windows: the
+// progress, its backup and every later save are in that folder, under its own name.
+TEST(Store, AFolderNamedBeyondAsciiKeepsItsName) {
+    fs::path base = freshFolder("utf8");
+    const std::string name = "J\xC3\xBCrgen \xE6\x88\xA6\xE8\xBB\x8A";  // "Jürgen 戦車"
+    const std::string folder = utf8Path(base / filePath(name));
+    Store::open(folder);
+    PlayerPrefs::SetInt("level unlock", 12);
+    PlayerPrefs::Save();
+    std::vector<std::string> made;
+    for (const auto& e : fs::directory_iterator(base)) made.push_back(utf8Path(e.path().filename()));
+    EXPECT_EQ(made, std::vector<std::string>{name});
+    ASSERT_TRUE(fs::is_regular_file(filePath(folder) / "progress.json"));
+    EXPECT_EQ(nlohmann::json::parse(readFile(filePath(folder) / "progress.json"))["ints"]["level unlock"], 12);
+    Store::clearMemory();
+    Store::open(folder);
+    EXPECT_EQ(PlayerPrefs::GetInt("level unlock"), 12);
+    { std::ofstream(filePath(folder) / "progress.json") << "broken"; }
+    Debug::BeginCapture();
+    Store::open(folder);
+    std::string log = Debug::EndCapture();
+    EXPECT_NE(log.find("moved to " + folder), std::string::npos) << log;
+    ASSERT_EQ(backupsIn(filePath(folder)).size(), 1u);
+    EXPECT_EQ(readFile(backupsIn(filePath(folder))[0]), "broken");
+    Store::open("");
+    fs::remove_all(base);
 }
 
 TEST(Store, TheAfterWriteHookRunsOncePerWriteToDiskAndNotDuringAScratchPeriod) {
