@@ -99,7 +99,7 @@ LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input)
         if (f != frames) return;
         picture = std::make_unique<Frontend>();
         FrontendOptions fo;
-        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
+        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.renderer = RendererChoice::Software; fo.sound = false;
         if (!picture->open(fo, &error)) status = fail("no picture: " + error);
         else {
             picture->draw();
@@ -159,7 +159,7 @@ LoopEnd runDesktop(const Options& opt) {
     std::string error;
     Frontend frontend;
     FrontendOptions fo;
-    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
+    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.renderer = opt.renderer; fo.sound = !opt.mute;
     if (!frontend.open(fo, &error)) return {fail(error), false};
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

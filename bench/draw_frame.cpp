@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     options.width = kWidth;
     options.height = kHeight;
     options.hidden = true;
-    options.software = true;
+    options.renderer = RendererChoice::Software;
     options.sound = false;
     if (!frontend.open(options, &error)) {
         std::fprintf(stderr, "draw_frame: %s\n", error.c_str());

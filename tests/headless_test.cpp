@@ -58,6 +58,8 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
         {"--headless --frames zero", "", "option --frames: \"zero\" is not a frame count from 1"},
         {"--headless --frames", "", "option --frames needs a frame count from 1"},
         {"--headless --bogus", "", "unknown option --bogus"},
+        {"--headless --renderer opengl", "", "option --renderer: \"opengl\" is not a renderer (auto, software, accelerated)"},
+        {"--headless --renderer", "", "option --renderer needs a renderer name"},
         {"--headless --window 12", "", "option --window: \"12\" is not a size such as 1280x720"},
         {"--headless --screenshot x.png", "", "option --screenshot needs --frames N"},
         {"--headless --frames 5 --input", "1 joystick SIDEWAYS\n", ":1: joystick takes UP, DOWN, LEFT, RIGHT or release"},
