@@ -50,6 +50,8 @@ std::string helpText() {
            "  --mute                start with the sound off\n"
            "  --grid                draw the map-making grid over battle scenes\n"
            "  --autoplay            the autoplay player drives the player's tank\n"
+           "  --campaign FIRST-LAST with --headless: the autoplay player plays the stages one after\n"
+           "                        another through the menu, the level picker and the results screen\n"
            "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
            "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
@@ -111,6 +113,20 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
             o.renderer = *choice;
         }
+        else if (a == "--campaign") {
+            auto v = value("stages such as 1-85");
+            if (!v) return std::nullopt;
+            auto dash = v->find('-');
+            long long first = 0, last = 0;
+            if (dash == std::string::npos || !toLong(v->substr(0, dash), first) || !toLong(v->substr(dash + 1), last) || first < 1 ||
+                last < first || last > Scenes::kStageCount) {
+                error = "option --campaign: \"" + Debug::excerpt(*v) + "\" is not stages such as 1-" + std::to_string(Scenes::kStageCount);
+                return std::nullopt;
+            }
+            o.campaignFirst = static_cast<int>(first);
+            o.campaignLast = static_cast<int>(last);
+            o.autoplay = true;
+        }
         else if (a == "--save-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.saveDir = *v; }
         else if (a == "--stages-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.stagesDir = *v; }
         else if (a == "--input") { auto v = value("a file"); if (!v) return std::nullopt; o.inputFile = *v; }
@@ -151,6 +167,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.screenshot.empty() && o.frames < 0) {
         error = "option --screenshot needs --frames N";
+        return std::nullopt;
+    }
+    if (o.campaignFirst > 0 && !o.headless) {
+        error = "option --campaign needs --headless";
         return std::nullopt;
     }
     return o;

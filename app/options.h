@@ -19,6 +19,7 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool grid = false;
     bool autoplay = false;
+    int campaignFirst = 0, campaignLast = 0;  // --campaign FIRST-LAST; 0 without it
     RendererChoice renderer = RendererChoice::Automatic;
     bool mute = false;
     int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port

@@ -60,6 +60,8 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
         {"--headless --bogus", "", "unknown option --bogus"},
         {"--headless --renderer opengl", "", "option --renderer: \"opengl\" is not a renderer (auto, software, accelerated)"},
         {"--headless --renderer", "", "option --renderer needs a renderer name"},
+        {"--headless --campaign 5-2", "", "option --campaign: \"5-2\" is not stages such as 1-85"},
+        {"--campaign 1-85", "", "option --campaign needs --headless"},
         {"--headless --window 12", "", "option --window: \"12\" is not a size such as 1280x720"},
         {"--headless --screenshot x.png", "", "option --screenshot needs --frames N"},
         {"--headless --frames 5 --input", "1 joystick SIDEWAYS\n", ":1: joystick takes UP, DOWN, LEFT, RIGHT or release"},
