@@ -15,8 +15,6 @@ namespace {
 constexpr int kSettleFrames = 3;
 }  // namespace
 
-void CampaignRun::press(const std::string& name) { VirtualControls::press(name); }
-
 void CampaignRun::resultIn(bool won) {
     ++played_;
     if (won) ++won_;
@@ -41,28 +39,28 @@ void CampaignRun::beforeFrame() {
     }
     if (++framesInScene_ <= kSettleFrames) return;
     if (scene == Scenes::Menu) {
-        press("PlayButton");
-        press("LaterButton");  // the rating prompt, when it asks, stands in front of the menu
+        VirtualControls::press("PlayButton");
+        VirtualControls::press("LaterButton");  // the rating prompt, when it asks, stands in front of the menu
     } else if (scene == Scenes::LevelPick) {
-        press("Level " + std::to_string(next_));
+        VirtualControls::press("Level " + std::to_string(next_));
     } else if (scene.rfind(Scenes::MapPrefix, 0) == 0) {
         if (Time::time() - sceneStart_ < kBattleSeconds) return;
         // A battle won or lost just now shows its results screen in a moment.
         if (auto* stage = FindObjectOfType<StageControl>(); stage && stage->isGameOverStatus()) return;
         // Out of time: the autoplay player has given its result; home through the pause menu.
         if (!pauseAsked_) {
-            press("PauseButton");
+            VirtualControls::press("PauseButton");
             pauseAsked_ = true;
             resultIn(false);
         } else {
-            press("HomeButton");
+            VirtualControls::press("HomeButton");
         }
     } else if (scene == Scenes::GameOver) {
         // The buttons take their places once the count of the kills is done; until then a press is refused.
         if (framesInScene_ == kSettleFrames + 1) resultIn(PlayerPrefs::GetString(Keys::IsGameSuccess) == "TRUE");
         if (finished_) return;
-        press(PlayerPrefs::GetString(Keys::IsGameSuccess) == "TRUE" ? "PlayButton" : "HomeButton");
+        VirtualControls::press(PlayerPrefs::GetString(Keys::IsGameSuccess) == "TRUE" ? "PlayButton" : "HomeButton");
     } else {
-        press("HomeButton");  // a message screen (a stage that cannot be read) leads home
+        VirtualControls::press("HomeButton");  // a message screen (a stage that cannot be read) leads home
     }
 }

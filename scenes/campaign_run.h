@@ -18,7 +18,6 @@ public:
     int played() const { return played_; }
 
 private:
-    void press(const std::string& name);
     void resultIn(bool won);
 
     int first_, last_, next_;
