@@ -15,7 +15,11 @@ std::string openGlRendererName(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
     if (std::string(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
-    using GetString = const unsigned char*(SDLCALL*)(unsigned int);
+#if defined(_WIN32)
+    using GetString = const unsigned char*(__stdcall*)(unsigned int);  // OpenGL's own calling convention there
+#else
+    using GetString = const unsigned char* (*)(unsigned int);
+#endif
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     constexpr unsigned int kGlRenderer = 0x1F01;
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
