@@ -31,6 +31,7 @@
 #include "platform/sdl/game_area.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "scenes/campaign_run.h"
 #include "scenes/game_config.h"
 #include "scenes/menu_demo.h"
 #include "services/ads_manager.h"
@@ -127,7 +128,9 @@ LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input)
     Engine& engine = Engine::get();
     int status = 0;
     std::string error;
-    long frames = opt.frames < 0 ? 30L * 60 * 60 : opt.frames;
+    // Without --frames: an hour, or for a campaign its stages' three minutes each and their screens.
+    long stages = opt.campaignFirst > 0 ? opt.campaignLast - opt.campaignFirst + 1 : 0;
+    long frames = opt.frames >= 0 ? opt.frames : stages > 0 ? stages * 30L * 200 : 30L * 60 * 60;
     std::unique_ptr<Frontend> picture;
     // The menu's demo runs as in a window; a scripted action other than a dump is the player's.
     MenuDemo demo(opt.autoplay);
@@ -140,15 +143,19 @@ LoopEnd runHeadless(const Options& opt, const std::optional<ScriptInput>& input)
         if (f != frames) return;
         picture = std::make_unique<Frontend>();
         FrontendOptions fo;
-        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.software = true; fo.sound = false;
+        fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.hidden = true; fo.renderer = RendererChoice::Software; fo.sound = false;
         if (!picture->open(fo, &error)) status = fail("no picture: " + error);
         else {
             picture->draw();
             if (!picture->screenshot(opt.screenshot, &error)) status = fail(error);
         }
     };
-    for (; f <= frames && !AppExit::requested(); ++f)
+    std::optional<CampaignRun> campaign;
+    if (opt.campaignFirst > 0) campaign.emplace(opt.campaignFirst, opt.campaignLast);
+    for (; f <= frames && !AppExit::requested(); ++f) {
+        if (campaign) campaign->beforeFrame();
         runFrame(demo, activeFrames.count(f) > 0, 1.0f / static_cast<float>(engine.targetFrameRate > 0 ? engine.targetFrameRate : 30));
+    }
     engine.onDraw = nullptr;
     return {status};
 }
@@ -200,7 +207,7 @@ LoopEnd runDesktop(const Options& opt) {
     std::string error;
     Frontend frontend;
     FrontendOptions fo;
-    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.software = opt.softwareRenderer; fo.sound = !opt.mute;
+    fo.width = opt.windowWidth; fo.height = opt.windowHeight; fo.renderer = opt.renderer; fo.sound = !opt.mute;
     if (!frontend.open(fo, &error)) return {fail(error), false};
     using clock = std::chrono::steady_clock;
     auto last = clock::now();

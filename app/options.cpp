@@ -44,10 +44,14 @@ std::string helpText() {
            "  --log FILE            also write the debug log to FILE\n"
            "  --screenshot FILE     write the picture of the last frame (--frames N) as a PNG and exit\n"
            "  --window WxH          window size (default 1280x720)\n"
-           "  --software            use SDL's software renderer\n"
+           "  --renderer NAME       auto (default: SDL's accelerated renderer unless its OpenGL is\n"
+           "                        drawn by the processor, then its software one), software, accelerated\n"
+           "  --software            the same as --renderer software\n"
            "  --mute                start with the sound off\n"
            "  --grid                draw the map-making grid over battle scenes\n"
            "  --autoplay            the autoplay player drives the player's tank\n"
+           "  --campaign FIRST-LAST with --headless: the autoplay player plays the stages one after\n"
+           "                        another through the menu, the level picker and the results screen\n"
            "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
            "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
@@ -83,7 +87,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         if (a == "--headless") o.headless = true;
         else if (a == "--grid") o.grid = true;
         else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--software") o.softwareRenderer = true;
+        else if (a == "--software") o.renderer = RendererChoice::Software;
         else if (a == "--mute") o.mute = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
@@ -99,6 +103,30 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         }
         else if (a == "--frames") { auto n = number("a frame count from 1", 1, 1000000000LL); if (!n) return std::nullopt; o.frames = *n; }
         else if (a == "--seed") { auto n = number("a seed from 0", 0, 9223372036854775807LL); if (!n) return std::nullopt; o.seed = static_cast<unsigned long long>(*n); o.seedGiven = true; }
+        else if (a == "--renderer") {
+            auto v = value("a renderer name");
+            if (!v) return std::nullopt;
+            auto choice = rendererChoiceNamed(*v);
+            if (!choice) {
+                error = "option --renderer: \"" + Debug::excerpt(*v) + "\" is not a renderer (auto, software, accelerated)";
+                return std::nullopt;
+            }
+            o.renderer = *choice;
+        }
+        else if (a == "--campaign") {
+            auto v = value("stages such as 1-85");
+            if (!v) return std::nullopt;
+            auto dash = v->find('-');
+            long long first = 0, last = 0;
+            if (dash == std::string::npos || !toLong(v->substr(0, dash), first) || !toLong(v->substr(dash + 1), last) || first < 1 ||
+                last < first || last > Scenes::kStageCount) {
+                error = "option --campaign: \"" + Debug::excerpt(*v) + "\" is not stages such as 1-" + std::to_string(Scenes::kStageCount);
+                return std::nullopt;
+            }
+            o.campaignFirst = static_cast<int>(first);
+            o.campaignLast = static_cast<int>(last);
+            o.autoplay = true;
+        }
         else if (a == "--save-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.saveDir = *v; }
         else if (a == "--stages-dir") { auto v = value("a folder"); if (!v) return std::nullopt; o.stagesDir = *v; }
         else if (a == "--input") { auto v = value("a file"); if (!v) return std::nullopt; o.inputFile = *v; }
@@ -139,6 +167,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     }
     if (!o.screenshot.empty() && o.frames < 0) {
         error = "option --screenshot needs --frames N";
+        return std::nullopt;
+    }
+    if (o.campaignFirst > 0 && !o.headless) {
+        error = "option --campaign needs --headless";
         return std::nullopt;
     }
     return o;

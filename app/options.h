@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/sdl/renderer_choice.h"
+
 struct Options {
     bool headless = false;
     std::string scene = "Menu";
@@ -17,7 +19,8 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool grid = false;
     bool autoplay = false;
-    bool softwareRenderer = false;
+    int campaignFirst = 0, campaignLast = 0;  // --campaign FIRST-LAST; 0 without it
+    RendererChoice renderer = RendererChoice::Automatic;
     bool mute = false;
     int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port
     int stagePicture = 0;          // --stage-picture N FILE

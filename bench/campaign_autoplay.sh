@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The headless autoplay run of all 85 stages (seed 1, each stage up to 3 minutes of game time, a
-# stage ending at its end) timed against the same game time in real time. Prints each stage's
-# game time, then the wall time of the whole run one stage after another and, with JOBS above 1,
-# spread over JOBS processes at once, and how many times faster than real time each is.
-# The one-after-another figure is printed beside its baseline and the goal, 1000 times faster
-# than real time. The baseline is timed in the same run when BASELINE names an older build of the
-# game; otherwise it is the figure recorded before the autoplay player and the battle were made
-# faster (382 times, one after another).
+# All 85 stages played headless by the autoplay player (seed 1) in ONE process, through the game's
+# own screens as a player goes (--campaign 1-85: the menu, the level picker, each battle, its
+# results screen and on to the next stage), timed against the battles' game time: game time over
+# wall time. Beside it, in the same run, its baseline: the same binary playing the 85 stages the old
+# way, one process a stage (each entering through the menu and the level picker, ended at its
+# result line), and with BASELINE an older build the same old way. With JOBS above 1 the old way is
+# also timed spread over JOBS processes at once. Goal: the one process at least 4000 times faster
+# than real time. A battle lasts up to three minutes of game time.
+#
+# The save folders are in memory (/dev/shm) where the machine has it, on both sides: the progress
+# is saved a few times a stage, and a disk's flush would be timed instead of the game.
 #
 #     bash bench/campaign_autoplay.sh [BINARY] [JOBS] [BASELINE]
 set -euo pipefail
@@ -14,8 +17,7 @@ cd "$(dirname "$0")/.."
 bin="${1:-build/brigfort}"
 jobs="${2:-$(nproc)}"
 baseline="${3:-}"
-recorded=382
-goal=1000
+goal=4000
 if [ ! -x "$bin" ]; then
   echo "campaign_autoplay: no game binary at $bin; build it first (cmake --build build)" >&2
   exit 2
@@ -24,49 +26,64 @@ if [ -n "$baseline" ] && [ ! -x "$baseline" ]; then
   echo "campaign_autoplay: no baseline binary at $baseline" >&2
   exit 2
 fi
-out="$(mktemp -d)"
+scratch=""
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+out="$(mktemp -d ${scratch:+-p "$scratch"})"
 trap 'rm -rf "$out"' EXIT
 
-# One stage: prints its game time in seconds. The process is ended at its result line.
+# A save folder in which every stage is open, the level picked being the first to play.
+save_for() {
+  mkdir -p "$1"
+  printf '{"ints":{"level picked":%d,"level unlock":85},"strings":{}}\n' "$2" >"$1/progress.json"
+}
+# The game time of the battles in a log: the sum of the autoplay player's result lines.
+game_time() { grep -a 'Autoplay result' "$1" | sed -E 's/.*time=([0-9.]+).*/\1/' | awk '{ s += $1 } END { printf "%.1f", s }'; }
+now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }'; }
+
+# The old way, one stage: its result line appended to the log; the process is ended at it.
 play() {
-  local bin="$1" n="$2" dir="$out/$2"
-  mkdir -p "$dir"
-  printf '{"ints":{"level picked":%d,"level unlock":%d},"strings":{}}\n' "$n" "$n" >"$dir/progress.json"
+  local bin="$1" n="$2" dir="$out/old/$2"
+  save_for "$dir" "$n"
   printf '2 press PlayButton\n5 press Level %d\n' "$n" >"$dir/input.txt"
   "$bin" --headless --autoplay --scene Menu --input "$dir/input.txt" --frames 5440 --seed 1 --save-dir "$dir" 2>/dev/null |
-    grep -a -m1 'Autoplay result' | sed -E 's/.*time=([0-9.]+).*/\1/' >"$dir/time" || true
-  [ -s "$dir/time" ] || echo 180 >"$dir/time"
+    grep -a -m1 'Autoplay result' >"$dir/result" || true
+  [ -s "$dir/result" ] || echo "Autoplay result: stage=$n won=0 time=180.0" >"$dir/result"
 }
-export -f play
+export -f play save_for
 export out
-
-now() { date +%s.%N; }
-# The wall time of the 85 stages one after another with a binary.
-sequential() {
-  local bin="$1" start end
+# The old way, the 85 stages one after another: prints "WALL GAME".
+old_way() {
+  local start wall
+  rm -rf "$out/old"
   start="$(now)"
-  for n in $(seq 1 85); do play "$bin" "$n"; done
-  end="$(now)"
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }'
+  for n in $(seq 1 85); do play "$1" "$n"; done
+  wall="$(since "$start")"
+  cat "$out"/old/*/result >"$out/old.log"
+  echo "$wall $(game_time "$out/old.log")"
 }
-wall="$(sequential "$bin")"
-game="$(cat "$out"/*/time | awk '{ s += $1 } END { print s }')"
+
+save_for "$out/one" 1
+start="$(now)"
+"$bin" --headless --campaign 1-85 --seed 1 --save-dir "$out/one" >"$out/one.log" 2>&1 ||
+  { echo "campaign_autoplay: the one-process run failed: $(tail -n 1 "$out/one.log")" >&2; exit 1; }
+wall="$(since "$start")"
+grep -aq 'Campaign run: stages=1-85 played=85' "$out/one.log" || { echo "campaign_autoplay: the one-process run did not reach the end of stage 85" >&2; exit 1; }
+game="$(game_time "$out/one.log")"
+read -r old_wall old_game < <(old_way "$bin")
+awk -v g="$game" -v w="$wall" -v og="$old_game" -v ow="$old_wall" -v goal="$goal" -v won="$(grep -a 'Campaign run' "$out/one.log" | sed -E 's/.*won=([0-9]+).*/\1/')" 'BEGIN {
+  printf "one process, through the results screens: %.1f s of battles (%d of 85 won) in %.2f s wall, %.0fx faster than real time; goal %dx\n", g, won, w, g / w, goal
+  printf "baseline, one process a stage (same binary): %.1f s of battles in %.2f s wall, %.0fx\n", og, ow, og / ow }'
 if [ -n "$baseline" ]; then
-  base_wall="$(sequential "$baseline")"
-  base_game="$(cat "$out"/*/time | awk '{ s += $1 } END { print s }')"
-  base="$(awk -v g="$base_game" -v w="$base_wall" 'BEGIN { printf "%.0f", g / w }')"
-  base_note="baseline $base_wall s wall, ${base}x (timed now: $baseline)"
-else
-  base="$recorded"
-  base_note="baseline ${recorded}x (recorded)"
+  read -r base_wall base_game < <(old_way "$baseline")
+  awk -v g="$base_game" -v w="$base_wall" -v b="$baseline" 'BEGIN {
+    printf "baseline, one process a stage (%s): %.1f s of battles in %.2f s wall, %.0fx\n", b, g, w, g / w }'
 fi
-awk -v g="$game" -v w="$wall" -v note="$base_note" -v goal="$goal" 'BEGIN {
-  printf "game time of the 85 stages: %.1f s (%.1f min) in real time\n", g, g / 60
-  printf "one after another: %.2f s wall, %.0fx faster than real time; %s; goal %dx\n", w, g / w, note, goal }'
 if [ "$jobs" -gt 1 ]; then
+  rm -rf "$out/old"
   start="$(now)"
   seq 1 85 | xargs -P "$jobs" -I{} bash -c "play '$bin' {}"
-  end="$(now)"
-  awk -v g="$game" -v a="$start" -v b="$end" -v j="$jobs" 'BEGIN {
-    printf "%d at a time: %.2f s wall, %.0fx faster than real time\n", j, b - a, g / (b - a) }'
+  par_wall="$(since "$start")"
+  awk -v g="$old_game" -v w="$par_wall" -v j="$jobs" 'BEGIN {
+    printf "one process a stage, %d at a time: %.2f s wall, %.0fx faster than real time\n", j, w, g / w }'
 fi

@@ -1,14 +1,16 @@
-// Milliseconds to draw one crowded battle frame at 1280 x 720 with SDL's software renderer into a
-// hidden window: the 26 x 26 map, 20 tanks, 40 shells, the controls and labels; once as most
-// frames are (nothing moved since the frame before), once with a tile changed in every frame and
-// once with every tank moved. Beside them, in the same run, a bare frame that only clears and
-// presents, and the ratios (goal: at most 4, the tile-changing frame included). Then a frame of
-// the real main menu, game and picture, with the rating prompt up (its shade far larger than the
-// screen) beside one without it (goal: at most twice its time).
+// Milliseconds to draw and present one crowded battle frame at 1280 x 720 with SDL's software
+// renderer to a real window (under Xvfb on a machine without a screen; without a display the bench
+// says so and stops): the 26 x 26 map, 20 tanks, 40 shells, the controls and labels; the headline
+// with every tank moved since the frame before, as in every battle frame (goal: at most 3 times a
+// bare frame), then with nothing moved and with a tile changed. Beside them, in the same run, the
+// bare frame: a window of the same size that only clears and presents. Then a frame of the real
+// main menu, game and picture, with the rating prompt up (its shade far larger than the screen)
+// beside one without it (goal: at most twice its time).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -131,7 +133,9 @@ void MenuFrame(benchmark::State& state) { menuFrames(state, false); }
 void MenuFrameRatingPrompt(benchmark::State& state) { menuFrames(state, true); }
 
 void BareClearAndPresent(benchmark::State& state) {
-    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    // As the game's window: its picture handed to the window as it is, not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* w = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
     SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!r) {
         state.SkipWithError(SDL_GetError());
@@ -161,6 +165,11 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::printf("draw_frame: skipped: no display to present to (run it under Xvfb: xvfb-run -s '-screen 0 1280x800x24' build/draw_frame)\n");
+        return 0;
+    }
     // --picture FILE writes the crowded frame as a PNG, to see what is measured.
     std::string picture;
     for (int i = 1; i + 1 < argc; ++i)
@@ -176,8 +185,8 @@ int main(int argc, char** argv) {
     FrontendOptions options;
     options.width = kWidth;
     options.height = kHeight;
-    options.hidden = true;
-    options.software = true;
+    options.hidden = false;
+    options.renderer = RendererChoice::Software;
     options.sound = false;
     if (!frontend.open(options, &error)) {
         std::fprintf(stderr, "draw_frame: %s\n", error.c_str());
@@ -196,16 +205,16 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&summary);
     auto& ms = summary.msPerFrame;
     auto has = [&ms](const char* name) { return ms.count(name) && ms[name] > 0; };
-    if (has("CrowdedBattleFrame") && has("BareClearAndPresent")) {
+    if (has("CrowdedBattleFrameTanksMoving") && has("BareClearAndPresent")) {
         double bare = ms["BareClearAndPresent"];
         std::printf("bare clear-and-present frame %.3f ms\n", bare);
-        std::printf("crowded battle frame %.3f ms, ratio %.1f (goal: at most 4)\n", ms["CrowdedBattleFrame"], ms["CrowdedBattleFrame"] / bare);
+        std::printf("crowded battle frame with every tank moved %.3f ms, ratio %.1f (goal: at most 3)\n", ms["CrowdedBattleFrameTanksMoving"],
+                    ms["CrowdedBattleFrameTanksMoving"] / bare);
+        if (has("CrowdedBattleFrame"))
+            std::printf("crowded battle frame with nothing moved %.3f ms, ratio %.1f\n", ms["CrowdedBattleFrame"], ms["CrowdedBattleFrame"] / bare);
         if (has("CrowdedBattleFrameMapChanged"))
-            std::printf("crowded battle frame with a tile changed %.3f ms, ratio %.1f (goal: at most 4)\n", ms["CrowdedBattleFrameMapChanged"],
+            std::printf("crowded battle frame with a tile changed %.3f ms, ratio %.1f\n", ms["CrowdedBattleFrameMapChanged"],
                         ms["CrowdedBattleFrameMapChanged"] / bare);
-        if (has("CrowdedBattleFrameTanksMoving"))
-            std::printf("crowded battle frame with every tank moved %.3f ms, ratio %.1f\n", ms["CrowdedBattleFrameTanksMoving"],
-                        ms["CrowdedBattleFrameTanksMoving"] / bare);
     }
     if (has("MenuFrame") && has("MenuFrameRatingPrompt"))
         std::printf("menu frame with the rating prompt %.3f ms, without it %.3f ms, ratio %.2f (goal: at most 2)\n",

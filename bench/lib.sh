@@ -38,7 +38,8 @@ ensure_display() {
         Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb=$!
         for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
-        if [[ -e /tmp/.X11-unix/X$n ]]; then export DISPLAY=":$n"; break; fi
+        # Ours only if the lock names our server: another one may have taken the number meanwhile.
+        if [[ -e /tmp/.X11-unix/X$n && "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" == "$xvfb" ]]; then export DISPLAY=":$n"; break; fi
         kill "$xvfb" 2>/dev/null || true
         xvfb=""
     done

@@ -1,6 +1,7 @@
 // The floor of the window benchmarks: a minimal SDL2 program that opens a 1280 x 720 window the
-// way the game does (accelerated renderer, falling back to the software one; with --software the
-// software one, its picture not passed through OpenGL), presents cleared frames and quits.
+// way a bare SDL program does (the accelerated renderer, falling back to the software one; with
+// --software the software one, its picture not passed through OpenGL, as the game's), presents
+// cleared frames and quits.
 // bench/startup.sh times its launch to first frame against the game's; bench/window_cpu.sh runs it
 // with --frames N (N frames at 30 a second) beside the game's windowed frames.
 #include <SDL.h>

@@ -83,7 +83,7 @@ TEST_F(BattleLabelsTest, GameOverLabelAndPopupsAreDrawnAboveEveryMapLayerAndEffe
     Frontend frontend;
     FrontendOptions o;
     o.hidden = true;
-    o.software = true;
+    o.renderer = RendererChoice::Software;
     o.sound = false;
     std::string error;
     ASSERT_TRUE(frontend.open(o, &error)) << error;

@@ -71,7 +71,7 @@ protected:
         o.width = w;
         o.height = h;
         o.hidden = true;
-        o.software = true;
+        o.renderer = RendererChoice::Software;
         o.sound = false;
         std::string error;
         ASSERT_TRUE(frontend.open(o, &error)) << error;
@@ -329,7 +329,7 @@ TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
         o.width = 320;
         o.height = 180;
         o.hidden = true;
-        o.software = true;
+        o.renderer = RendererChoice::Software;
         o.sound = false;
         ASSERT_TRUE(fresh.open(o, &error)) << error;
         std::vector<std::uint8_t> whole;
@@ -354,7 +354,7 @@ TEST_F(MenuPictureTest, TheRatingPromptIsDrawnInLittleMemory) {
     Frontend frontend;
     FrontendOptions o;
     o.hidden = true;
-    o.software = true;
+    o.renderer = RendererChoice::Software;
     o.sound = false;
     ASSERT_TRUE(frontend.open(o, &error)) << error;
     Engine::get().Frame(1.0f / 30);

@@ -20,7 +20,7 @@ protected:
         std::string error;
         ASSERT_TRUE(Art::load(std::string(BRIGFORT_SOURCE_DIR) + "/data/art", &error)) << error;
         FrontendOptions o;
-        o.software = true;
+        o.renderer = RendererChoice::Software;
         o.sound = false;
         ASSERT_TRUE(frontend.open(o, &error)) << error;
     }

@@ -209,7 +209,7 @@ TEST_F(RecordedSound, ABattleStartedStraightAwayOpensWithItsFanfare) {
     Frontend frontend;
     FrontendOptions o;
     o.hidden = true;
-    o.software = true;
+    o.renderer = RendererChoice::Software;
     ASSERT_TRUE(frontend.open(o, &error)) << error;
     // As `--scene "Map 1"` starts: the battle's first frame runs before the front end has looked
     // at its events, so the fanfare is played while the device may still be opening.

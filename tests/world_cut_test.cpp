@@ -59,7 +59,7 @@ TEST_F(WorldCutTest, BurstsOnTheMapsEdgeLeaveTheMarginAsItWas) {
     Frontend frontend;
     FrontendOptions o;
     o.hidden = true;
-    o.software = true;
+    o.renderer = RendererChoice::Software;
     o.sound = false;
     std::string error;
     ASSERT_TRUE(frontend.open(o, &error)) << error;

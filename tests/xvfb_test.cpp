@@ -689,3 +689,21 @@ TEST_F(XvfbTest, KeysHeldAndTappedAsABattleIsLostLeaveTheResultsWaiting) {
     ::kill(game, SIGTERM);
     EXPECT_EQ(finish(game, 20), 0) << readFile(dir / "game.out");
 }
+
+// Xvfb has no graphics card: whatever OpenGL it offers is drawn by the processor, so the default
+// choice is SDL's software renderer, while naming the accelerated one keeps it.
+TEST_F(XvfbTest, TheDefaultRendererIsTheSoftwareOneWhereOpenGLIsDrawnByTheProcessor) {
+    struct Case {
+        const char* renderer;
+        const char* line;
+    };
+    for (const Case& c : {Case{"auto", "renderer: software"}, Case{"accelerated", "renderer: opengl"}}) {
+        pid_t game = start({BRIGFORT_BINARY, "--renderer", c.renderer, "--frames", "5", "--mute", "--save-dir", (dir / "save").string()},
+                           display, dir, dir / "game.out");
+        ASSERT_EQ(finish(game, 60), 0) << readFile(dir / "game.out");
+        std::string out = readFile(dir / "game.out");
+        if (std::string(c.renderer) == "accelerated" && out.find("renderer: software (no accelerated renderer)") != std::string::npos)
+            continue;  // no OpenGL installed at all: nothing to keep
+        EXPECT_NE(out.find(c.line), std::string::npos) << c.renderer << ": " << out;
+    }
+}

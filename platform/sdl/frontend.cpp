@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/player_actions.h"
 #include "platform/sdl/frontend_impl.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/url.h"
@@ -55,7 +56,7 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     m.options = options;
     m.quit = m.minimised = m.screenshotAsked = false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (!initVideo(options.hidden, options.software, error)) return false;
+    if (!initVideo(options.hidden, options.renderer == RendererChoice::Software, error)) return false;
     m.video = true;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -67,14 +68,9 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
-    if (!options.software) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!m.renderer) {
-        // The software renderer's picture goes to the window as it is: without this SDL would hand
-        // it to OpenGL as a texture each frame, which on a machine without a graphics card starts
-        // a software OpenGL with a dozen threads and spends most of the frame there.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    std::string chosen;
+    m.renderer = createRenderer(m.window, options.renderer, &chosen);
+    if (m.renderer && !options.hidden) Debug::Log(chosen);
     if (!m.renderer) {
         if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
         close();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/renderer_choice.h"
+
 struct FrontendOptions {
     int width = 1280, height = 720;  // window size at start
     bool hidden = false;             // render without showing a window (screenshots, benches)
-    bool software = false;           // SDL's software renderer
+    RendererChoice renderer = RendererChoice::Automatic;
     bool sound = true;
     std::string title = "Brigfort";
 };

@@ -1,12 +1,28 @@
 #include "platform/sdl/stretch_cache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 void StretchCache::clear() {
-    for (auto& k : kept_) SDL_DestroyTexture(k.second);
+    for (auto& k : kept_) SDL_DestroyTexture(k.second.texture);
     kept_.clear();
     pixels_ = 0;
+}
+
+void StretchCache::makeRoom(long long more) {
+    if (pixels_ + more <= kMostPixels) return;
+    std::vector<std::pair<std::uint64_t, Key>> byUse;
+    byUse.reserve(kept_.size());
+    for (const auto& k : kept_) byUse.emplace_back(k.second.lastUse, k.first);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [use, key] : byUse) {
+        if (pixels_ + more <= kMostPixels * 3 / 4) break;
+        auto it = kept_.find(key);
+        pixels_ -= it->second.pixels;
+        SDL_DestroyTexture(it->second.texture);
+        kept_.erase(it);
+    }
 }
 
 SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h) {
@@ -38,13 +54,14 @@ bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_R
     auto it = kept_.find(key);
     if (it == kept_.end()) {
         long long pixels = static_cast<long long>(size.w) * size.h;
-        if (pixels_ + pixels > kMostPixels) clear();
+        makeRoom(pixels);
         SDL_Texture* t = make(renderer, e, size.w, size.h);
         if (!t) return false;
-        it = kept_.emplace(key, t).first;
+        it = kept_.emplace(key, Kept{t, pixels, 0}).first;
         pixels_ += pixels;
     }
-    SDL_Texture* t = it->second;
+    it->second.lastUse = ++uses_;
+    SDL_Texture* t = it->second.texture;
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
     SDL_SetTextureBlendMode(t, e.opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

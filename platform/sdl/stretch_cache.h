@@ -18,11 +18,16 @@ public:
     bool copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint);
     void clear();
     // Whether a picture drawn over `to` is kept stretched (others are drawn as quads).
-    static bool fits(const SDL_Rect& to) { return to.w > 0 && to.h > 0 && to.w <= kMostSide && to.h <= kMostSide; }
+    static bool fits(const SDL_Rect& to) {
+        return to.w > 0 && to.h > 0 && to.w <= kMostSide && to.h <= kMostSide && static_cast<long long>(to.w) * to.h <= kMostPixels;
+    }
+    long long pixels() const { return pixels_; }
+    bool holds(const AtlasEntry& e, int w, int h) const { return kept_.count(Key{&e, w, h}) > 0; }
 
     static constexpr int kMostSide = 2048;
-
-    static constexpr long long kMostPixels = 4'000'000;  // beyond it the kept pictures are dropped
+    // All kept pictures together: about four megabytes. A battle draws a few dozen pictures at one
+    // size each; when more come (a zoom, a resized window), the longest unused ones make room.
+    static constexpr long long kMostPixels = 1 << 20;
 
 private:
     struct Key {
@@ -35,8 +40,16 @@ private:
             return std::hash<const void*>()(k.entry) ^ (static_cast<std::size_t>(k.w) * 73856093u) ^ (static_cast<std::size_t>(k.h) * 19349663u);
         }
     };
+    struct Kept {
+        SDL_Texture* texture;
+        long long pixels;
+        std::uint64_t lastUse;
+    };
     SDL_Texture* make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h);
+    // Drops the longest unused pictures until `more` pixels fit with a quarter of the room to spare.
+    void makeRoom(long long more);
     const SpriteAtlas* atlas_ = nullptr;
-    std::unordered_map<Key, SDL_Texture*, KeyHash> kept_;
+    std::unordered_map<Key, Kept, KeyHash> kept_;
     long long pixels_ = 0;
+    std::uint64_t uses_ = 0;
 };

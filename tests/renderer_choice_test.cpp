@@ -1,0 +1,24 @@
+#include "platform/sdl/renderer_choice.h"
+
+#include <gtest/gtest.h>
+
+TEST(RendererChoice, OpenGLDrawnByTheProcessorIsToldFromAGraphicsCard) {
+    struct Case {
+        const char* glRenderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"GDI Generic", true},
+        {"Apple Software Renderer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+        {"virgl", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isSoftwareOpenGL(c.glRenderer), c.software) << c.glRenderer;
+}
