@@ -282,7 +282,9 @@ TEST_F(StageLibraryTest, EveryTxtFileOfTheFolderIsListedWhateverItsNameAndOnlyTh
     std::ofstream(dir / "notes.md") << text;
     std::ofstream(dir / "left.txt.tmp") << text;
     fs::create_directory(dir / "folder.txt");
+#ifndef _WIN32
     ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);  // would block a reader: never listed
+#endif
     std::vector<std::string> files;
     for (const auto& e : StageLibrary::list()) {
         files.push_back(e.file);
