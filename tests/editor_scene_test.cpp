@@ -114,7 +114,8 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
         if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
     EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
     int columns = 0, rows = 0;  // numbers along the map's edges, to find "tile (1,0)" by
-    for (GameObject* o : allObjects()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
     EXPECT_EQ(columns, 13);
     EXPECT_EQ(rows, 13);
     press("ProblemButton");  // a tap on the problem shows its tile
@@ -130,7 +131,7 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
     EXPECT_EQ(textOf("MessageTitle"), "CANNOT TEST YET");
     press("MessageOkButton");
     press("SaveButton");
-    EXPECT_EQ(textOf("MessageTitle"), "SAVED") << "a stage with problems can still be saved";
+    EXPECT_NE(textOf("NoticeText").find("Saved as"), std::string::npos) << "a stage with problems can still be saved";
     ASSERT_EQ(StageLibrary::list().size(), 1u);
 }
 
