@@ -114,6 +114,8 @@ void EditorController::buildPanel() {
     fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     fileLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
     fileLabel_->gameObject()->uiRect()->size.x = 420;
+    // Over the map's lower half, where the eyes are while painting.
+    notice_ = FadingNotice::build(canvas, {0, 0.5f}, {24 + mapViewport->uiRect()->size.x / 2, -180});
 }
 
 void EditorController::Start() {
@@ -123,7 +125,6 @@ void EditorController::Start() {
     const EditorSession::Tools& kept = EditorSession::tools();
     brush_ = kept.brush, block_ = kept.block, mirror_ = kept.mirror, autoplay_ = kept.autoplay;
     zoom_.restore(kept.zoom, kept.zoomOffset);
-    notice_ = FadingNotice::build(canvas, {-330, -200});
     setTab(0);
     changed();
     refreshZoom();

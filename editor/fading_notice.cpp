@@ -8,13 +8,13 @@
 #include "platform/utf8.h"
 
 namespace {
-constexpr std::size_t kLineChars = 40;
+constexpr std::size_t kLineChars = 30;  // the plate stays within the map's width
 constexpr std::size_t kMostLines = 3;
 constexpr Color kPlate{0.04f, 0.05f, 0.1f, 0.88f};
 }  // namespace
 
-FadingNotice* FadingNotice::build(GameObject* parent, Vec2 pos) {
-    GameObject* root = makeRect(parent, "Notice", {0.5f, 0.5f}, pos, {0, 0});
+FadingNotice* FadingNotice::build(GameObject* parent, Vec2 anchor, Vec2 pos) {
+    GameObject* root = makeRect(parent, "Notice", anchor, pos, {0, 0});
     auto* n = root->AddComponent<FadingNotice>();
     n->plate_ = makeImage(root, "NoticePlate", "", {0.5f, 0.5f}, {0, 0}, {100, 60}, kPlate)->gameObject();
     n->label_ = makeLabel(n->plate_, "NoticeText", "", {0.5f, 0.5f}, {0, 0}, EditorLook::kFont, Palette::kGold);

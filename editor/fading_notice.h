@@ -11,8 +11,9 @@ public:
     static constexpr float kShownSeconds = 2.5f;  // at full strength, then the fade
     static constexpr float kFadeSeconds = 0.6f;
 
-    // Builds the notice under `parent` with its centre at `pos` from the parent's centre; hidden.
-    static FadingNotice* build(GameObject* parent, Vec2 pos);
+    // Builds the notice under `parent` (while the scene is built) with its centre at `pos` from the
+    // parent's `anchor` point; hidden.
+    static FadingNotice* build(GameObject* parent, Vec2 anchor, Vec2 pos);
     // Shows a text (wrapped into a few lines), the time starting again.
     void show(const std::string& text);
     bool shown() const;
