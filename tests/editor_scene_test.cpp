@@ -1,6 +1,7 @@
 // The editor's scenes driven in the engine: painting by pointer and by keys, a test play and back
 // with the edit kept (by the pause menu's home and by the stage's end), a custom stage's play that
 // leaves every saved key as it was, and a paste the loader refuses.
+#include <algorithm>
 #include <string>
 
 #include "editor/editor_session.h"
@@ -448,7 +449,9 @@ TEST_F(EditorSceneTest, NoticesNeedNoOkAndFadeByThemselves) {
     press("Brush brick");  // the buttons work beneath it
     EXPECT_EQ(FindByName("BrushLabel")->GetComponent<Text>()->text, "BRUSH: BRICK");
     press("ClearButton");
-    EXPECT_EQ(textOf("NoticeText"), "Map cleared. UNDO brings it back.");
+    std::string said = textOf("NoticeText");
+    std::replace(said.begin(), said.end(), '\n', ' ');  // wrapped to the map's width
+    EXPECT_EQ(said, "Map cleared. UNDO brings it back.");
     frames(static_cast<int>((FadingNotice::kShownSeconds + FadingNotice::kFadeSeconds) * 30) - 2);
     ASSERT_NE(FindByName("Notice"), nullptr) << "still fading";
     frames(3);
