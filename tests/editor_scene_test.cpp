@@ -146,6 +146,8 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     press("Brush forest");
     drag({{6, 8}, {7, 8}});
     const StageDraft edited = EditorSession::draft();
+    press("ZoomInButton");
+    const Vec2 zoomedAt = FindByName("MapView")->uiRect()->screenMin();
 
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
@@ -161,6 +163,7 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     EXPECT_EQ(Store::strings(), strings);
     EXPECT_EQ(Engine::get().timeScale, 1) << "the pause ends with the play";
     EXPECT_EQ(textOf("BrushLabel"), "BRUSH: FOREST") << "the brush is kept across the play";
+    EXPECT_EQ(FindByName("MapView")->uiRect()->screenMin(), zoomedAt) << "and the map's zoom";
 
     // The stage's end returns too, without the results screen.
     press("TestButton");
@@ -403,6 +406,8 @@ TEST_F(EditorSceneTest, ADragPaintsEveryTileBetweenTwoPointerPositions) {
 TEST_F(EditorSceneTest, AZoomedMapPaintsOnlyInsideItsViewAndTheWheelMovesIt) {
     open("Editor");
     press("Brush water");
+    drag({{25, 0}});  // water under the top-right spawn's tank: a problem far from where the zoom goes
+    ASSERT_FALSE(EditorSession::draft().problems().empty());
     press("ZoomInButton");
     press("ZoomInButton");
     UIRect* map = FindByName("MapView")->uiRect();
@@ -433,6 +438,12 @@ TEST_F(EditorSceneTest, AZoomedMapPaintsOnlyInsideItsViewAndTheWheelMovesIt) {
     ui.scroll(wheel);
     frames(1);
     EXPECT_FLOAT_EQ(map->screenMin().y, top + 48);
+
+    // A tap on a problem brings its tile into the zoomed view.
+    press("ProblemButton");
+    Vec2 tile = tilePoint(EditorSession::draft().problems().front().tiles.front().col,
+                          EditorSession::draft().problems().front().tiles.front().row);
+    EXPECT_TRUE(view->contains(tile)) << tile.x << "," << tile.y;
 
     press("FitButton");
     EXPECT_EQ(map->screenMin(), view->screenMin());
