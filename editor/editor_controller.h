@@ -35,9 +35,10 @@ public:
     bool handleKey(const std::string& name, bool ctrl, bool shift);
     void typeText(const std::string& text);
 
-    // How the map is zoomed and panned; zoomed() shows a change of it.
+    // How the map is zoomed and panned; refreshZoom() shows a change of it (the map's scale and
+    // place, the edge numbers and the zoom buttons).
     MapZoom& mapZoom() { return zoom_; }
-    void zoomed();
+    void refreshZoom();
 
     // Built by the scene.
     GameObject* mapViewport = nullptr;  // the map's place on the screen, which cuts what it holds
@@ -56,7 +57,6 @@ private:
     void buildProblemBox(GameObject* panel);
     void buildEdgeNumbers(Vec2 mapSize);
     void buildZoomButtons();
-    void refreshZoom();  // the map's scale and place, the edge numbers and the zoom buttons
     void zoomByKey(int step);  // +1 in, -1 out, 0 fit
     void revealCursor();
     void notify(const std::string& text);
