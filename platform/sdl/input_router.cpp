@@ -110,8 +110,12 @@ void InputRouter::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
+#endif
             float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             SDL_Keymod mod = SDL_GetModState();
             ScrollEvent s;
