@@ -9,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/engine.h"
+#include "platform/key_input.h"
 #include "platform/sdl/input_router.h"
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
@@ -297,6 +298,27 @@ TEST_F(InputTest, TheWheelTurnsForTheHandlerUnderTheMouse) {
     EXPECT_FALSE(log->events[0].shift);
     EXPECT_EQ(log->events[1].steps, Vec2(0, -2));
     EXPECT_TRUE(log->events[1].shift);
+}
+
+// For a scene that takes keys (the editor), a trigger pulled is one press of "PadLT" or "PadRT",
+// again only once it has been let go.
+TEST_F(InputTest, PulledTriggersArePressesForASceneThatTakesKeys) {
+    scene([] {});
+    std::vector<std::string> pressed;
+    int owner = 0;
+    KeyInput::setHandlers(&owner, [&](const KeyInput::KeyPress& k) { pressed.push_back(k.name); return true; }, nullptr);
+    auto trigger = [&](int axis, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 5;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(value);
+        router.handle(e);
+    };
+    for (int v : {8000, 20000, 32767, 12000, 20000, 0, 30000}) trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, v);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    KeyInput::clearHandlers(&owner);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"PadRT", "PadRT", "PadLT"})) << "held past the middle is one press";
 }
 
 }  // namespace
