@@ -11,9 +11,13 @@ void EditorController::save() {
     bool ok = false;
     std::string line = EditorSession::save(ok);
     Debug::Log("Editor: " + line);
-    message_.show(ok ? "SAVED" : "NOT SAVED", problems_.empty() || !ok ? line : line + ". It has problems, so it cannot be played yet.");
+    if (!ok) {
+        message_.show("NOT SAVED", line);  // stays until read: nothing was written
+        return;
+    }
+    notice_->show(problems_.empty() ? line + "." : line + ". It has problems, so it cannot be played yet.");
     std::string where = !EditorSession::externalFile().empty() ? EditorSession::externalFile() : EditorSession::libraryFile();
-    if (ok && fileLabel_) fileLabel_->text = Utf8::fitted(where, 30, "...", true);
+    if (fileLabel_) fileLabel_->text = Utf8::fitted(where, kFileLabelChars, "...", true);
 }
 
 void EditorController::testPlay() {
@@ -28,7 +32,7 @@ void EditorController::testPlay() {
 
 void EditorController::copyText() {
     Clipboard::set(EditorSession::draft().toText());
-    message_.show("COPIED", "The stage's text is on the clipboard. Paste it into a message or another editor.");
+    notify("Copied: the stage's text is on the clipboard.");
 }
 
 void EditorController::pasteText() {
@@ -51,6 +55,7 @@ void EditorController::pasteArrived(const std::string& text, const std::string& 
     EditorSession::draft().replaceWith(*pasted);
     problemIndex_ = 0;
     changed();
+    notify("Pasted. UNDO takes it back.");
 }
 
 void EditorController::back() {

@@ -6,6 +6,7 @@
 #include "editor/editor_session.h"
 #include "platform/clipboard.h"
 #include "platform/key_input.h"
+#include "platform/log.h"
 #include "platform/ui_kit.h"
 #include "platform/utf8.h"
 
@@ -83,6 +84,7 @@ void EditorController::buildPanel() {
     panelButton(tp, "ClearButton", "CLEAR", 384, 198, 176, 54, [this] {
         EditorSession::draft().clear();
         changed();
+        notify("Map cleared. UNDO brings it back.");
     });
     blockButton_ = panelButton(tp, "BlockButton", "2X2 BLOCK", 0, 262, 272, 54, [this] {
         block_ = !block_;
@@ -108,10 +110,12 @@ void EditorController::buildPanel() {
     std::string where = !EditorSession::externalFile().empty() ? EditorSession::externalFile()
                         : !EditorSession::libraryFile().empty() ? EditorSession::libraryFile()
                                                                 : "NEW STAGE";
-    where = Utf8::fitted(where, 30, "...", true);
+    where = Utf8::fitted(where, kFileLabelChars, "...", true);
     fileLabel_ = makeLabel(canvas, "FileLabel", where, {0, 1}, {24, -18}, EditorLook::kFont, Palette::kFrame, Text::Align::Left);
     fileLabel_->gameObject()->uiRect()->pivot = {0, 0.5f};
-    fileLabel_->gameObject()->uiRect()->size.x = 640;
+    fileLabel_->gameObject()->uiRect()->size.x = 420;
+    // Over the map's lower half, where the eyes are while painting.
+    notice_ = FadingNotice::build(canvas, {0, 0.5f}, {24 + mapViewport->uiRect()->size.x / 2, -180});
 }
 
 void EditorController::Start() {
@@ -120,14 +124,16 @@ void EditorController::Start() {
         [this](const std::string& t) { typeText(t); });
     const EditorSession::Tools& kept = EditorSession::tools();
     brush_ = kept.brush, block_ = kept.block, mirror_ = kept.mirror, autoplay_ = kept.autoplay;
+    zoom_.restore(kept.zoom, kept.zoomOffset);
     setTab(0);
     changed();
+    refreshZoom();
     std::string notice = EditorSession::takeNotice();
     if (!notice.empty()) message_.show("EDITOR", notice);
 }
 
 void EditorController::OnDestroy() {
-    EditorSession::tools() = {brush_, block_, mirror_, autoplay_};
+    EditorSession::tools() = {brush_, block_, mirror_, autoplay_, zoom_.zoom(), zoom_.offset()};
     KeyInput::clearHandlers(this);
     Clipboard::cancel(this);
 }
@@ -152,6 +158,16 @@ void EditorController::strokeAlong(const std::vector<TilePos>& tiles) {
 void EditorController::strokeEnd() {
     EditorSession::draft().endStroke();
     refresh();
+}
+
+void EditorController::strokeCancel() {
+    EditorSession::draft().cancelStroke();
+    changed();
+}
+
+void EditorController::notify(const std::string& text) {
+    Debug::Log("Editor: " + text);
+    notice_->show(text);
 }
 
 void EditorController::pick(Brush b) {

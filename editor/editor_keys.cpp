@@ -17,6 +17,7 @@ void EditorController::moveCursor(int dc, int dr) {
         cursorRow_ = std::clamp(cursorRow_ + dr * step, 0, d.height() - 1);
     }
     refreshMap();
+    revealCursor();  // a zoomed map pans along with the cursor
 }
 
 void EditorController::paintAtCursor() {
@@ -57,6 +58,9 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
     else if (name == "Left" || name == "PadLeft") moveCursor(-1, 0);
     else if (name == "Right" || name == "PadRight") moveCursor(1, 0);
     else if (name == "Space" || name == "PadA") paintAtCursor();
+    else if (name == "=" || name == "+" || name == "Keypad +" || name == "PadRT") zoomByKey(1);
+    else if (name == "-" || name == "Keypad -" || name == "PadLT") zoomByKey(-1);
+    else if (name == "0" || name == "Keypad 0") zoomByKey(0);
     else if (name == "PadX") d.undo(), changed();
     else if (name == "PadY") d.redo(), changed();
     else if (name == "[" || name == "]" || name == "PadLB" || name == "PadRB") {

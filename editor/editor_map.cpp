@@ -1,12 +1,11 @@
 // The editor's map: the tiles, the marks, the base's wall area, the tiles of the problem shown and the
-// keyboard cursor, and the pointer painting on it.
+// keyboard cursor, in a view that zooms (editor_zoom.cpp) and takes the pointers (map_painter.cpp).
 #include <algorithm>
 #include <cmath>
 
 #include "editor/brush_sprite.h"
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
-#include "editor/tile_line.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/ui_kit.h"
@@ -18,33 +17,7 @@ constexpr Color kWallArea{1, 0.82f, 0.25f, 0.22f};
 constexpr Color kProblemTile{0.95f, 0.15f, 0.15f, 0.5f};
 constexpr Color kCursor{1, 1, 1, 0.4f};
 constexpr int kProblemMarks = 96;
-constexpr float kEdgeFont = 14;  // the map's edge numbers: two digits in the margin beside it
 }  // namespace
-
-bool MapPainter::toTiles(Vec2 screen, Vec2& tiles) const {
-    Vec2 local;
-    if (!editor || !ScreenPointToLocalPointInRectangle(*gameObject()->uiRect(), screen, local)) return false;
-    tiles = {local.x / editor->tilePixels, -local.y / editor->tilePixels};
-    return true;
-}
-
-void MapPainter::OnPointerDown(const PointerEvent& e) {
-    down_ = toTiles(e.position, last_);
-    if (down_) editor->strokeAt(static_cast<int>(std::floor(last_.x)), static_cast<int>(std::floor(last_.y)));
-}
-
-void MapPainter::OnDrag(const PointerEvent& e) {
-    Vec2 now;
-    if (!toTiles(e.position, now)) return;
-    editor->strokeAlong(tilesOnLine(down_ ? last_ : now, now));
-    last_ = now;
-    down_ = true;
-}
-
-void MapPainter::OnPointerUp(const PointerEvent&) {
-    down_ = false;
-    if (editor) editor->strokeEnd();
-}
 
 GameObject* EditorController::tileRect(const std::string& name, int col, int row, int cols, int rows, GameObject* parent) {
     return makeRect(parent, name, {0, 1}, {col * tilePixels, -row * tilePixels}, {cols * tilePixels, rows * tilePixels}, {0, 1});
@@ -56,9 +29,12 @@ void EditorController::buildMap() {
     tilePixels = std::max(1.0f, std::floor(624.0f / static_cast<float>(side)));
     Vec2 size{d.width() * tilePixels, d.height() * tilePixels};
     makeImage(canvas, "MapFrame", "", {0, 0.5f}, {24 + size.x / 2, -4}, {size.x + 8, size.y + 8}, Palette::kFrame);
-    mapView = makeRect(canvas, "MapView", {0, 0.5f}, {24, -4 + size.y / 2}, size, {0, 1});
-    auto* painter = mapView->AddComponent<MapPainter>();
-    painter->editor = this;
+    mapViewport = makeRect(canvas, "MapViewport", {0, 0.5f}, {24, -4 + size.y / 2}, size, {0, 1});
+    mapViewport->uiRect()->cutsChildren = true;
+    mapViewport->AddComponent<MapPainter>()->editor = this;
+    mapView = makeRect(mapViewport, "MapView", {0, 1}, {0, 0}, size, {0, 1});
+    // Zoomed in until a tile is 96 pixels of the 720 a screen's height has (4x on a standard field).
+    zoom_.setView(size, 96.0f / tilePixels);
     makeImage(mapView, "MapGround", "", {0, 1}, {size.x / 2, -size.y / 2}, size, kGround);
     tiles_.clear();
     for (int r = 0; r < d.height(); ++r)
@@ -74,18 +50,6 @@ void EditorController::buildMap() {
             line->AddComponent<Image>()->color = kGridLine;
         }
     }
-    // Column numbers under the map and row numbers left of it, as the problems name tiles
-    // ("tile (11,22)"): every second tile, or sparser where tiles are small.
-    int every = 2;
-    for (int step : {2, 5, 10, 20, 50, 100})
-        if (step * tilePixels >= 28) {
-            every = step;
-            break;
-        }
-    for (int c = 0; c < d.width(); c += every)
-        makeLabel(mapView, "ColumnNumber", std::to_string(c), {0, 1}, {(c + 0.5f) * tilePixels, -size.y - 18}, kEdgeFont, Palette::kFrame);
-    for (int r = 0; r < d.height(); r += every)
-        makeLabel(mapView, "RowNumber", std::to_string(r), {0, 1}, {-13, -(r + 0.5f) * tilePixels}, kEdgeFont, Palette::kFrame);
     problemMarks_.clear();
     for (int i = 0; i < kProblemMarks; ++i) {
         GameObject* m = tileRect("ProblemTile", 0, 0, 1, 1, mapView);
@@ -104,6 +68,8 @@ void EditorController::buildMap() {
     cursor_ = tileRect("Cursor", 0, 0, 1, 1, mapView);
     cursor_->AddComponent<Image>()->color = kCursor;
     cursor_->SetActive(false);
+    buildEdgeNumbers(size);
+    buildZoomButtons();
 }
 
 void EditorController::refreshMap() {

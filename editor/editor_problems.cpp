@@ -31,6 +31,7 @@ void EditorController::showProblemTile() {
     TilePos at = problems_[static_cast<std::size_t>(problemIndex_)].tiles.front();
     cursorCol_ = at.col, cursorRow_ = at.row, cursorShown_ = true;
     refreshMap();
+    revealCursor();
 }
 
 void EditorController::refreshProblem() {

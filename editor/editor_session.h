@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/stage_draft.h"
+#include "platform/math.h"
 
 namespace EditorSession {
 // The stage band a custom stage plays in: the number "level picked" holds during its play.
@@ -42,10 +43,12 @@ bool autoplay();
 // Ends a play: the saved progress comes back as it was.
 void endPlay();
 
-// The editor's tools as the player left them, kept across a test play and back.
+// The editor's tools as the player left them, kept across a test play and back, and the map's zoom.
 struct Tools {
     Brush brush = 'B';
     bool block = false, mirror = false, autoplay = false;
+    float zoom = 1;
+    Vec2 zoomOffset{};
 };
 Tools& tools();
 

@@ -117,6 +117,7 @@ void StageDraft::remember() {
     if (inStroke_) return;
     undo_.push_back(snapshot());
     if (undo_.size() > kMaxUndo) undo_.erase(undo_.begin());
+    redoBeforeStroke_ = std::move(redo_);
     redo_.clear();
     inStroke_ = true;
 }
@@ -128,6 +129,18 @@ void StageDraft::endStroke() {
         if (last.width == width_ && last.height == height_ && last.tiles == tiles_ && last.marks == marks_ && last.values == values_)
             undo_.pop_back();
     }
+    redoBeforeStroke_.clear();
+    inStroke_ = false;
+}
+
+void StageDraft::cancelStroke() {
+    if (!inStroke_) return;
+    if (!undo_.empty()) {
+        restore(undo_.back());
+        undo_.pop_back();
+    }
+    redo_ = std::move(redoBeforeStroke_);
+    redoBeforeStroke_.clear();
     inStroke_ = false;
 }
 

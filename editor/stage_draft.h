@@ -72,6 +72,9 @@ public:
     // Returns false when nothing changed (the same tile again, a mark in the last column …).
     bool paint(int col, int row, Brush brush, bool block, bool mirror);
     void endStroke();
+    // Takes back the stroke under way as if it had never begun (a second finger turned the press
+    // into a zoom): no step to undo, and what redo held before it stays.
+    void cancelStroke();
     // The block a 2x2 paint at a tile covers: the tank-sized block (its top-left tile) holding it,
     // on the same grid as the spawn points of the standard field.
     TilePos blockOrigin(int col, int row) const;
@@ -130,6 +133,7 @@ private:
     StageDraftValues values_;
     std::shared_ptr<const Source> source_;
     std::vector<Snapshot> undo_, redo_;
+    std::vector<Snapshot> redoBeforeStroke_;
     bool inStroke_ = false;
 };
 

@@ -4,7 +4,8 @@
 //
 // Key names are those of the keyboard's layout as SDL names them ("Z", "1", "[", "Space", "Return",
 // "Backspace", "Escape", "Up", "Down", "Left", "Right"), and for gamepads "PadUp", "PadDown",
-// "PadLeft", "PadRight", "PadA", "PadB", "PadX", "PadY", "PadLB", "PadRB".
+// "PadLeft", "PadRight", "PadA", "PadB", "PadX", "PadY", "PadLB", "PadRB", and the triggers
+// pulled "PadLT", "PadRT".
 #pragma once
 #include <functional>
 #include <string>

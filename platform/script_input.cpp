@@ -91,9 +91,16 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
         } else if (action == "pointer") {
             std::istringstream rs(rest);
             std::string phase, xs, ys, extra;
-            rs >> phase >> xs >> ys >> extra;
+            rs >> phase;
+            // "pointer 2 down X Y": a finger other than the first, for gestures of two or more.
+            if (phase.size() == 1 && phase[0] >= '1' && phase[0] <= '9') {
+                a.finger = phase[0] - '0';
+                rs >> phase;
+            }
+            rs >> xs >> ys >> extra;
             if (phase != "down" && phase != "move" && phase != "up")
-                return fail("pointer takes down, move or up and a point X Y, not \"" + Debug::excerpt(phase) + "\"");
+                return fail("pointer takes a finger 1 … 9 (or none, the first), down, move or up and a point X Y, not \"" +
+                            Debug::excerpt(phase) + "\"");
             char* ex = nullptr;
             char* ey = nullptr;
             errno = 0;
@@ -164,10 +171,11 @@ void ScriptInput::runFrame(long frame) const {
             KeyInput::text(a.arg);
         } else if (a.action == "pointer") {
             UISystem& ui = Engine::get().ui();
-            constexpr int kScriptFinger = 1004;
-            if (a.arg == "down") ui.pointerDown(kScriptFinger, a.point);
-            else if (a.arg == "move") ui.pointerMove(kScriptFinger, a.point);
-            else ui.pointerUp(kScriptFinger, a.point);
+            constexpr int kFirstScriptFinger = 1004;
+            int id = kFirstScriptFinger + a.finger - 1;
+            if (a.arg == "down") ui.pointerDown(id, a.point);
+            else if (a.arg == "move") ui.pointerMove(id, a.point);
+            else ui.pointerUp(id, a.point);
         } else if (a.action == "dump") dumpScene(frame);
         if (!ok) Debug::Log("input line " + std::to_string(a.line) + ": nothing to " + a.action + " (" + Debug::excerpt(a.arg) + ") in scene \"" +
                             Engine::get().sceneName() + "\"");

@@ -16,6 +16,7 @@ struct ScriptAction {
     std::string arg;     // UP … release, down/up, a name, left/right, a key, a text, down/move/up
     float seconds = 0;   // swipe
     Vec2 point{};        // pointer: screen pixels, origin bottom left
+    int finger = 1;      // pointer: which finger, 1 … 9
     int line = 0;
 };
 

@@ -38,6 +38,15 @@ Vec2 UIRect::anchorPoint(Vec2 childAnchor) const {
     return {mn.x + childAnchor.x * sz.x, mn.y + childAnchor.y * sz.y};
 }
 
+const UIRect* cuttingRect(const GameObject* o) {
+    for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
+        const UIRect* r = t->gameObject()->uiRect();
+        if (!r) return nullptr;
+        if (r->cutsChildren) return r;
+    }
+    return nullptr;
+}
+
 bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vec2 screenPoint, Vec2& local) {
     Vec3 p = rect.gameObject()->transform().position();
     Vec2 s = rect.worldScale();
@@ -59,6 +68,7 @@ int height() { return static_cast<int>(Engine::get().ui().screenSize.y); }
 void UISystem::pointerDown(int id, Vec2 pos) { queue_.push_back({Raw::Down, id, pos}); }
 void UISystem::pointerMove(int id, Vec2 pos) { queue_.push_back({Raw::Move, id, pos}); }
 void UISystem::pointerUp(int id, Vec2 pos) { queue_.push_back({Raw::Up, id, pos}); }
+void UISystem::scroll(const ScrollEvent& e) { queue_.push_back({Raw::Scroll, 0, e.position, e}); }
 
 void UISystem::clear() {
     queue_.clear();
@@ -164,7 +174,10 @@ GameObject* UISystem::hitTest(Vec2 pt) const {
         if (auto* b = o->GetComponent<Button>()) catches = b->interactable;
         if (auto* img = o->GetComponent<Image>()) catches = catches || img->raycastTarget;
         forEachHandler(o, [&](PointerHandler*) { catches = true; });
-        if (catches && o->uiRect()->contains(pt)) return o;
+        if (!catches || !o->uiRect()->contains(pt)) continue;
+        bool cutAway = false;  // outside a view that shows only part of what it holds
+        for (const UIRect* c = cuttingRect(o); c && !cutAway; c = cuttingRect(c->gameObject())) cutAway = !c->contains(pt);
+        if (!cutAway) return o;
     }
     return nullptr;
 }
@@ -222,6 +235,13 @@ void UISystem::handleUp(int id, Vec2 pos) {
     }
 }
 
+void UISystem::handleScroll(const ScrollEvent& e) {
+    GameObject* target = hitTest(e.position);
+    if (!target) return;
+    ObjectRef ref(target);
+    forEachHandler(target, [&](PointerHandler* h) { if (ref) h->OnScroll(e); });
+}
+
 void UISystem::dispatch() {
     // Touches that ended last frame are gone; the others stand still unless moved this frame.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
@@ -234,6 +254,7 @@ void UISystem::dispatch() {
             case Raw::Down: handleDown(r.id, r.pos); break;
             case Raw::Move: handleMove(r.id, r.pos); break;
             case Raw::Up: handleUp(r.id, r.pos); break;
+            case Raw::Scroll: handleScroll(r.scroll); break;
         }
     }
 }

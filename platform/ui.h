@@ -19,6 +19,9 @@ public:
     // children are laid out in pixels of a screen of that height and scaled to the real one.
     bool fillScreen = false;
     float referenceHeight = 0;
+    // Its descendants are drawn, and catch pointers, only inside this rectangle (a view that
+    // scrolls over something larger than itself).
+    bool cutsChildren = false;
 
     Vec2 worldScale() const;
     // Bottom-left corner and size on the screen.
@@ -28,6 +31,9 @@ public:
     // The anchor point of this rectangle for a child.
     Vec2 anchorPoint(Vec2 childAnchor) const;
 };
+
+// The nearest rectangle above `o` that cuts its children, or none.
+const UIRect* cuttingRect(const GameObject* o);
 
 // Converts a screen point into the rectangle's local coordinates, origin at its pivot.
 bool ScreenPointToLocalPointInRectangle(const UIRect& rect, Vec2 screenPoint, Vec2& local);
@@ -53,6 +59,14 @@ struct PointerEvent {
     Vec2 position{};
 };
 
+// A turn of the mouse wheel (or a touchpad's scroll) over a point: `steps` right and up (away from
+// the player), with the modifier keys held.
+struct ScrollEvent {
+    Vec2 position{};
+    Vec2 steps{};
+    bool ctrl = false, shift = false;
+};
+
 // Scripts that take pointer events on their own rectangle implement this.
 class PointerHandler {
 public:
@@ -60,6 +74,7 @@ public:
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnScroll(const ScrollEvent&) {}
 };
 
 class Button : public Component {
@@ -94,6 +109,8 @@ public:
     void pointerDown(int id, Vec2 pos);
     void pointerMove(int id, Vec2 pos);
     void pointerUp(int id, Vec2 pos);
+    // A wheel's turn, for the handler of the rectangle under the point.
+    void scroll(const ScrollEvent& e);
     void dispatch();
 
     const std::vector<Touch>& touches() const { return touches_; }
@@ -136,7 +153,7 @@ public:
     void rectGone(GameObject* o);
 
 private:
-    struct Raw { enum Kind { Down, Move, Up } kind; int id; Vec2 pos; };
+    struct Raw { enum Kind { Down, Move, Up, Scroll } kind; int id; Vec2 pos; ScrollEvent scroll{}; };
     struct Pointer { int id; ObjectRef target; Vec2 pos; };
     std::vector<Raw> queue_;
     std::vector<Pointer> pointers_;
@@ -149,6 +166,7 @@ private:
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
     void handleUp(int id, Vec2 pos);
+    void handleScroll(const ScrollEvent& e);
 };
 
 namespace Screen {

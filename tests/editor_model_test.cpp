@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/map_zoom.h"
 #include "editor/stage_draft.h"
 #include "editor/stage_library.h"
 #include "editor/tile_line.h"
@@ -132,6 +133,28 @@ TEST(StageDraft, UndoTakesBackAStrokeAtATimeAndRedoBringsItBack) {
     EXPECT_TRUE(d == other);
     d.undo();
     EXPECT_TRUE(d == afterStroke);
+}
+
+// A press that turned into a pinch: its stroke is taken back as if never begun, and the redo that
+// stood before it is still there.
+TEST(StageDraft, ACancelledStrokeLeavesNoStepAndKeepsTheRedo) {
+    StageDraft d = StageDraft::starter();
+    d.paint(4, 4, 'W', false, false);
+    d.endStroke();
+    const StageDraft painted = d;
+    d.undo();
+    const StageDraft start = d;
+    d.paint(7, 7, 'B', true, true);
+    d.paint(8, 9, 'B', true, true);
+    d.cancelStroke();
+    EXPECT_TRUE(d == start);
+    EXPECT_FALSE(d.canUndo()) << "no step left to undo";
+    ASSERT_TRUE(d.canRedo());
+    d.redo();
+    EXPECT_TRUE(d == painted);
+    d.cancelStroke();  // no stroke under way: nothing changes
+    EXPECT_TRUE(d == painted);
+    EXPECT_TRUE(d.canUndo());
 }
 
 TEST(StageDraft, ProblemsOfBrokenMapsAreShownWithTheirTiles) {
@@ -323,4 +346,40 @@ TEST(TileLine, EveryTileTheLineCrossesEachBesideTheLast) {
         {{0.2f, 0.5f}, {3.8f, 1.7f}, {{0, 0}, {1, 0}, {1, 1}, {2, 1}, {3, 1}}},
     };
     for (const Case& c : cases) EXPECT_EQ(tilesOnLine(c.from, c.to), c.tiles) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+}
+
+// The view of a zoomed map: the map always covers the view, a point placed stays where it was put,
+// the buttons' steps stop at the limits, and reveal shifts no more than it must.
+TEST(MapZoom, KeepsTheMapOverTheViewAndThePlacedPointUnderTheFingers) {
+    MapZoom z;
+    z.setView({600, 400}, 4);
+    z.place({300, 200}, {300, 200}, 3);
+    EXPECT_EQ(z.zoom(), 3);
+    EXPECT_EQ(z.toView({300, 200}), Vec2(300, 200)) << "the map point stays under the view point";
+    struct Case { Vec2 mapPoint, viewPoint; float zoom; float wantZoom; Vec2 wantOffset; };
+    const Case cases[] = {
+        {{0, 0}, {100, 100}, 2, 2, {0, 0}},              // would leave a gap at the top left
+        {{600, 400}, {500, 300}, 2, 2, {-600, -400}},    // and at the bottom right
+        {{300, 200}, {300, 200}, 10, 4, {-900, -600}},   // no more than the most
+        {{300, 200}, {300, 200}, 0.5f, 1, {0, 0}},       // no less than the whole map
+    };
+    for (const Case& c : cases) {
+        z.place(c.mapPoint, c.viewPoint, c.zoom);
+        EXPECT_EQ(z.zoom(), c.wantZoom);
+        EXPECT_EQ(z.offset(), c.wantOffset) << c.zoom;
+    }
+    z.fit();
+    std::vector<float> steps;
+    for (int i = 0; i < 8; ++i) z.stepIn({0, 0}), steps.push_back(z.zoom());
+    EXPECT_EQ(steps, (std::vector<float>{1.5f, 2, 3, 4, 4, 4, 4, 4}));
+    z.stepOut({0, 0});
+    EXPECT_EQ(z.zoom(), 3);
+    z.zoomAt({0, 0}, 2.5f);  // a pinch stops between the steps
+    z.stepOut({0, 0});
+    EXPECT_EQ(z.zoom(), 2);
+    z.reveal({500, 100}, {540, 140});  // at (1000..1080, 200..280) in the view: 480 too far right
+    EXPECT_EQ(z.offset(), Vec2(-480, 0));
+    EXPECT_EQ(z.toView({540, 140}).x, 600);
+    z.reveal({10, 10}, {50, 50});
+    EXPECT_EQ(z.offset(), Vec2(-20, 0)) << "back left just far enough";
 }

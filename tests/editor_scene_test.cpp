@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editor_session.h"
+#include "editor/fading_notice.h"
 #include "editor/stage_library.h"
 #include "editor/stage_thumbnail.h"
 #include "menus_support.h"
@@ -118,7 +119,8 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
         if (o->name == "ProblemTile" && o->activeInHierarchy()) ++marked;
     EXPECT_EQ(marked, 1) << "the water tile is marked on the map";
     int columns = 0, rows = 0;  // numbers along the map's edges, to find "tile (1,0)" by
-    for (GameObject* o : allObjects()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
+    for (GameObject* o : allObjects())
+        if (o->activeInHierarchy()) columns += o->name == "ColumnNumber", rows += o->name == "RowNumber";
     EXPECT_EQ(columns, 13);
     EXPECT_EQ(rows, 13);
     press("ProblemButton");  // a tap on the problem shows its tile
@@ -134,7 +136,7 @@ TEST_F(EditorSceneTest, ABrokenMapShowsItsProblemAndCannotBeTested) {
     EXPECT_EQ(textOf("MessageTitle"), "CANNOT TEST YET");
     press("MessageOkButton");
     press("SaveButton");
-    EXPECT_EQ(textOf("MessageTitle"), "SAVED") << "a stage with problems can still be saved";
+    EXPECT_NE(textOf("NoticeText").find("Saved as"), std::string::npos) << "a stage with problems can still be saved";
     ASSERT_EQ(StageLibrary::list().size(), 1u);
 }
 
@@ -147,6 +149,8 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     press("Brush forest");
     drag({{6, 8}, {7, 8}});
     const StageDraft edited = EditorSession::draft();
+    press("ZoomInButton");
+    const Vec2 zoomedAt = FindByName("MapView")->uiRect()->screenMin();
 
     press("TestButton");
     ASSERT_TRUE(waitFor("Test play", 1));
@@ -162,6 +166,7 @@ TEST_F(EditorSceneTest, TestPlayReturnsToTheEditorWithTheEditKept) {
     EXPECT_EQ(Store::strings(), strings);
     EXPECT_EQ(Engine::get().timeScale, 1) << "the pause ends with the play";
     EXPECT_EQ(textOf("BrushLabel"), "BRUSH: FOREST") << "the brush is kept across the play";
+    EXPECT_EQ(FindByName("MapView")->uiRect()->screenMin(), zoomedAt) << "and the map's zoom";
 
     // The stage's end returns too, without the results screen.
     press("TestButton");
@@ -434,4 +439,74 @@ TEST_F(EditorSceneTest, ADragPaintsEveryTileBetweenTwoPointerPositions) {
     EditorSession::draft().undo();
     EXPECT_EQ(EditorSession::draft().tileAt(6, 18), '.') << "the whole drag is one step to undo";
     EXPECT_EQ(EditorSession::draft().tileAt(5, 5), 'B');
+}
+
+// The zoomed map is seen, and painted, only inside its view; the wheel pans it, with Ctrl it
+// zooms about the pointer, and FIT shows it whole again.
+TEST_F(EditorSceneTest, AZoomedMapPaintsOnlyInsideItsViewAndTheWheelMovesIt) {
+    open("Editor");
+    press("Brush water");
+    drag({{25, 0}});  // water under the top-right spawn's tank: a problem far from where the zoom goes
+    ASSERT_FALSE(EditorSession::draft().problems().empty());
+    press("ZoomInButton");
+    press("ZoomInButton");
+    UIRect* map = FindByName("MapView")->uiRect();
+    UIRect* view = FindByName("MapViewport")->uiRect();
+    EXPECT_FLOAT_EQ(map->screenSize().x, 2 * view->screenSize().x);
+    const StageDraft before = EditorSession::draft();
+    UISystem& ui = Engine::get().ui();
+    Vec2 beyond{view->screenMin().x + view->screenSize().x + 20, view->screenMin().y + 300};  // on the map, past the view's edge
+    ASSERT_TRUE(map->contains(beyond));
+    ui.pointerDown(5, beyond);
+    ui.pointerUp(5, beyond);
+    frames(1);
+    EXPECT_TRUE(EditorSession::draft() == before) << "nothing painted outside the view";
+
+    Vec2 at = tilePoint(6, 9);
+    ScrollEvent wheel;
+    wheel.position = at;
+    wheel.steps = {0, 1};
+    wheel.ctrl = true;
+    ui.scroll(wheel);
+    frames(1);
+    EXPECT_FLOAT_EQ(map->screenSize().x, 2.5f * view->screenSize().x);
+    EXPECT_NEAR(tilePoint(6, 9).x, at.x, 0.01f) << "the tile under the pointer stays there";
+    EXPECT_NEAR(tilePoint(6, 9).y, at.y, 0.01f);
+    float top = map->screenMin().y;
+    wheel.ctrl = false;
+    wheel.steps = {0, -1};  // turned towards the player: further down the map
+    ui.scroll(wheel);
+    frames(1);
+    EXPECT_FLOAT_EQ(map->screenMin().y, top + 48);
+
+    // A tap on a problem brings its tile into the zoomed view.
+    press("ProblemButton");
+    Vec2 tile = tilePoint(EditorSession::draft().problems().front().tiles.front().col,
+                          EditorSession::draft().problems().front().tiles.front().row);
+    EXPECT_TRUE(view->contains(tile)) << tile.x << "," << tile.y;
+
+    press("FitButton");
+    EXPECT_EQ(map->screenMin(), view->screenMin());
+    EXPECT_EQ(map->screenSize(), view->screenSize());
+    EXPECT_FALSE(FindByName("FitButton")->GetComponent<Button>()->interactable) << "FIT looks as if it cannot act";
+}
+
+// Save, copy, paste and clear say so in a notice that needs no OK and goes by itself.
+TEST_F(EditorSceneTest, NoticesNeedNoOkAndFadeByThemselves) {
+    open("Editor");
+    press("CopyButton");
+    EXPECT_NE(textOf("NoticeText").find("Copied"), std::string::npos);
+    EXPECT_EQ(FindByName("MessagePanel"), nullptr) << "nothing to press OK on";
+    press("Brush brick");  // the buttons work beneath it
+    EXPECT_EQ(FindByName("BrushLabel")->GetComponent<Text>()->text, "BRUSH: BRICK");
+    press("ClearButton");
+    std::string said = textOf("NoticeText");
+    std::replace(said.begin(), said.end(), '\n', ' ');  // wrapped to the map's width
+    EXPECT_EQ(said, "Map cleared. UNDO brings it back.");
+    frames(static_cast<int>((FadingNotice::kShownSeconds + FadingNotice::kFadeSeconds) * 30) - 2);
+    ASSERT_NE(FindByName("Notice"), nullptr) << "still fading";
+    frames(3);
+    EXPECT_EQ(FindByName("Notice"), nullptr) << "gone by itself";
+    press("UndoButton");
+    EXPECT_TRUE(EditorSession::draft().markPos('H').has_value()) << "the clear undone";
 }

@@ -69,6 +69,7 @@ TEST(Headless, BadOptionsAndInputLinesAreRefusedWithOneLine) {
         {"--headless --frames 5 --input", "2 dance\n", ":1: unknown action \"dance\""},
         {"--headless --frames 5 --input", "2 swipe left soon\n", ":1: swipe needs its length in seconds"},
         {"--headless --frames 5 --input", "2 press\n", ":1: press needs the name of a button's object"},
+        {"--headless --frames 5 --input", "2 pointer 0 down 10 10\n", ":1: pointer takes a finger 1 … 9"},
     };
     for (const Case& c : cases) {
         std::string args = c.args;

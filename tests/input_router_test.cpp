@@ -462,4 +462,61 @@ TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {
     EXPECT_EQ(ids(), (std::vector<int>{2, 1}));
 }
 
+// The wheel's turn reaches the handler under the mouse, in game pixels, with its direction as the
+// player turned it and the modifier keys held.
+class ScrollLog : public Script, public PointerHandler {
+public:
+    std::vector<ScrollEvent> events;
+    void OnScroll(const ScrollEvent& e) override { events.push_back(e); }
+};
+
+TEST_F(InputTest, TheWheelTurnsForTheHandlerUnderTheMouse) {
+    ScrollLog* log = nullptr;
+    scene([&] { log = control(canvas(), "View", {640, 360}, {200, 200})->AddComponent<ScrollLog>(); });
+    auto wheel = [&](int x, int y, float steps, Uint32 direction, SDL_Keymod mod) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.mouseX = x;
+        e.wheel.mouseY = y;
+        e.wheel.preciseY = steps;
+        e.wheel.y = static_cast<Sint32>(steps);
+        e.wheel.direction = direction;
+        SDL_SetModState(mod);
+        router.handle(e);
+        SDL_SetModState(KMOD_NONE);
+        Engine::get().Frame(1.0f / 30);
+    };
+    wheel(650, 350, 1, SDL_MOUSEWHEEL_NORMAL, KMOD_LCTRL);
+    wheel(700, 400, 2, SDL_MOUSEWHEEL_FLIPPED, KMOD_LSHIFT);  // a "natural" touchpad: turned the other way
+    wheel(100, 100, 1, SDL_MOUSEWHEEL_NORMAL, KMOD_NONE);     // beside the view: not its turn
+    ASSERT_EQ(log->events.size(), 2u);
+    EXPECT_EQ(log->events[0].position, Vec2(650, 370)) << "game y counts up from the bottom";
+    EXPECT_EQ(log->events[0].steps, Vec2(0, 1));
+    EXPECT_TRUE(log->events[0].ctrl);
+    EXPECT_FALSE(log->events[0].shift);
+    EXPECT_EQ(log->events[1].steps, Vec2(0, -2));
+    EXPECT_TRUE(log->events[1].shift);
+}
+
+// For a scene that takes keys (the editor), a trigger pulled is one press of "PadLT" or "PadRT",
+// again only once it has been let go.
+TEST_F(InputTest, PulledTriggersArePressesForASceneThatTakesKeys) {
+    scene([] {});
+    std::vector<std::string> pressed;
+    int owner = 0;
+    KeyInput::setHandlers(&owner, [&](const KeyInput::KeyPress& k) { pressed.push_back(k.name); return true; }, nullptr);
+    auto trigger = [&](int axis, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = 5;
+        e.caxis.axis = static_cast<Uint8>(axis);
+        e.caxis.value = static_cast<Sint16>(value);
+        router.handle(e);
+    };
+    for (int v : {8000, 20000, 32767, 12000, 20000, 0, 30000}) trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, v);
+    trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    KeyInput::clearHandlers(&owner);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"PadRT", "PadRT", "PadLT"})) << "held past the middle is one press";
+}
+
 }  // namespace

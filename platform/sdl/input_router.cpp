@@ -121,6 +121,24 @@ void InputRouter::handle(const SDL_Event& e) {
             mouseDown_ = false;
             pointer(0, kUp, {e.button.x * pixelsPerPoint_.x, e.button.y * pixelsPerPoint_.y});
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            int x = e.wheel.mouseX, y = e.wheel.mouseY;
+#else
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+#endif
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            SDL_Keymod mod = SDL_GetModState();
+            ScrollEvent s;
+            s.position = GameArea::toGame(area_, x * pixelsPerPoint_.x, y * pixelsPerPoint_.y);
+            s.steps = {e.wheel.preciseX * flip, e.wheel.preciseY * flip};
+            s.ctrl = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            s.shift = (mod & KMOD_SHIFT) != 0;
+            Engine::get().ui().scroll(s);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -159,6 +177,7 @@ void InputRouter::handle(const SDL_Event& e) {
             staleSticks_.erase(id);
             stick_.erase(id);
             stickDirection_.erase(id);
+            std::erase_if(triggerHeld_, [id](const auto& t) { return t.first.first == id; });
             sendMove(kGamepad, id, false);
             sendFire(kGamepad, id);
             // A pad pulled out mid-battle leaves the player without controls.
@@ -287,6 +306,18 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
 }
 
 void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
+    if (a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || a.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        // A trigger pulled past the middle is a press, for a scene that takes keys (the editor's zoom).
+        bool& held = triggerHeld_[{a.which, a.axis}];
+        float v = static_cast<float>(a.value) / 32767.0f;
+        bool now = v >= kStickOn || (held && v >= kStickOff);
+        if (now && !held) {
+            activity_ = true;
+            if (KeyInput::active()) KeyInput::press({a.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "PadLT" : "PadRT", false, false});
+        }
+        held = now;
+        return;
+    }
     if (a.axis != SDL_CONTROLLER_AXIS_LEFTX && a.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
     Vec2& s = stick_[a.which];
     float v = static_cast<float>(a.value) / 32767.0f;

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/math.h"
 #include "platform/player_actions.h"
@@ -76,6 +77,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     std::map<SDL_JoystickID, std::string> stickDirection_;
     std::map<SDL_JoystickID, Vec2> stick_;
+    std::map<std::pair<SDL_JoystickID, int>, bool> triggerHeld_;
 
     bool activity_ = false;
     bool focusShown_ = false;

@@ -163,9 +163,27 @@ void ScenePainter::uiQuad(const PixelRect& area, Vec2 min, Vec2 size, Vec2 pivot
 
 void ScenePainter::paintUi(const PixelRect& area, bool focus) {
     UISystem& ui = Engine::get().ui();
+    const UIRect* cutBy = nullptr;
     for (GameObject* o : ui.drawOrder()) {
         const UIRect* r = o->uiRect();
         if (!r) continue;
+        if (const UIRect* c = cuttingRect(o); c != cutBy) {
+            cutBy = c;
+            if (c) {
+                // Every cutting rectangle above, each to its own screen rectangle.
+                SDL_Rect cut{area.x, area.y, area.w, area.h};
+                for (; c; c = cuttingRect(c->gameObject())) {
+                    Vec2 cm = c->screenMin(), cs = c->screenSize();
+                    int x0 = static_cast<int>(std::round(area.x + cm.x)), y0 = static_cast<int>(std::round(area.y + area.h - cm.y - cs.y));
+                    SDL_Rect own{x0, y0, static_cast<int>(std::round(area.x + cm.x + cs.x)) - x0,
+                                 static_cast<int>(std::round(area.y + area.h - cm.y)) - y0};
+                    if (!SDL_IntersectRect(&cut, &own, &cut)) cut = {area.x, area.y, 0, 0};
+                }
+                batch_.setCut(&cut);
+            } else {
+                batch_.setCut(nullptr);
+            }
+        }
         Vec2 mn = r->screenMin(), sz = r->screenSize(), ws = r->worldScale();
         Vec3 pv = o->transform().position();
         if (const Image* img = o->GetComponent<Image>(); img && img->enabled()) {
@@ -176,6 +194,7 @@ void ScenePainter::paintUi(const PixelRect& area, bool focus) {
         }
         if (const Text* t = o->GetComponent<Text>(); t && t->enabled() && !t->text.empty()) paintText(area, *r, *t);
     }
+    batch_.setCut(nullptr);
     if (!focus) return;
     GameObject* sel = ui.selected();
     if (!sel || !sel->activeInHierarchy() || !sel->uiRect() || !sel->GetComponent<Button>()) return;

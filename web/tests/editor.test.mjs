@@ -23,12 +23,14 @@ async function clipboardRows(page) {
   return lines.slice(lines.indexOf("layout") + 1);
 }
 
-async function copyRows(page, fingers) {
+// COPY says so in a notice that needs no OK (and goes by itself), logged as it shows.
+async function copyRows(page, fingers, log) {
+  const copies = () => log.filter((l) => l.includes("Editor: Copied")).length;
+  const before = copies();
   await tapControl(page, fingers, "CopyButton");
-  await rectOf(page, "MessageOkButton");
-  const rows = await clipboardRows(page);
-  await tapControl(page, fingers, "MessageOkButton");
-  return rows;
+  for (const end = Date.now() + 10000; copies() === before && Date.now() < end;) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(copies() > before, "the copy's notice was logged");
+  return clipboardRows(page);
 }
 
 async function openEditorFromMenu(page, fingers) {
@@ -58,7 +60,7 @@ describe("the stage editor on a phone", () => {
       }
       await new Promise((r) => setTimeout(r, 50));
       await fingers.lift(1);
-      const rows = await copyRows(page, fingers);
+      const rows = await copyRows(page, fingers, log);
       assert.equal(rows[6], "..BBBBB...................", "the dragged row, as the copied text has it");
 
       // Paste: a text that is not a stage is refused with its line and column; the copied text,
@@ -67,8 +69,7 @@ describe("the stage editor on a phone", () => {
       await tapControl(page, fingers, "PasteButton");
       await waitForLine(log, "pasted text:2:3: unknown tile 'x'");
       await tapControl(page, fingers, "MessageOkButton");
-      await tapControl(page, fingers, "CopyButton");
-      await tapControl(page, fingers, "MessageOkButton");
+      await copyRows(page, fingers, log);
       await page.evaluate(() => navigator.clipboard.readText().then((t) => {
         const lines = t.split("\n");
         lines[lines.indexOf("layout") + 1 + 8] = "....RR..............RR....";
@@ -76,7 +77,7 @@ describe("the stage editor on a phone", () => {
       }));
       await tapControl(page, fingers, "PasteButton");
       await page.waitForTimeout(300);  // the browser's answer comes a little later
-      assert.equal((await copyRows(page, fingers))[8], "....RR..............RR....", "the pasted rows are the editor's");
+      assert.equal((await copyRows(page, fingers, log))[8], "....RR..............RR....", "the pasted rows are the editor's");
 
       // The name, typed into the page's own field (a phone's keyboard comes up for it).
       await tapControl(page, fingers, "TitleButton");
@@ -106,7 +107,7 @@ describe("the stage editor on a phone", () => {
       await rectOf(page, "Stage touch-fort.txt");
       await tapControl(page, fingers, "Edit touch-fort.txt");
       await waitForScene(page, "Editor");
-      const saved = await copyRows(page, fingers);
+      const saved = await copyRows(page, fingers, log);
       assert.equal(saved[6], "..BBBBB...................", "the painted row came back from the browser's storage");
       assert.equal(saved[8], "....RR..............RR....", "and the pasted one");
       const text = await page.evaluate(() => navigator.clipboard.readText());
