@@ -54,6 +54,12 @@ def chapter_of(n):
 TUNING = {15: (2, 0, 5), 17: (2, -2), 27: (1, -1), 39: (1, -1), 47: (1, 0, 5), 50: (1, -1), 53: (1, -1), 55: (1, -1), 60: (2, -2), 61: (2, -2), 63: (2, -2), 66: (1, -1), 67: (2, -2), 69: (2, -2), 71: (2, -2), 73: (3, -1), 74: (2, -2), 75: (2, -2), 76: (2, -2), 77: (2, -2), 78: (2, -2), 79: (2, -2), 81: (2, -2), 82: (3, -1, 4), 84: (2, -2)}
 
 
+# Stages whose base is held by the rock redoubt whatever the draw: those the autoplay player could
+# not win once with the court they first had (most such stages were lost by the base, not by the
+# lives). The court is part of the map, so it no longer follows the values in TUNING.
+REDOUBT_COURTS = {17, 27, 39, 50, 53, 55, 60, 61, 63, 66, 67, 69, 71, 73, 74, 75, 76, 77, 78, 79, 81, 82, 84}
+
+
 def difficulty(n):
     """Enemy counts per type, randomBot, the cap of tanks in the map, lives and the special rate."""
     chapter, first, last = chapter_of(n)
@@ -84,11 +90,11 @@ def difficulty(n):
     cap = [3, 3, 4, 4, 5, 5, 5, 6, 6][chapter] + (1 if p >= 0.99 and chapter >= 2 else 0)
     lives = [6, 5, 5, 4, 4, 4, 4, 3, 3][chapter]
     rate = [30, 28, 25, 25, 25, 30, 30, 30, 30][chapter]
-    extra_lives, cap_change, fewer = (TUNING.get(n, (0, 0)) + (0,))[:3]
+    extra_lives, cap_change, fewer, rate_change = (TUNING.get(n, (0, 0)) + (0, 0))[:4]
     for _ in range(fewer):  # the weakest kinds go first
         t = next(t for t in range(4) if counts[t] > 1)
         counts[t] -= 1
-    return counts, types, max(1, cap + cap_change), lives + extra_lives, rate
+    return counts, types, max(1, cap + cap_change), max(1, lives + extra_lives), rate + rate_change
 
 
 def reaches(f, start, goals):
@@ -146,7 +152,7 @@ def make(n):
         getattr(stage_designs, "theme_" + theme)(f, rnd)
         cx = w // 2
         courts = EARLY_COURTS if n < 20 else LATE_COURTS
-        court = court_redoubt if TUNING.get(n, (0, 0))[1] < 0 else rnd.choice(courts)
+        court = court_redoubt if n in REDOUBT_COURTS else rnd.choice(courts)
         court(f, cx, rnd)
         # Keep the ground round the spawns, the base's ring and the player's spawn open.
         side_row = max(10, round(h * 0.4))
