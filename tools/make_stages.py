@@ -47,11 +47,21 @@ def chapter_of(n):
     return index, first, last
 
 
-# Tuning after the difficulty runs (docs/difficulty.md): stages the autoplay player could not win
-# once get more lives, fewer tanks in the map at once and the rock redoubt round the base (most
-# such stages were lost by the base, not by the lives). Each entry is (extra lives, cap change)
-# and, for a stage that ran out of time, (…, tanks fewer).
-TUNING = {15: (2, 0, 5), 17: (2, -2), 27: (1, -1), 39: (1, -1), 47: (1, 0, 5), 50: (1, -1), 53: (1, -1), 55: (1, -1), 60: (2, -2), 61: (2, -2), 63: (2, -2), 66: (1, -1), 67: (2, -2), 69: (2, -2), 71: (2, -2), 73: (3, -1), 74: (2, -2), 75: (2, -2), 76: (2, -2), 77: (2, -2), 78: (2, -2), 79: (2, -2), 81: (2, -2), 82: (3, -1, 4), 84: (2, -2)}
+# Tuning after the difficulty runs (docs/difficulty.md): each stage's values are moved off the
+# schedule until the autoplay player's win rate falls steadily over the campaign. Each entry is
+# (extra lives, change of the cap of tanks in the map[, tanks fewer[, change of the special-tank
+# rate]]); negative lives or cap make a stage harder. Most stages are lost by the base, so the cap
+# and the count of tanks weigh far more than the lives; a larger map that runs out of time gets a
+# higher cap, so that its tanks come out to be fought.
+TUNING = {10: (0, -1, 6), 11: (0, 2), 13: (0, -1, 3, 20), 15: (0, 2, 9, 20), 16: (0, 0, 3), 18: (0, 0, 6),
+          19: (-1, 0), 21: (0, -1), 22: (0, -1, 6), 23: (-1, 0), 25: (-1, 0), 27: (-1, 0), 28: (0, 0, 3, 20),
+          29: (-1, -1), 30: (0, 0, 0, 20), 32: (0, 0, 0, 40), 34: (-1, 1), 35: (0, 1), 36: (-2, 0),
+          37: (-2, 2), 39: (0, -1), 40: (0, -2, 0, 20), 41: (-2, 0), 42: (0, -1), 43: (-1, 0), 44: (0, -2),
+          45: (0, -1), 46: (0, -2, 0, 20), 47: (1, 2), 49: (-2, 0), 51: (0, -1), 52: (-2, 0), 53: (0, -1),
+          54: (0, 1), 57: (-2, 0), 59: (0, -1, 3), 60: (2, 0), 61: (0, 0, 0, 20), 62: (-1, 0),
+          64: (0, 1, 0, 20), 65: (0, -1), 67: (-2, 0), 68: (-1, 0), 69: (0, 0, 0, 20), 70: (0, 0, 3),
+          72: (-1, 0), 73: (2, 0, 6), 74: (-1, 0), 77: (-1, 0), 78: (-1, -1), 79: (-1, 0), 81: (0, 0, 3),
+          82: (2, -1), 83: (-1, 1), 85: (0, 1)}
 
 
 # Stages whose base is held by the rock redoubt whatever the draw: those the autoplay player could
