@@ -14,7 +14,7 @@ and the player's spawn); a design that fails is redrawn with the next seed. Afte
 each stage is looked at (brigfort --stage-picture N FILE) and tuned: a stage whose file was
 reworked by hand goes into HAND_TUNED, and the tool leaves it alone from then on.
 
-    python3 tools/make_stages.py [--only N] [--force] [--out DIR]
+    python3 tools/make_stages.py [--only N] [--force] [--out DIR] [--check]
 """
 import argparse
 import os
@@ -218,16 +218,45 @@ def main():
     ap.add_argument("--only", type=int)
     ap.add_argument("--force", action="store_true", help="also rewrite the hand-tuned stages")
     ap.add_argument("--out", default=OUT, help="folder to write to")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; report each stage whose file in the folder is not what the tool makes")
     a = ap.parse_args()
-    os.makedirs(a.out, exist_ok=True)
+    if not a.check:
+        os.makedirs(a.out, exist_ok=True)
+    stale = 0
     for n in range(6, 86):
         if a.only and n != a.only:
             continue
         if n in HAND_TUNED and not a.force:
             continue
-        with open(os.path.join(a.out, f"stage-{n:02d}.txt"), "w") as fh:
-            fh.write(make(n))
-    return 0
+        path = os.path.join(a.out, f"stage-{n:02d}.txt")
+        text = make(n)
+        if a.check:
+            problem = differs(path, text)
+            if problem:
+                print(f"{path}: {problem}; remake it with tools/make_stages.py", file=sys.stderr)
+                stale += 1
+            continue
+        with open(path, "w") as fh:
+            fh.write(text)
+    return 1 if stale else 0
+
+
+def differs(path, text):
+    """What sets the file at path apart from text, or None when they are the same."""
+    try:
+        with open(path) as fh:
+            have = fh.read()
+    except OSError as e:
+        return f"cannot be read ({e.strerror})"
+    if have == text:
+        return None
+    head, _, rows = have.partition("\nlayout\n")
+    want_head, _, want_rows = text.partition("\nlayout\n")
+    if rows != want_rows:
+        return "its map differs from the tool's"
+    line = next(k + 1 for k, (x, y) in enumerate(zip(head.split("\n") + [""], want_head.split("\n") + [""])) if x != y)
+    return f"line {line} of its header differs from the tool's"
 
 
 if __name__ == "__main__":
