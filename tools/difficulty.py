@@ -2,7 +2,7 @@
 """Plays every stage headless with the autoplay player over several seeds and writes the campaign's
 difficulty table, docs/difficulty.md, with a plot of the curve, docs/difficulty.png.
 
-    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 8] [--stages 1-85] [--jobs N]
+    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 16] [--stages 1-85] [--jobs N]
 
 Each run goes the way a player goes: it opens the main menu (which sets the game's frame rate of
 30 a second), presses Play and then the stage's button in the level picker, with "level picked"
@@ -160,7 +160,7 @@ def write_plot(path, rows):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "brigfort"))
-    ap.add_argument("--seeds", type=int, default=8)
+    ap.add_argument("--seeds", type=int, default=16)
     ap.add_argument("--stages", default="1-85")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
