@@ -48,7 +48,7 @@ def chapter_of(n):
 
 
 # Tuning after the difficulty runs (docs/difficulty.md): each stage's values are moved off the
-# schedule until the autoplay player's win rate falls steadily over the campaign. Each entry is
+# schedule until the autoplay player's win rate, over seeds 1 … 48, falls steadily over the campaign. Each entry is
 # (extra lives, change of the cap of tanks in the map[, tanks fewer[, change of the special-tank
 # rate]]); negative lives or cap make a stage harder. Most stages are lost by the base, so the cap
 # and the count of tanks weigh far more than the lives; a larger map that runs out of time gets a
