@@ -48,9 +48,9 @@ def chapter_of(n):
 
 
 # Tuning after the difficulty runs (docs/difficulty.md): each stage's values are moved off the
-# schedule until the autoplay player's win rate, over seeds 1 … 48, falls steadily over the campaign. Each entry is
-# (extra lives, change of the cap of tanks in the map[, tanks fewer[, change of the special-tank
-# rate]]); negative lives or cap make a stage harder. Most stages are lost by the base, so the cap
+# schedule until the autoplay player's win rate, over seeds 1 … 48, falls steadily over the
+# campaign. Each entry is (extra lives, change of the cap of tanks in the map[, tanks fewer[,
+# change of the special-tank rate]]); negative lives or cap make a stage harder. Most stages are lost by the base, so the cap
 # and the count of tanks weigh far more than the lives; a larger map that runs out of time gets a
 # higher cap, so that its tanks come out to be fought.
 TUNING = {10: (0, -1, 6), 11: (0, -1), 13: (0, -1, 6, 20), 15: (0, 2, 9, 20), 16: (0, 2, 6), 18: (0, 2, 6),
