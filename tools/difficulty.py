@@ -2,7 +2,7 @@
 """Plays every stage headless with the autoplay player over several seeds and writes the campaign's
 difficulty table, docs/difficulty.md, with a plot of the curve, docs/difficulty.png.
 
-    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 8] [--stages 1-85] [--jobs N]
+    python3 tools/difficulty.py [--binary build/brigfort] [--seeds 16] [--stages 1-85] [--jobs N]
 
 Each run goes the way a player goes: it opens the main menu (which sets the game's frame rate of
 30 a second), presses Play and then the stage's button in the level picker, with "level picked"
@@ -26,7 +26,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 RESULT = re.compile(r"Autoplay result: stage=(\d+) won=(\d) time=([\d.]+) livesLost=(\d+) kills=(\d+)")
 # The menu and the level picker take a few frames; the battle three minutes at 30 frames a second.
-FRAMES = 10 + 3 * 60 * 30 + 30
+CAP = 180.0
+FRAMES = 10 + int(CAP) * 30 + 30
 INPUT = "2 press PlayButton\n5 press Level {stage}\n"
 
 
@@ -50,8 +51,11 @@ def play(binary, stage, seed, stages_dir=None):
                     break
             proc.wait()
     if not m:
-        return {"won": 0, "time": 180.0, "lives": None, "kills": None, "ended": False}
-    return {"won": int(m.group(2)), "time": float(m.group(3)), "lives": int(m.group(4)), "kills": int(m.group(5)), "ended": True}
+        return {"won": 0, "time": CAP, "lives": None, "kills": None, "ended": False, "timed_out": True}
+    won, time = int(m.group(2)), float(m.group(3))
+    # The autoplay player reports a stage still going at the cap as not won, at the cap's time.
+    return {"won": won, "time": time, "lives": int(m.group(4)), "kills": int(m.group(5)), "ended": True,
+            "timed_out": not won and time >= CAP}
 
 
 def stage_values(stages_dir, stage):
@@ -73,6 +77,14 @@ def stage_values(stages_dir, stage):
     except OSError:
         pass
     return values
+
+
+def chapters(rows):
+    """The rows cut into runs of five stages: 1 … 5, 6 … 10 and on."""
+    parts = {}
+    for r in rows:
+        parts.setdefault((r["stage"] - 1) // 5, []).append(r)
+    return [parts[k] for k in sorted(parts)]
 
 
 def stage_range(text):
@@ -148,7 +160,7 @@ def write_plot(path, rows):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--binary", default=os.path.join(ROOT, "build", "brigfort"))
-    ap.add_argument("--seeds", type=int, default=8)
+    ap.add_argument("--seeds", type=int, default=16)
     ap.add_argument("--stages", default="1-85")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--out", default=os.path.join(ROOT, "docs"))
@@ -173,6 +185,10 @@ def main():
             **stage_values(a.stages_dir, s),
             "stage": s,
             "win": round(100 * len(won) / len(runs)),
+            "won_runs": len(won),
+            "runs": len(runs),
+            "out_of_time": sum(1 for r in runs if r["timed_out"]),
+            "lost": sum(1 for r in runs if not r["won"] and not r["timed_out"]),
             "median": statistics.median(r["time"] for r in (won or runs)),
             "lives_lost": statistics.median(r["lives"] for r in ended) if ended else 0,
             "kills": statistics.median(r["kills"] for r in ended) if ended else 0,
@@ -188,11 +204,20 @@ def main():
           "![win rate by stage (dark yellow), its average over nine stages (bright yellow) and median time",
           "(blue, scaled to the longest)](difficulty.png)", "",
           f"Stages won in every run: {won_all}; stages never won: {', '.join(map(str, never)) if never else 'none'}.", "",
-          "| Stage | Enemy tanks | In map at once | Lives | Win rate | Median time (s) | Lives lost | Enemy tanks destroyed |",
-          "|---|---|---|---|---|---|---|---|"]
+          "Chapters of five stages (the share of all their runs won):", "",
+          "| Stages | Win rate | Runs lost | Runs out of time |",
+          "|---|---|---|---|"]
+    for part in chapters(rows):
+        won_runs, runs = sum(r["won_runs"] for r in part), sum(r["runs"] for r in part)
+        md.append(f"| {part[0]['stage']} … {part[-1]['stage']} | {round(100 * won_runs / runs)}% | "
+                  f"{sum(r['lost'] for r in part)} | {sum(r['out_of_time'] for r in part)} |")
+    md += ["", f"A run is lost when the lives or the base are gone; it is out of time when the {CAP / 60:g} minutes end with",
+           "enemy tanks still to destroy.", "",
+           "| Stage | Enemy tanks | In map at once | Lives | Win rate | Runs lost | Runs out of time | Median time (s) | Lives lost | Enemy tanks destroyed |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
-        md.append(f"| {r['stage']} | {r['enemies']} | {r['cap']} | {r['lives']} | {r['win']}% | {r['median']:.1f} | "
-                  f"{r['lives_lost']:g} | {r['kills']:g} |")
+        md.append(f"| {r['stage']} | {r['enemies']} | {r['cap']} | {r['lives']} | {r['win']}% | {r['lost']} | "
+                  f"{r['out_of_time']} | {r['median']:.1f} | {r['lives_lost']:g} | {r['kills']:g} |")
     os.makedirs(a.out, exist_ok=True)
     with open(os.path.join(a.out, "difficulty.md"), "w") as f:
         f.write("\n".join(md) + "\n")

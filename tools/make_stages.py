@@ -14,7 +14,7 @@ and the player's spawn); a design that fails is redrawn with the next seed. Afte
 each stage is looked at (brigfort --stage-picture N FILE) and tuned: a stage whose file was
 reworked by hand goes into HAND_TUNED, and the tool leaves it alone from then on.
 
-    python3 tools/make_stages.py [--only N] [--force] [--out DIR]
+    python3 tools/make_stages.py [--only N] [--force] [--out DIR] [--check]
 """
 import argparse
 import os
@@ -47,11 +47,27 @@ def chapter_of(n):
     return index, first, last
 
 
-# Tuning after the difficulty runs (docs/difficulty.md): stages the autoplay player could not win
-# once get more lives, fewer tanks in the map at once and the rock redoubt round the base (most
-# such stages were lost by the base, not by the lives). Each entry is (extra lives, cap change)
-# and, for a stage that ran out of time, (…, tanks fewer).
-TUNING = {15: (2, 0, 5), 17: (2, -2), 27: (1, -1), 39: (1, -1), 47: (1, 0, 5), 50: (1, -1), 53: (1, -1), 55: (1, -1), 60: (2, -2), 61: (2, -2), 63: (2, -2), 66: (1, -1), 67: (2, -2), 69: (2, -2), 71: (2, -2), 73: (3, -1), 74: (2, -2), 75: (2, -2), 76: (2, -2), 77: (2, -2), 78: (2, -2), 79: (2, -2), 81: (2, -2), 82: (3, -1, 4), 84: (2, -2)}
+# Tuning after the difficulty runs (docs/difficulty.md): each stage's values are moved off the
+# schedule until the autoplay player's win rate, over seeds 1 … 48, falls steadily over the
+# campaign. Each entry is (extra lives, change of the cap of tanks in the map[, tanks fewer[,
+# change of the special-tank rate]]); negative lives or cap make a stage harder. Most stages are lost by the base, so the cap
+# and the count of tanks weigh far more than the lives; a larger map that runs out of time gets a
+# higher cap, so that its tanks come out to be fought.
+TUNING = {10: (0, -1, 6), 11: (0, -1), 13: (0, -1, 6, 20), 15: (0, 2, 9, 20), 16: (0, 2, 6), 18: (0, 2, 6),
+          21: (0, 0, 3), 22: (0, -1, 6), 24: (0, 1), 25: (-1, 0), 28: (0, 1, 6), 29: (-1, 0),
+          30: (0, 0, 3, 20), 32: (0, 0, 3, 40), 37: (-2, 2), 39: (-1, 0), 40: (0, -2, 3, 20), 41: (0, 1),
+          42: (0, 0, 0, 20), 44: (0, 0, 3, 40), 45: (0, 0, 0, 20), 46: (0, -2, 3, 20), 47: (1, 2),
+          49: (0, -2), 51: (-1, 1), 52: (-2, 0), 53: (-1, 0), 54: (-1, 1), 55: (-1, 0), 56: (-1, 0),
+          57: (-2, 0), 58: (-1, 0), 59: (0, -2, 6, 20), 60: (2, 0), 62: (-2, 0), 64: (1, 2), 65: (0, -2),
+          67: (-2, 0), 68: (-2, 0), 69: (1, -1), 70: (-2, 0), 71: (0, 0, 0, 20), 72: (-1, 1),
+          73: (2, 1, 0, 40), 75: (-1, 0), 76: (-1, 1), 77: (0, 1), 78: (-1, -1), 79: (-1, 0),
+          81: (0, -1, 0, 40), 82: (2, -1), 83: (-1, 1), 85: (0, 1)}
+
+
+# Stages whose base is held by the rock redoubt whatever the draw: those the autoplay player could
+# not win once with the court they first had (most such stages were lost by the base, not by the
+# lives). The court is part of the map, so it no longer follows the values in TUNING.
+REDOUBT_COURTS = {17, 27, 39, 50, 53, 55, 60, 61, 63, 66, 67, 69, 71, 73, 74, 75, 76, 77, 78, 79, 81, 82, 84}
 
 
 def difficulty(n):
@@ -84,11 +100,11 @@ def difficulty(n):
     cap = [3, 3, 4, 4, 5, 5, 5, 6, 6][chapter] + (1 if p >= 0.99 and chapter >= 2 else 0)
     lives = [6, 5, 5, 4, 4, 4, 4, 3, 3][chapter]
     rate = [30, 28, 25, 25, 25, 30, 30, 30, 30][chapter]
-    extra_lives, cap_change, fewer = (TUNING.get(n, (0, 0)) + (0,))[:3]
+    extra_lives, cap_change, fewer, rate_change = (TUNING.get(n, (0, 0)) + (0, 0))[:4]
     for _ in range(fewer):  # the weakest kinds go first
         t = next(t for t in range(4) if counts[t] > 1)
         counts[t] -= 1
-    return counts, types, max(1, cap + cap_change), lives + extra_lives, rate
+    return counts, types, max(1, cap + cap_change), max(1, lives + extra_lives), rate + rate_change
 
 
 def reaches(f, start, goals):
@@ -146,7 +162,7 @@ def make(n):
         getattr(stage_designs, "theme_" + theme)(f, rnd)
         cx = w // 2
         courts = EARLY_COURTS if n < 20 else LATE_COURTS
-        court = court_redoubt if TUNING.get(n, (0, 0))[1] < 0 else rnd.choice(courts)
+        court = court_redoubt if n in REDOUBT_COURTS else rnd.choice(courts)
         court(f, cx, rnd)
         # Keep the ground round the spawns, the base's ring and the player's spawn open.
         side_row = max(10, round(h * 0.4))
@@ -202,16 +218,45 @@ def main():
     ap.add_argument("--only", type=int)
     ap.add_argument("--force", action="store_true", help="also rewrite the hand-tuned stages")
     ap.add_argument("--out", default=OUT, help="folder to write to")
+    ap.add_argument("--check", action="store_true",
+                    help="write nothing; report each stage whose file in the folder is not what the tool makes")
     a = ap.parse_args()
-    os.makedirs(a.out, exist_ok=True)
+    if not a.check:
+        os.makedirs(a.out, exist_ok=True)
+    stale = 0
     for n in range(6, 86):
         if a.only and n != a.only:
             continue
         if n in HAND_TUNED and not a.force:
             continue
-        with open(os.path.join(a.out, f"stage-{n:02d}.txt"), "w") as fh:
-            fh.write(make(n))
-    return 0
+        path = os.path.join(a.out, f"stage-{n:02d}.txt")
+        text = make(n)
+        if a.check:
+            problem = differs(path, text)
+            if problem:
+                print(f"{path}: {problem}; remake it with tools/make_stages.py", file=sys.stderr)
+                stale += 1
+            continue
+        with open(path, "w") as fh:
+            fh.write(text)
+    return 1 if stale else 0
+
+
+def differs(path, text):
+    """What sets the file at path apart from text, or None when they are the same."""
+    try:
+        with open(path) as fh:
+            have = fh.read()
+    except OSError as e:
+        return f"cannot be read ({e.strerror})"
+    if have == text:
+        return None
+    head, _, rows = have.partition("\nlayout\n")
+    want_head, _, want_rows = text.partition("\nlayout\n")
+    if rows != want_rows:
+        return "its map differs from the tool's"
+    line = next(k + 1 for k, (x, y) in enumerate(zip(head.split("\n") + [""], want_head.split("\n") + [""])) if x != y)
+    return f"line {line} of its header differs from the tool's"
 
 
 if __name__ == "__main__":
