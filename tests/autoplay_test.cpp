@@ -322,3 +322,57 @@ TEST(AutoplayPlanner, TheSearchThatStopsEarlyPlansWhatASearchOfEveryCornerPlans)
     }
     EXPECT_GT(moved, 2000);  // the battles are ones where the tank has somewhere to go
 }
+
+// A plan kept while nothing it is worked out from changed is the plan worked out afresh: random
+// battles asked again unchanged (a frame later, for the turn at the post) and then with one thing
+// changed at a time, each of the things the plan reads.
+TEST(AutoplayPlanner, APlanKeptWhileNothingChangedIsThePlanWorkedOutAfresh) {
+    unsigned seed = 23;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    autoplay::Planner kept, fresh;
+    fresh.reuse = false;
+    const Vec2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const char* sides[] = {"", "UP", "LEFT", "DOWN", "RIGHT"};
+    const unsigned open[] = {1, 3, 20, 1000};
+    int frame = 0;
+    for (int battle = 0; battle < 500; ++battle) {
+        autoplay::View v = randomBattle(seed, open[battle % 4]);
+        if (battle % 3 == 0) {  // at a guard post, nothing in sight, facing down: it turns up every other frame
+            v.haveBase = true;
+            v.me = {8, 22};
+            v.front = {0, 1};
+            v.enemies.clear(), v.shells.clear(), v.spawning.clear();
+            v.haveItem = false;
+        }
+        std::vector<Vec2> spawnsSeen = {{1, 1}, {13, 1}};
+        std::string side = sides[battle % 5];
+        for (int change = 0; change < 24; ++change) {
+            SCOPED_TRACE("battle " + std::to_string(battle) + " change " + std::to_string(change));
+            for (int again = 0; again < 2; ++again, ++frame) {
+                autoplay::Plan want = fresh.plan(v, spawnsSeen, side, frame), got = kept.plan(v, spawnsSeen, side, frame);
+                ASSERT_EQ(got.side, want.side);
+                ASSERT_EQ(got.fire, want.fire);
+                ASSERT_STREQ(got.why, want.why);
+                ASSERT_EQ(got.goal, want.goal);
+            }
+            const std::size_t tile = next(26 * 26), corner = next(27 * 27);
+            switch (change % 12) {
+                case 0: v.cells[tile] = v.cells[tile] == '.' ? 'B' : '.'; break;
+                case 1: v.stand[corner] = static_cast<signed char>(v.stand[corner] < 0 ? next(3) : -1); break;
+                case 2: v.me = v.me + ways[next(4)] * 0.25f; break;
+                case 3: v.front = ways[next(4)]; break;
+                case 4: v.level = v.level == 4 ? 1 : 4; break;
+                case 5: v.shielded = !v.shielded; break;
+                case 6: v.haveItem = !v.haveItem, v.item = {static_cast<float>(next(27)), static_cast<float>(next(27))}; break;
+                case 7:
+                    if (v.enemies.empty()) v.enemies.push_back({{13, 2}, {0, 1}, 1});
+                    else v.enemies[next(static_cast<unsigned>(v.enemies.size()))].front = ways[next(4)];
+                    break;
+                case 8: v.shells.push_back({{static_cast<float>(next(27)), static_cast<float>(next(27))}, ways[next(4)]}); break;
+                case 9: v.spawning.push_back({static_cast<float>(next(27)), 1}); break;
+                case 10: spawnsSeen.push_back({static_cast<float>(next(27)), static_cast<float>(next(27))}); break;
+                default: side = sides[next(5)]; break;
+            }
+        }
+    }
+}
