@@ -38,6 +38,8 @@ void Sight::begin(int width, int height, float tile, GameObject* tilesRoot) {
     kinds_.clear();
     standFor_.clear();
     tiles_.clear();
+    tilesSeen_.clear();
+    folderPlace_ = {};
     gridUnsure_ = true;
     unsureSince_ = Time::time();
 }
@@ -104,8 +106,23 @@ Sight::Kind Sight::kindOf(GameObject* o) {
 }
 
 // The object's kind from the list, found by walking it alongside the engine's list, which keeps
-// creation order; a new object (or one with new parts) is looked at afresh.
+// creation order; most often it is the next one, as it was.
 Sight::Kind& Sight::known(GameObject* o) {
+    if (cursor_ < walked_) {
+        Kind& k = kinds_[cursor_];
+        if (k.id == o->id() && k.parts == o->components().size()) {
+            ++cursor_;
+            ++met_;
+            k.seenAt = looks_;
+            return k;
+        }
+    }
+    return learn(o);
+}
+
+// Past the objects gone since the last look; a new object (or one with new parts) is looked at
+// afresh.
+Sight::Kind& Sight::learn(GameObject* o) {
     const std::uint64_t id = o->id();
     while (cursor_ < walked_ && kinds_[cursor_].id < id) forget(kinds_[cursor_++]);
     if (cursor_ < walked_ && kinds_[cursor_].id == id) {
@@ -223,11 +240,14 @@ void Sight::seeObject(GameObject* o, Kind& k) {
 }
 
 // Every object is walked, the tiles and those out of play too, so that a still box that comes,
-// goes or moves is noticed; the tiles' own kinds were learnt from the ground.
+// goes or moves is noticed; what the tiles are was learnt from the ground.
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
-    if (!keep) kinds_.clear();
+    if (!keep) kinds_.clear(), tilesSeen_.clear();
+    // The tiles' chain versions stand for their own while the folder's chain stands.
+    if (tilesRoot && !stayed(tilesRoot, folderPlace_)) tilesSeen_.clear();
+    tileCursor_ = 0;
     ++looks_;
     cursor_ = 0;
     walked_ = kinds_.size();
@@ -236,13 +256,38 @@ void Sight::seeObjects() {
     stillChanged_ = false;
     marks_.clear();
     Engine::get().forEachObject([&](GameObject* o) {
+        if (tilesFolder && o->transform().parent() == tilesFolder) {
+            seeTile(o);
+            return;
+        }
         Kind& k = known(o);
         if (k.still && !stayed(o, k.place)) stillChanged_ = true;
-        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) return;
+        if (o->uiRect()) return;
         if (!o->activeInHierarchy()) return;
         seeObject(o, k);
     });
+    if (tileCursor_ != tilesSeen_.size()) {  // tiles gone
+        stillChanged_ = true;
+        tilesSeen_.resize(tileCursor_);
+    }
     endWalk();
+}
+
+// A tile as it was at the last look, in the same place in the folder's order; any other tile
+// (come, gone, moved, switched, with new parts) may have changed the grid.
+void Sight::seeTile(GameObject* o) {
+    const TileSeen now{o->id(), o->components().size(), o->transform().chainVersion()};
+    if (tileCursor_ < tilesSeen_.size()) {
+        const TileSeen& was = tilesSeen_[tileCursor_];
+        if (was.id == now.id && was.parts == now.parts && was.version == now.version) {
+            ++tileCursor_;
+            return;
+        }
+        tilesSeen_.resize(tileCursor_);
+    }
+    tilesSeen_.push_back(now);
+    ++tileCursor_;
+    stillChanged_ = true;
 }
 
 // The base's wall ring and the base itself, by the base's place (its pieces are not tiles):

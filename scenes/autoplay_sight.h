@@ -58,6 +58,7 @@ private:
     };
     static Kind kindOf(GameObject* o);
     Kind& known(GameObject* o);
+    Kind& learn(GameObject* o);
     void forget(const Kind& k);
     void endWalk();
 
@@ -71,6 +72,7 @@ private:
     void readGrid();
     void seeTiles();
     void seeObjects();
+    void seeTile(GameObject* o);
     void seeObject(GameObject* o, Kind& k);
     void markBaseZone();
     void markStandingPlaces();
@@ -103,6 +105,15 @@ private:
     std::size_t cursor_ = 0, walked_ = 0, met_ = 0;
     std::uint64_t looks_ = 0;
     bool outOfOrder_ = false;
+    // The tiles in the folder's order as the last look met them, and the folder's place.
+    struct TileSeen {
+        std::uint64_t id;
+        std::size_t parts;
+        std::uint64_t version;
+    };
+    std::vector<TileSeen> tilesSeen_;
+    std::size_t tileCursor_ = 0;
+    Place folderPlace_;
     std::vector<std::pair<GameObject*, SpriteRenderer*>> tanks_;  // enemy tanks drawn, before the forest hides some
 };
 

@@ -116,8 +116,8 @@ static void expectSameView(const autoplay::View& got, const autoplay::View& want
 
 // The eyes that keep what stood still and read the grid only after a change see, frame after
 // frame, what eyes that work everything out afresh see: on random maps with the autoplay player
-// fighting, frames of every length (some too short for a physics step), pauses, and walls that
-// vanish, switch off and on, move and appear between frames.
+// fighting, frames of every length (some too short for a physics step), pauses, and walls (tiles
+// and pieces of the base's wall) that vanish, switch off and on, move and appear between frames.
 TEST_F(AutoplayTest, TheKeptViewIsTheViewWorkedOutAfresh) {
     unsigned seed = 5;
     auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
@@ -143,10 +143,12 @@ TEST_F(AutoplayTest, TheKeptViewIsTheViewWorkedOutAfresh) {
         fresh.keep = false;
         kept.begin(26, 26, StageData::kTileSize, tiles);
         fresh.begin(26, 26, StageData::kTileSize, tiles);
+        // A tile or a piece of the base's wall.
         auto wall = [&]() -> GameObject* {
             std::vector<GameObject*> walls;
-            for (Transform* t : tiles->transform().children())
-                if (t->gameObject()->tag == "Brick" || t->gameObject()->tag == "Rock") walls.push_back(t->gameObject());
+            Engine::get().forEachObject([&](GameObject* o) {
+                if (o->tag == "Brick" || o->tag == "Rock") walls.push_back(o);
+            });
             return walls.empty() ? nullptr : walls[next(static_cast<unsigned>(walls.size()))];
         };
         for (int f = 0; f < 400; ++f) {
@@ -166,7 +168,7 @@ TEST_F(AutoplayTest, TheKeptViewIsTheViewWorkedOutAfresh) {
                     default: {
                         float x = (static_cast<float>(next(26)) + 0.5f - 13) * StageData::kTileSize;
                         float y = (13 - static_cast<float>(next(21)) - 0.5f) * StageData::kTileSize;
-                        Instantiate(tileTemplate(next(2) ? 'B' : 'R'), {x, y, 0}, tiles);
+                        Instantiate(tileTemplate(next(2) ? 'B' : 'R'), {x, y, 0}, next(2) ? tiles : nullptr);
                     }
                 }
             Engine::get().Frame(lengths[next(7)]);
