@@ -52,7 +52,8 @@ private:
         BoxCollider2D* box = nullptr;
         Rigidbody2D* body = nullptr;
         // A solid box without a body stands still: the physics layer may file it in the grid's
-        // cells. Whether a box is a trigger area is set as it is built.
+        // cells. A box's size, offset and whether it is a trigger area are set as it is built,
+        // and the grid is laid once, as the battle is built.
         bool still = false;
         Place place;  // of the still kinds: bricks, rock, water, forest, the base
     };
