@@ -239,6 +239,27 @@ void Sight::seeObject(GameObject* o, Kind& k) {
     }
 }
 
+// A tile as it was at the last look, in the same place in the folder's order; any other tile
+// (come, gone, moved, switched, with new parts) may have changed the grid.
+inline void Sight::noteTile(GameObject* o) {
+    const std::uint64_t version = o->transform().chainVersion();
+    if (tileCursor_ < tilesSeen_.size()) {
+        const TileSeen& was = tilesSeen_[tileCursor_];
+        if (was.id == o->id() && was.version == version && was.parts == o->components().size()) {
+            ++tileCursor_;
+            return;
+        }
+    }
+    tileChanged(o, version);
+}
+
+void Sight::tileChanged(GameObject* o, std::uint64_t version) {
+    tilesSeen_.resize(tileCursor_);
+    tilesSeen_.push_back({o->id(), o->components().size(), version});
+    ++tileCursor_;
+    stillChanged_ = true;
+}
+
 // Every object is walked, the tiles and those out of play too, so that a still box that comes,
 // goes or moves is noticed; what the tiles are was learnt from the ground.
 void Sight::seeObjects() {
@@ -257,7 +278,7 @@ void Sight::seeObjects() {
     marks_.clear();
     Engine::get().forEachObject([&](GameObject* o) {
         if (tilesFolder && o->transform().parent() == tilesFolder) {
-            seeTile(o);
+            noteTile(o);
             return;
         }
         Kind& k = known(o);
@@ -273,22 +294,6 @@ void Sight::seeObjects() {
     endWalk();
 }
 
-// A tile as it was at the last look, in the same place in the folder's order; any other tile
-// (come, gone, moved, switched, with new parts) may have changed the grid.
-void Sight::seeTile(GameObject* o) {
-    const TileSeen now{o->id(), o->components().size(), o->transform().chainVersion()};
-    if (tileCursor_ < tilesSeen_.size()) {
-        const TileSeen& was = tilesSeen_[tileCursor_];
-        if (was.id == now.id && was.parts == now.parts && was.version == now.version) {
-            ++tileCursor_;
-            return;
-        }
-        tilesSeen_.resize(tileCursor_);
-    }
-    tilesSeen_.push_back(now);
-    ++tileCursor_;
-    stillChanged_ = true;
-}
 
 // The base's wall ring and the base itself, by the base's place (its pieces are not tiles):
 // never driven into, never fired at.

@@ -73,7 +73,8 @@ private:
     void readGrid();
     void seeTiles();
     void seeObjects();
-    void seeTile(GameObject* o);
+    void noteTile(GameObject* o);
+    void tileChanged(GameObject* o, std::uint64_t version);
     void seeObject(GameObject* o, Kind& k);
     void markBaseZone();
     void markStandingPlaces();
