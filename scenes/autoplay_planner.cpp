@@ -243,33 +243,8 @@ Plan Planner::firstStep(const View& v, int goal, Plan p) const {
     return p;
 }
 
-// What the plan reads of the view: the map and its standing places, the tank, the enemies, the
-// shells, the spawns, the base and the item (its own shells in flight and whether it lives are
-// no part of it).
-bool Planner::askedBefore(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide) const {
-    const View& w = lastView_;
-    return v.width == w.width && v.height == w.height && v.me == w.me && v.front == w.front && v.level == w.level &&
-           v.shielded == w.shielded && v.haveBase == w.haveBase && v.base == w.base && v.haveItem == w.haveItem &&
-           v.item == w.item && v.enemies == w.enemies && v.shells == w.shells && v.spawning == w.spawning &&
-           v.cells == w.cells && v.stand == w.stand && spawnsSeen == lastSpawns_ && blockedSide == lastBlocked_;
-}
-
 Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, int frame) {
-    if (!reuse || !havePlan_ || !askedBefore(v, spawnsSeen, blockedSide)) {
-        lastPlan_ = work(v, spawnsSeen, blockedSide, lastWaits_);
-        lastView_ = v;
-        lastSpawns_ = spawnsSeen;
-        lastBlocked_ = blockedSide;
-        havePlan_ = true;
-    }
-    Plan p = lastPlan_;
-    if (lastWaits_) p.side = frame % 2 ? "UP" : "";
-    return p;
-}
-
-Plan Planner::work(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, bool& waits) {
     Plan p;
-    waits = false;
     if (cw_ != v.width + 1 || rows_ != v.height + 1 || inside_.empty()) {
         cw_ = v.width + 1;
         rows_ = v.height + 1;
@@ -294,7 +269,7 @@ Plan Planner::work(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     p.goal = goal;
     if (goal == start_) {
         // At the post: face up, where the enemies come from, and wait.
-        waits = v.enemies.empty() && !same(v.front, {0, -1});
+        if (v.enemies.empty() && !same(v.front, {0, -1})) p.side = frame % 2 ? "UP" : "";
         return p;
     }
     return firstStep(v, goal, p);

@@ -1,8 +1,7 @@
 // The autoplay player's planner: the cheapest ways over the tile-corner grid from the tank to the
 // places worth being (in line with an enemy tank, on the item, at a guard post by the base),
 // costed by bricks to shoot open, lines of fire and other tanks, and the first step of the best.
-// Its buffers are kept from one plan to the next, and so is the last plan, for as long as nothing
-// it was worked out from has changed.
+// Its buffers are kept from one plan to the next.
 #pragma once
 #include <string>
 #include <utility>
@@ -27,22 +26,8 @@ public:
     // The way search ends once no goal left can be the best; off, it takes every corner it can
     // reach (the tests hold the two to the same plans).
     bool stopEarly = true;
-    // A plan asked for again from the same view, the same spawns seen and the same side given up
-    // is the last one; off, each plan is worked out afresh (the tests hold the two to the same
-    // plans).
-    bool reuse = true;
 
 private:
-    // The plan itself; `waits`: the tank stands at its post with no enemy in sight and not yet
-    // facing up, where it turns up every other frame.
-    Plan work(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide, bool& waits);
-    bool askedBefore(const View& v, const std::vector<Vec2>& spawnsSeen, const std::string& blockedSide) const;
-    bool havePlan_ = false, lastWaits_ = false;
-    Plan lastPlan_;
-    View lastView_;
-    std::vector<Vec2> lastSpawns_;
-    std::string lastBlocked_;
-
     struct Goal {
         int c, r;
         float extra;       // its cost on top of the way there

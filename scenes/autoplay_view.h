@@ -19,12 +19,10 @@ struct SeenTank {
     Vec2 at{};
     Vec2 front{};  // unit step of its heading in corner coordinates
     int type = 1;  // by its look: 1 plain, 2 fast, 3 quick-firing, 4 heavy
-    bool operator==(const SeenTank&) const = default;
 };
 struct SeenShell {
     Vec2 at{};
     Vec2 dir{};
-    bool operator==(const SeenShell&) const = default;
 };
 
 // One frame's look at the battle.
