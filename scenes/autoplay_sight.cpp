@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
+#include "platform/time.h"
 #include "player/player.h"
 #include "stage/itiem.h"
 #include "terrain/tiles.h"
@@ -36,6 +37,11 @@ void Sight::begin(int width, int height, float tile, GameObject* tilesRoot) {
     groundKnown_ = false;
     kinds_.clear();
     standFor_.clear();
+    tiles_.clear();
+    tilesSeen_.clear();
+    folderPlace_ = {};
+    gridUnsure_ = true;
+    unsureSince_ = Time::time();
 }
 
 Vec2 Sight::toCorner(GameObject* o) const {
@@ -43,27 +49,31 @@ Vec2 Sight::toCorner(GameObject* o) const {
     return Vec2{p.x / tile_ + width_ / 2.0f, height_ / 2.0f - p.y / tile_};
 }
 
-Vec2 Sight::placeOf(GameObject* o, Place& p) const {
+bool Sight::stayed(GameObject* o, Place& p) const {
     bool same = p.depth > 0;
     int d = 0;
-    const Transform* t = &o->transform();
-    for (; t && d < 4; t = t->parent(), ++d) {
-        if (t->gameObject()->uiRect()) {  // a UI parent places by its anchors, which have no version
+    for (const Transform* t = &o->transform(); t; t = t->parent(), ++d) {
+        // A UI parent places by its anchors, which have no version; a chain too deep is not kept.
+        if (d == 4 || t->gameObject()->uiRect()) {
             p.depth = 0;
-            return toCorner(o);
+            p.corner = toCorner(o);
+            return false;
         }
-        const std::uint64_t version = t->chainVersion();
-        if (same && (d >= p.depth || p.chain[d] != t || p.versions[d] != version)) same = false;
-        p.chain[d] = t;
-        p.versions[d] = version;
+        if (p.chain[d] != t) {
+            same = false;
+            p.chain[d] = t;
+        }
     }
-    if (t) {  // too deep to keep
-        p.depth = 0;
-        return toCorner(o);
-    }
-    if (same && d == p.depth) return p.corner;
+    const std::uint64_t version = o->transform().chainVersion();
+    if (same && d == p.depth && version == p.version) return true;
     p.depth = d;
+    p.version = version;
     p.corner = toCorner(o);
+    return false;
+}
+
+Vec2 Sight::placeOf(GameObject* o, Place& p) const {
+    stayed(o, p);
     return p.corner;
 }
 
@@ -89,22 +99,58 @@ Sight::Kind Sight::kindOf(GameObject* o) {
     k.sprite = o->GetComponent<SpriteRenderer>();
     k.box = o->GetComponent<BoxCollider2D>();
     k.body = o->GetComponent<Rigidbody2D>();
+    if (!k.body)
+        for (const auto& c : o->components())
+            if (const auto* b = c->as<BoxCollider2D>(); b && !b->isTrigger) k.still = true;
     return k;
 }
 
-// The object's kind from last frame's list, found by walking it alongside the engine's list, which
-// keeps creation order; a new object (or one with new parts) is looked at afresh.
+// The object's kind from the list, found by walking it alongside the engine's list, which keeps
+// creation order; most often it is the next one, as it was.
 Sight::Kind& Sight::known(GameObject* o) {
+    if (cursor_ < walked_) {
+        Kind& k = kinds_[cursor_];
+        if (k.id == o->id() && k.parts == o->components().size()) {
+            ++cursor_;
+            ++met_;
+            k.seenAt = looks_;
+            return k;
+        }
+    }
+    return learn(o);
+}
+
+// Past the objects gone since the last look; a new object (or one with new parts) is looked at
+// afresh.
+Sight::Kind& Sight::learn(GameObject* o) {
     const std::uint64_t id = o->id();
-    if (cursor_ >= kinds_.size() || kinds_[cursor_].id > id)
-        cursor_ = static_cast<std::size_t>(
-            std::lower_bound(kinds_.begin(), kinds_.end(), id, [](const Kind& k, std::uint64_t i) { return k.id < i; }) - kinds_.begin());
-    while (cursor_ < kinds_.size() && kinds_[cursor_].id < id) ++cursor_;
-    if (cursor_ < kinds_.size() && kinds_[cursor_].id == id && kinds_[cursor_].parts == o->components().size())
-        nextKinds_.push_back(kinds_[cursor_]);
-    else
-        nextKinds_.push_back(kindOf(o));
-    return nextKinds_.back();
+    while (cursor_ < walked_ && kinds_[cursor_].id < id) forget(kinds_[cursor_++]);
+    if (cursor_ < walked_ && kinds_[cursor_].id == id) {
+        Kind& k = kinds_[cursor_++];
+        if (k.parts != o->components().size()) {
+            forget(k);
+            k = kindOf(o);
+        }
+        k.seenAt = looks_;
+        ++met_;
+        return k;
+    }
+    outOfOrder_ = outOfOrder_ || cursor_ < walked_;
+    kinds_.push_back(kindOf(o));
+    kinds_.back().seenAt = looks_;
+    return kinds_.back();
+}
+
+// An object gone, or looked at afresh: a still box of it may have left the grid.
+void Sight::forget(const Kind& k) {
+    if (k.still) stillChanged_ = true;
+}
+
+// The objects not met in this walk are gone.
+void Sight::endWalk() {
+    for (; cursor_ < walked_; ++cursor_) forget(kinds_[cursor_]);
+    if (met_ < walked_) kinds_.erase(std::remove_if(kinds_.begin(), kinds_.end(), [&](const Kind& k) { return k.seenAt != looks_; }), kinds_.end());
+    if (outOfOrder_) std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.id < b.id; });
 }
 
 void Sight::learnGround() {
@@ -123,11 +169,10 @@ void Sight::learnGround() {
     groundKnown_ = tilesRoot != nullptr;
 }
 
-// The ground, with the bricks and rock that stand in the grid's cells on it: a tile shows the
+// The ground with the bricks and rock that stand in the grid's cells on it: a tile shows the
 // last piece taken into the cell a little inside its top left corner.
-void Sight::seeTiles() {
-    if (!tilesRoot_.get() || !groundKnown_) learnGround();
-    v_.cells = ground_;
+void Sight::readGrid() {
+    tiles_ = ground_;
     const PhysicsWorld& physics = Engine::get().physics();
     if (!physics.hasGrid()) return;
     for (int row = 0; row < height_; ++row)
@@ -140,10 +185,29 @@ void Sight::seeTiles() {
             for (int i = 0; i < n; ++i) {
                 const std::string& tag = standing[i]->gameObject()->tag;
                 if (tag != "Brick" && tag != "Rock") continue;
-                v_.cells[static_cast<std::size_t>(row * width_ + col)] = tag == "Brick" ? 'B' : 'R';
+                tiles_[static_cast<std::size_t>(row * width_ + col)] = tag == "Brick" ? 'B' : 'R';
                 break;
             }
         }
+}
+
+// The ground, with the bricks and rock standing on it. The grid is read again only when a still
+// box may have changed in it since the last read.
+void Sight::seeTiles() {
+    const bool relearn = !tilesRoot_.get() || !groundKnown_ || !keep;
+    if (relearn) learnGround();
+    const double now = Time::time();
+    if (stillChanged_ || relearn) {
+        gridUnsure_ = true;
+        unsureSince_ = now;
+    }
+    if (gridUnsure_) {
+        readGrid();
+        // A fixed step runs once the game time has gone on by a step; half a step more stands
+        // for the rounding of the engine's count.
+        if (now - unsureSince_ >= 1.5 * Engine::kFixedDeltaTime) gridUnsure_ = false;
+    }
+    v_.cells = tiles_;
 }
 
 void Sight::seeObject(GameObject* o, Kind& k) {
@@ -175,20 +239,61 @@ void Sight::seeObject(GameObject* o, Kind& k) {
     }
 }
 
+// A tile as it was at the last look, in the same place in the folder's order; any other tile
+// (come, gone, moved, switched, with new parts) may have changed the grid.
+inline void Sight::noteTile(GameObject* o) {
+    const std::uint64_t version = o->transform().chainVersion();
+    if (tileCursor_ < tilesSeen_.size()) {
+        const TileSeen& was = tilesSeen_[tileCursor_];
+        if (was.id == o->id() && was.version == version && was.parts == o->components().size()) {
+            ++tileCursor_;
+            return;
+        }
+    }
+    tileChanged(o, version);
+}
+
+void Sight::tileChanged(GameObject* o, std::uint64_t version) {
+    tilesSeen_.resize(tileCursor_);
+    tilesSeen_.push_back({o->id(), o->components().size(), version});
+    ++tileCursor_;
+    stillChanged_ = true;
+}
+
+// Every object is walked, the tiles and those out of play too, so that a still box that comes,
+// goes or moves is noticed; what the tiles are was learnt from the ground.
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
-    nextKinds_.clear();
+    if (!keep) kinds_.clear(), tilesSeen_.clear();
+    // The tiles' chain versions stand for their own while the folder's chain stands.
+    if (tilesRoot && !stayed(tilesRoot, folderPlace_)) tilesSeen_.clear();
+    tileCursor_ = 0;
+    ++looks_;
     cursor_ = 0;
+    walked_ = kinds_.size();
+    met_ = 0;
+    outOfOrder_ = false;
+    stillChanged_ = false;
     marks_.clear();
     Engine::get().forEachObject([&](GameObject* o) {
-        if (o->uiRect() || (tilesFolder && o->transform().parent() == tilesFolder)) return;
+        if (tilesFolder && o->transform().parent() == tilesFolder) {
+            noteTile(o);
+            return;
+        }
+        Kind& k = known(o);
+        if (k.still && !stayed(o, k.place)) stillChanged_ = true;
+        if (o->uiRect()) return;
         if (!o->activeInHierarchy()) return;
-        seeObject(o, known(o));
+        seeObject(o, k);
     });
-    kinds_.swap(nextKinds_);
-    for (auto [at, k] : marks_) v_.cells[at] = k;
+    if (tileCursor_ != tilesSeen_.size()) {  // tiles gone
+        stillChanged_ = true;
+        tilesSeen_.resize(tileCursor_);
+    }
+    endWalk();
 }
+
 
 // The base's wall ring and the base itself, by the base's place (its pieces are not tiles):
 // never driven into, never fired at.
@@ -204,6 +309,7 @@ void Sight::markBaseZone() {
 // They change only with the tiles and with the tank's level (from 4 on it drives through rock).
 void Sight::markStandingPlaces() {
     const bool rockStops = v_.level < 4;
+    if (!keep) standFor_.clear();
     if (standFor_.size() == v_.cells.size() && standFor_ == v_.cells && standRockStops_ == rockStops) return;
     standFor_ = v_.cells;
     standRockStops_ = rockStops;
@@ -246,8 +352,9 @@ const View& Sight::look() {
     v_.spawning.clear();
     v_.myShells.clear();
     tanks_.clear();
-    seeTiles();
     seeObjects();
+    seeTiles();
+    for (auto [at, k] : marks_) v_.cells[at] = k;
     markBaseZone();
     markStandingPlaces();
     seeEnemies();

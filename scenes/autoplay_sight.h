@@ -1,8 +1,8 @@
 // The autoplay player's eyes: each frame it reads the battle off the screen's objects into a
 // View. Water and forest are learnt from the map's tiles at the first look; the bricks and rock
-// standing are read each frame off the physics layer's grid, which holds what stands in each
-// cell; what each other object is (by its tag, name and parts) is worked out once and kept while
-// the object lives.
+// standing are read off the physics layer's grid, which holds what stands in each cell, whenever
+// a still box may have come, gone or moved since the last read; what each object is (by its tag,
+// name and parts) is worked out once and kept while the object lives.
 #pragma once
 #include <cstdint>
 #include <utility>
@@ -23,23 +23,27 @@ public:
     void begin(int width, int height, float tile, GameObject* tilesRoot);
     // This frame's look; valid until the next.
     const View& look();
+    // Off, each look works out every object and reads the whole grid afresh (the tests hold the
+    // two to the same views).
+    bool keep = true;
 
 private:
     // What an object is, as far as the eyes care, from its tag, name and parts. An object's tag
     // and name are set as it is built; parts may be added later, so the kind is worked out again
     // when their count changes.
     // Where an object stands, kept while neither it nor any of its parents has moved: the
-    // transforms up its chain and each one's chain version. None of them can change without its
-    // own version or one above it growing, and an object's parent is the same one while its
-    // version stands.
+    // transforms up its chain and the object's chain version, the sum of their own versions. None
+    // of them changes without its own version growing, so while the chain holds the same
+    // transforms the sum stands exactly while none of them changed.
     struct Place {
         const Transform* chain[4] = {};
-        std::uint64_t versions[4] = {};
+        std::uint64_t version = 0;
         int depth = 0;  // 0: not known
         Vec2 corner{};
     };
     struct Kind {
         std::uint64_t id = 0;
+        std::uint64_t seenAt = 0;  // the look that last met the object
         std::size_t parts = 0;
         enum Tag : std::uint8_t { Other, Brick, Rock, Base, Player, Bot } tag = Other;
         bool playerNamed = false;
@@ -47,17 +51,30 @@ private:
         SpriteRenderer* sprite = nullptr;
         BoxCollider2D* box = nullptr;
         Rigidbody2D* body = nullptr;
+        // A solid box without a body stands still: the physics layer may file it in the grid's
+        // cells. A box's size, offset and whether it is a trigger area are set as it is built,
+        // and the grid is laid once, as the battle is built.
+        bool still = false;
         Place place;  // of the still kinds: bricks, rock, water, forest, the base
     };
     static Kind kindOf(GameObject* o);
     Kind& known(GameObject* o);
+    Kind& learn(GameObject* o);
+    void forget(const Kind& k);
+    void endWalk();
 
     Vec2 toCorner(GameObject* o) const;
+    // Whether the object stands where it stood at the last call (false when that is not known);
+    // the place is brought up to date.
+    bool stayed(GameObject* o, Place& p) const;
     Vec2 placeOf(GameObject* o, Place& p) const;
     void mark(Vec2 corner, char k);
     void learnGround();
+    void readGrid();
     void seeTiles();
     void seeObjects();
+    void noteTile(GameObject* o);
+    void tileChanged(GameObject* o, std::uint64_t version);
     void seeObject(GameObject* o, Kind& k);
     void markBaseZone();
     void markStandingPlaces();
@@ -69,6 +86,13 @@ private:
 
     ObjectRef tilesRoot_;
     bool groundKnown_ = false;
+    // The ground with the bricks and rock the grid showed at its last read on it. The grid
+    // takes in a still box that came or moved at its next step and lets one go as it goes: after
+    // a change is seen, the grid is read again at each look until a step has surely run since.
+    std::vector<char> tiles_;
+    bool stillChanged_ = false;  // this look's walk met a still box that came, went or moved
+    bool gridUnsure_ = true;
+    double unsureSince_ = 0;
     // The cells other objects mark, put on the map after the tiles (as one who looks at the
     // tiles first would).
     std::vector<std::pair<std::size_t, char>> marks_;
@@ -77,9 +101,21 @@ private:
     std::vector<char> standFor_;
     bool standRockStops_ = true;
 
-    // Kinds of the objects seen last frame and this one, by id (objects come in creation order).
-    std::vector<Kind> kinds_, nextKinds_;
-    std::size_t cursor_ = 0;
+    // Kinds of the objects seen, by id (objects come in creation order, so a new one goes last):
+    // walked alongside the engine's list at each look, those not met then dropped.
+    std::vector<Kind> kinds_;
+    std::size_t cursor_ = 0, walked_ = 0, met_ = 0;
+    std::uint64_t looks_ = 0;
+    bool outOfOrder_ = false;
+    // The tiles in the folder's order as the last look met them, and the folder's place.
+    struct TileSeen {
+        std::uint64_t id;
+        std::size_t parts;
+        std::uint64_t version;
+    };
+    std::vector<TileSeen> tilesSeen_;
+    std::size_t tileCursor_ = 0;
+    Place folderPlace_;
     std::vector<std::pair<GameObject*, SpriteRenderer*>> tanks_;  // enemy tanks drawn, before the forest hides some
 };
 

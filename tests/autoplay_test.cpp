@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "flow/progress_keys.h"
+#include "platform/physics.h"
 #include "platform/store.h"
+#include "platform/time.h"
 #include "scenes/autoplay.h"
 #include "scenes/autoplay_planner.h"
 #include "scenes/autoplay_sight.h"
 #include "scenes/autoplay_view.h"
 #include "scenes/game_config.h"
 #include "stage/game_manager.h"
+#include "terrain/terrain_templates.h"
 #include "test_support.h"
 
 class AutoplayTest : public EngineTest {
@@ -81,6 +84,99 @@ TEST_F(AutoplayTest, SeesTheTilesWhereTheyStandAndABrickGone) {
     frames(1);
     EXPECT_EQ(sight.look().cell(4, 8), '.');
     EXPECT_EQ(sight.look().cell(6, 8), 'R');
+}
+
+// Two views of the same moment, field by field.
+static void expectSameView(const autoplay::View& got, const autoplay::View& want) {
+    ASSERT_EQ(std::string(got.cells.begin(), got.cells.end()), std::string(want.cells.begin(), want.cells.end()));
+    ASSERT_EQ(got.stand, want.stand);
+    ASSERT_EQ(got.alive, want.alive);
+    ASSERT_EQ(got.me, want.me);
+    ASSERT_EQ(got.front, want.front);
+    ASSERT_EQ(got.level, want.level);
+    ASSERT_EQ(got.enemies.size(), want.enemies.size());
+    for (std::size_t i = 0; i < got.enemies.size(); ++i) {
+        ASSERT_EQ(got.enemies[i].at, want.enemies[i].at);
+        ASSERT_EQ(got.enemies[i].front, want.enemies[i].front);
+        ASSERT_EQ(got.enemies[i].type, want.enemies[i].type);
+    }
+    ASSERT_EQ(got.shells.size(), want.shells.size());
+    for (std::size_t i = 0; i < got.shells.size(); ++i) {
+        ASSERT_EQ(got.shells[i].at, want.shells[i].at);
+        ASSERT_EQ(got.shells[i].dir, want.shells[i].dir);
+    }
+    ASSERT_EQ(got.haveBase, want.haveBase);
+    ASSERT_EQ(got.base, want.base);
+    ASSERT_EQ(got.haveItem, want.haveItem);
+    ASSERT_EQ(got.item, want.item);
+    ASSERT_EQ(got.shielded, want.shielded);
+    ASSERT_EQ(got.spawning, want.spawning);
+    ASSERT_EQ(got.myShells, want.myShells);
+}
+
+// The eyes that keep what stood still and read the grid only after a change see, frame after
+// frame, what eyes that work everything out afresh see: on random maps with the autoplay player
+// fighting, frames of every length (some too short for a physics step), pauses, and walls (tiles
+// and pieces of the base's wall) that vanish, switch off and on, move and appear between frames.
+TEST_F(AutoplayTest, TheKeptViewIsTheViewWorkedOutAfresh) {
+    unsigned seed = 5;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    const float lengths[] = {1.0f / 30, 1.0f / 30, 1.0f / 40, 1.0f / 100, 1.0f / 144, 1.0f / 400, 0.05f};
+    for (int battle = 0; battle < 6; ++battle) {
+        SCOPED_TRACE("battle " + std::to_string(battle));
+        std::vector<std::string> rows = openField(26, 26);
+        const char kinds[] = {'B', 'B', 'B', 'R', 'W', 'F'};
+        for (int r = 2; r < 21; ++r)
+            for (int c = 0; c < 26; ++c)
+                if (next(4) == 0) rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = kinds[next(6)];
+        StageData stage = makeTestStage(rows, {9, 25}, {13, 24}, {{{1, 1}, {13, 1}, {25, 1}, {1, 11}, {25, 11}}});
+        stage.numOfBot = {2, 2, 1, 1};
+        stage.randomBot = {1, 2, 3, 4};
+        stage.maximumOfBotInMap = 4;
+        stage.playerLive = 9;
+        Random::seed(static_cast<unsigned>(battle + 1));
+        loadBattle(stage);
+        frames(1);
+        GameObject* tiles = FindByName("Tiles");
+        ASSERT_NE(tiles, nullptr);
+        autoplay::Sight kept, fresh;
+        fresh.keep = false;
+        kept.begin(26, 26, StageData::kTileSize, tiles);
+        fresh.begin(26, 26, StageData::kTileSize, tiles);
+        // A tile or a piece of the base's wall.
+        auto wall = [&]() -> GameObject* {
+            std::vector<GameObject*> walls;
+            Engine::get().forEachObject([&](GameObject* o) {
+                if (o->tag == "Brick" || o->tag == "Rock") walls.push_back(o);
+            });
+            return walls.empty() ? nullptr : walls[next(static_cast<unsigned>(walls.size()))];
+        };
+        for (int f = 0; f < 400; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            if (f % 50 == 40) Time::setTimeScale(0);
+            if (f % 50 == 44) Time::setTimeScale(1);
+            GameObject* w = next(3) == 0 ? wall() : nullptr;
+            if (w) switch (next(5)) {
+                    case 0: Destroy(w); break;
+                    case 1: w->SetActive(!w->activeSelf()); break;
+                    case 2: {
+                        auto* box = w->GetComponent<BoxCollider2D>();
+                        box->SetEnabled(!box->enabled());
+                        break;
+                    }
+                    case 3: w->transform().setPosition(w->transform().position() + Vec3{StageData::kTileSize, 0, 0}); break;
+                    default: {
+                        float x = (static_cast<float>(next(26)) + 0.5f - 13) * StageData::kTileSize;
+                        float y = (13 - static_cast<float>(next(21)) - 0.5f) * StageData::kTileSize;
+                        Instantiate(tileTemplate(next(2) ? 'B' : 'R'), {x, y, 0}, next(2) ? tiles : nullptr);
+                    }
+                }
+            Engine::get().Frame(lengths[next(7)]);
+            const autoplay::View& want = fresh.look();
+            expectSameView(kept.look(), want);
+            if (HasFatalFailure()) return;
+        }
+    }
 }
 
 // Where the autoplay player's shell stops along a lane of tiles, in one walk: where the first
