@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/battle_margins.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -286,11 +287,47 @@ void KeyHint::Update() {
     if (plate) plate->color.a = 0.85f * alpha;
 }
 
+float KeyHint::fittedFont(const std::string& message, float roomPixels, float layoutScale) {
+    float widest = 0;
+    std::size_t from = 0;
+    while (from <= message.size()) {
+        std::size_t end = std::min(message.find('\n', from), message.size());
+        widest = std::max(widest, drawnWidth(message.substr(from, end - from), 1, layoutScale));
+        from = end + 1;
+    }
+    for (float font = kFont; font > kSmallestFont; font -= 1) {
+        float perFontPixel = std::max(1.0f, std::round(font * layoutScale / PixelFont::kCapHeight));
+        if (widest * perFontPixel <= roomPixels) return font;
+    }
+    return kSmallestFont;
+}
+
 void addKeyHint(GameObject& canvas) {
-    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-495, -325}, {280, 160}, {0.02f, 0.02f, 0.04f, 0.85f});
-    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, 18);
-    text->gameObject()->uiRect()->size = {270, 150};
+    constexpr Vec2 kPhoneSize{280, 160};
+    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-BattleMargins::kPhoneColumn, -325}, kPhoneSize,
+                             {0.02f, 0.02f, 0.04f, 0.85f});
+    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, KeyHint::kFont);
+    text->gameObject()->uiRect()->size = {kPhoneSize.x - 10, kPhoneSize.y - 10};
     auto* hint = plate->gameObject()->AddComponent<KeyHint>();
     hint->text = text;
     hint->plate = plate;
+    // A narrow screen's left margin is narrower than the plate: the plate takes the room beside
+    // the map and the words the largest size that fits in it. Made after the hint, so that it
+    // starts once the hint has its words.
+    GameObject* o = plate->gameObject();
+    o->AddComponent<MarginLayout>()->place = [o, text, kPhoneSize](Vec2 screen) {
+        UIRect* r = o->uiRect();
+        Vec3 at = o->transform().localPosition();
+        Vec2 size = kPhoneSize;
+        float font = KeyHint::kFont;
+        if (BattleMargins::narrow(screen)) {
+            size.x = std::min(kPhoneSize.x, BattleMargins::sideRoom(screen) - 8);
+            font = KeyHint::fittedFont(text->text, (size.x - 6) * screen.y / BattleMargins::kCanvasHeight,
+                                       screen.y / BattleMargins::kCanvasHeight);
+        }
+        o->transform().setLocalPosition({BattleMargins::column(screen, -1), at.y, at.z});
+        r->size = size;
+        text->gameObject()->uiRect()->size = {size.x - 10, size.y - 10};
+        text->fontSize = font;
+    };
 }

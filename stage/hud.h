@@ -155,6 +155,8 @@ public:
 class KeyHint : public Script {
 public:
     static constexpr int kBattles = 3;  // battles that show it
+    static constexpr float kFont = 18;  // capital height of its words where they fit
+    static constexpr float kSmallestFont = 7;
     float holdSeconds = 9.5f;
     float fadeSeconds = 0.5f;
     Text* text = nullptr;
@@ -164,6 +166,9 @@ public:
     void Update() override;
     // What the hint says for the devices in use; empty with a touch screen alone.
     static std::string message();
+    // The largest capital height, at most kFont, at which every line of `message` is drawn within
+    // `roomPixels` screen pixels, the canvas scaled by `layoutScale`.
+    static float fittedFont(const std::string& message, float roomPixels, float layoutScale);
 
 private:
     bool playerActed();

@@ -10,7 +10,7 @@ struct PixelRect {
 };
 
 namespace GameArea {
-constexpr double kNarrowest = 16.0 / 9.0;
+constexpr double kNarrowest = 4.0 / 3.0;
 constexpr double kWidest = 21.0 / 9.0;
 
 // The largest centred rectangle of the window whose aspect ratio is clamped to the range above.
