@@ -157,6 +157,7 @@ public:
     static constexpr int kBattles = 3;  // battles that show it
     static constexpr float kFont = 18;  // capital height of its words where they fit
     static constexpr float kSmallestFont = 7;
+    static constexpr int kMostLines = 7;
     float holdSeconds = 9.5f;
     float fadeSeconds = 0.5f;
     Text* text = nullptr;
@@ -166,9 +167,16 @@ public:
     void Update() override;
     // What the hint says for the devices in use; empty with a touch screen alone.
     static std::string message();
-    // The largest capital height, at most kFont, at which every line of `message` is drawn within
-    // `roomPixels` screen pixels, the canvas scaled by `layoutScale`.
-    static float fittedFont(const std::string& message, float roomPixels, float layoutScale);
+    // The message for a narrow room: its words in lines of at most `roomPixels` screen pixels (the
+    // canvas scaled by `layoutScale`), at the largest capital height up to kFont that needs at
+    // most kMostLines lines.
+    struct Fit {
+        std::string text;
+        float font = kFont;
+        int lines = 0;
+        float perFontPixel = 1;  // screen pixels a font pixel is drawn at
+    };
+    static Fit fitted(const std::string& message, float roomPixels, float layoutScale);
 
 private:
     bool playerActed();
