@@ -10,8 +10,6 @@
 namespace BattleMargins {
 float canvasWidth(Vec2 screen) { return screen.y > 0 ? screen.x * kCanvasHeight / screen.y : 0; }
 
-bool narrow(Vec2 screen) { return screen.y > 0 && screen.x / screen.y < kPhoneAspect - 1e-4f; }
-
 float mapHalfWidth(Vec2 screen) {
     float viewHalf = canvasWidth(screen) / 2;
     Camera* camera = Camera::main();
@@ -25,16 +23,7 @@ float mapHalfWidth(Vec2 screen) {
 float sideRoom(Vec2 screen) { return std::max(canvasWidth(screen) / 2 - mapHalfWidth(screen), 0.0f); }
 
 float column(Vec2 screen, int side) {
-    if (!narrow(screen)) return side * kPhoneColumn;
+    if (!ScreenShape::narrow(screen)) return side * kPhoneColumn;
     return side * (canvasWidth(screen) / 2 - sideRoom(screen) / 2);
 }
 }  // namespace BattleMargins
-
-void MarginLayout::Start() { Update(); }
-
-void MarginLayout::Update() {
-    Vec2 screen = Engine::get().ui().screenSize;
-    if (screen == placedFor_ || !place) return;
-    placedFor_ = screen;
-    place(screen);
-}

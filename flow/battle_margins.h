@@ -1,23 +1,17 @@
-// The room a battle screen leaves beside the map, and the placing of what stands in it. A screen of
-// 16:9 or wider keeps the layout made for a landscape phone; a narrower one (4:3 … 16:10, a tablet
-// held sideways, an old monitor) shows the map over its whole height, so the heads-up display and
-// the controls move into the narrower margins it leaves, the controls over the map's lower corners.
-// Sizes are pixels of the battle's 720-pixel-high canvas.
+// The room a battle screen leaves beside the map. A screen of 16:9 or wider keeps the layout made
+// for a landscape phone; a narrower one (flow/screen_shape.h) shows the map over its whole height,
+// so the heads-up display and the controls move into the narrower margins it leaves, the controls
+// over the map's lower corners. Sizes are pixels of the battle's 720-pixel-high canvas.
 #pragma once
-#include <functional>
-
+#include "flow/screen_shape.h"
 #include "platform/math.h"
-#include "platform/scene.h"
 
 namespace BattleMargins {
 constexpr float kCanvasHeight = 720;
-constexpr float kPhoneAspect = 16.0f / 9.0f;  // from here up, the phone's layout
-constexpr float kPhoneColumn = 495;           // a phone's columns, from the screen's middle
+constexpr float kPhoneColumn = 495;  // a phone's columns, from the screen's middle
 
 // The canvas's width for a screen of this size in pixels (0 for an empty one).
 float canvasWidth(Vec2 screenPixels);
-// Whether the screen is narrower than a phone's, so that the narrow layout holds.
-bool narrow(Vec2 screenPixels);
 // Half the map's width on the canvas: the scene's map as its main camera shows it over the
 // screen's height (the view's whole width when the map is wider than the view).
 float mapHalfWidth(Vec2 screenPixels);
@@ -27,16 +21,3 @@ float sideRoom(Vec2 screenPixels);
 // narrow screen the middle of the room beside the map.
 float column(Vec2 screenPixels, int side);  // side -1 left, +1 right
 }  // namespace BattleMargins
-
-// Places its object for the screen's shape: `place` runs with the screen's size in pixels when the
-// object starts and again whenever that size changes (a window resized, full screen).
-class MarginLayout : public Script {
-public:
-    std::function<void(Vec2 screenPixels)> place;
-
-    void Start() override;
-    void Update() override;
-
-private:
-    Vec2 placedFor_{-1, -1};
-};

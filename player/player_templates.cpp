@@ -47,8 +47,8 @@ void addTankAnimation(GameObject& tank) {
 void inBottomCorner(Image& control, Vec2 phone, Vec2 narrow) {
     GameObject* o = control.gameObject();
     Image* image = &control;
-    o->AddComponent<MarginLayout>()->place = [o, image, phone, narrow](Vec2 screen) {
-        bool tight = BattleMargins::narrow(screen);
+    o->AddComponent<ScreenShapeLayout>()->place = [o, image, phone, narrow](Vec2 screen) {
+        bool tight = ScreenShape::narrow(screen);
         Vec2 at = tight ? narrow : phone;
         o->transform().setLocalPosition({at.x, at.y, 0});
         float innerEdge = std::fabs(at.x) + o->uiRect()->size.x / 2;

@@ -49,7 +49,7 @@ StageData fittedToView(const StageData& given) {
     if (stage.cameraAuto && stage.followCamera) {
         float halfH = battleViewHalfHeight();
         Vec2 screen = Engine::get().ui().screenSize;
-        float aspect = BattleMargins::narrow(screen) ? screen.x / screen.y : BattleMargins::kPhoneAspect;
+        float aspect = ScreenShape::narrow(screen) ? screen.x / screen.y : ScreenShape::kPhoneAspect;
         stage.fitCamera({halfH * aspect, halfH});
     }
     return stage;

@@ -355,14 +355,14 @@ void addKeyHint(GameObject& canvas) {
     // the map and the words the largest size that fits in it. Made after the hint, so that it
     // starts once the hint has its words.
     GameObject* o = plate->gameObject();
-    o->AddComponent<MarginLayout>()->place = [o, text, kPhoneSize, message = std::string()](Vec2 screen) mutable {
+    o->AddComponent<ScreenShapeLayout>()->place = [o, text, kPhoneSize, message = std::string()](Vec2 screen) mutable {
         if (message.empty()) message = text->text;
         UIRect* r = o->uiRect();
         Vec3 at = o->transform().localPosition();
         Vec2 size = kPhoneSize;
         text->text = message;
         text->fontSize = KeyHint::kFont;
-        if (BattleMargins::narrow(screen)) {
+        if (ScreenShape::narrow(screen)) {
             float scale = screen.y / BattleMargins::kCanvasHeight;
             size.x = std::min(kPhoneSize.x, BattleMargins::sideRoom(screen) - 8);
             KeyHint::Fit fit = KeyHint::fitted(message, (size.x - 10) * scale, scale);

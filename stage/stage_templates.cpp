@@ -48,7 +48,7 @@ void inColumn(GameObject& o) {
     int side = phone.x < 0 ? -1 : 1;
     float offset = phone.x - side * BattleMargins::kPhoneColumn;
     GameObject* at = &o;
-    o.AddComponent<MarginLayout>()->place = [at, side, offset, phone](Vec2 screen) {
+    o.AddComponent<ScreenShapeLayout>()->place = [at, side, offset, phone](Vec2 screen) {
         at->transform().setLocalPosition({BattleMargins::column(screen, side) + offset, phone.y, phone.z});
     };
 }
@@ -166,7 +166,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
     // sets it for the screen's shape before the title is fitted).
     auto* title = stage->gameObject()->AddComponent<StageTitle>();
     title->room = -kMapHalfWidth - kLeftColumn - 6;
-    if (BattleMargins::narrow(screen)) title->room = BattleMargins::sideRoom(screen) / 2 - 6;
+    if (ScreenShape::narrow(screen)) title->room = BattleMargins::sideRoom(screen) / 2 - 6;
 
     Text* lives = iconAndNumber(canvas, "Lives", "icon_life", {kLeftColumn, -160}, std::to_string(gameManager.playerLive));
     // The label shows its own number at start; the scene sets it to the stage's lives.
@@ -180,7 +180,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
     // grid (and with it the grid's own offsets) so that it stays in the band between the pause and
     // fire buttons. A narrow screen's margin holds fewer columns, so fewer tanks keep the full size.
     int maxColumns = kMaxColumns;
-    if (BattleMargins::narrow(screen))
+    if (ScreenShape::narrow(screen))
         maxColumns = std::clamp(static_cast<int>((BattleMargins::sideRoom(screen) - 8) / kEnemyPitch), 2, kMaxColumns);
     const int fullSize = kEnemyRows * maxColumns;
     float shrink = total > fullSize ? std::sqrt(static_cast<float>(fullSize) / static_cast<float>(total)) : 1.0f;
