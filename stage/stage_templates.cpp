@@ -59,6 +59,12 @@ Text* iconAndNumber(GameObject& canvas, const std::string& name, const char* ico
     inColumn(*makeImage(&canvas, name + "Icon", icon, kTopMiddle, {at.x - 40, at.y}, {kHudIcon, kHudIcon})->gameObject());
     GameObject* o = makeRect(&canvas, name, kTopMiddle, {at.x, at.y}, {110, kHudFont * 1.6f}, {0, 0.5f});
     inColumn(*o);
+    // In a narrow margin the number's room ends at the map's edge (left) or the screen's (right).
+    o->AddComponent<ScreenShapeLayout>()->place = [o](Vec2 screen) {
+        float x = o->transform().localPosition().x;
+        float end = x < 0 ? -BattleMargins::mapHalfWidth(screen) : BattleMargins::canvasWidth(screen) / 2;
+        o->uiRect()->size.x = ScreenShape::narrow(screen) ? std::min(110.0f, end - x - 2) : 110.0f;
+    };
     auto* t = o->AddComponent<Text>();
     t->text = text;
     t->fontSize = kHudFont;

@@ -1,6 +1,7 @@
 // Where the game stands in the window: the window's pixels letterboxed (bars above and below) or
-// pillarboxed (bars at the sides) to an aspect ratio between 16:9 and 21:9, and the mapping of
-// window pixels into the game area's pixels, which count from its bottom-left corner, y up.
+// pillarboxed (bars at the sides) to an aspect ratio between 4:3 (a tablet held sideways) and 21:9,
+// and the mapping of window pixels into the game area's pixels, which count from its bottom-left
+// corner, y up.
 #pragma once
 #include "platform/math.h"
 
