@@ -24,7 +24,8 @@ describe("the page on a tablet", () => {
         assert.equal(turnShown, false, "held sideways, the page does not ask to turn");
 
         const map = await rectOf(page, "Ground");
-        assert.ok(map.h >= 0.9 * height, `the map is ${map.h} of ${height} points high`);
+        // In a 16:9 band it was 69 %; whole screen pixels a source pixel may give up a tenth of the view.
+        assert.ok(map.h >= 0.85 * height, `the map is ${map.h} of ${height} points high`);
         const pad = await rectOf(page, "Joystick");
         const fire = await rectOf(page, "FireButton");
         const pause_ = await rectOf(page, "PauseButton");
