@@ -1,12 +1,15 @@
 // The battle heads-up display: the lives label's blinking, the stage number, the points popups, the
 // pause and game-over labels, the enemy icon grid and where the display stands on the screen.
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "enemy/bot.h"
 #include "platform/controls.h"
+#include "platform/pixel_font.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -307,6 +310,16 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneTabletAndWindo
                 placed.push_back(r);
                 if (auto* t = o->GetComponent<Text>()) {
                     EXPECT_GE(t->fontSize * o->uiRect()->worldScale().y, size.y * 0.04f) << o->name << " reads at a glance";
+                }
+                if (o->name == "KeyHint") {  // its words stay on their plate, as drawn in whole pixels
+                    Text* words = FindByName("KeyHintText")->GetComponent<Text>();
+                    float perFontPixel = std::max(1.0f, std::round(words->fontSize * o->uiRect()->worldScale().y / PixelFont::kCapHeight));
+                    std::stringstream lines(words->text);
+                    int count = 0;
+                    for (std::string line; std::getline(lines, line); ++count)
+                        EXPECT_LE(PixelFont::lineWidth(line) * perFontPixel, r.x1 - r.x0) << "\"" << line << "\" fits the plate";
+                    EXPECT_LE(count * PixelFont::kLineHeight * perFontPixel, r.y1 - r.y0) << words->text;
+                    EXPECT_GE(perFontPixel, 2) << "the hint's words are drawn at two pixels a font pixel or more";
                 }
             }
         }
