@@ -168,8 +168,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
     Text* stage = iconAndNumber(canvas, "Stage", "icon_flag", {kLeftColumn, -80}, "1");
     stage->gameObject()->AddComponent<MapManager>();
     // A stage of the player's own is named by its title in place of the number (set by its scene);
-    // the room ends a few pixels short of the map's left edge (the column's layout, made before,
-    // sets it for the screen's shape before the title is fitted).
+    // the room ends a few pixels short of the map's left edge, for the screen the battle opens on.
     auto* title = stage->gameObject()->AddComponent<StageTitle>();
     title->room = -kMapHalfWidth - kLeftColumn - 6;
     if (ScreenShape::narrow(screen)) title->room = BattleMargins::sideRoom(screen) / 2 - 6;
