@@ -5,6 +5,7 @@
 #include "editor/brush_sprite.h"
 #include "editor/editor_session.h"
 #include "platform/clipboard.h"
+#include "platform/engine.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
 #include "platform/ui_kit.h"
@@ -37,6 +38,8 @@ std::string upper(std::string s) {
 
 void EditorController::buildPanel() {
     GameObject* panel = makeRect(canvas, "Panel", {1, 0.5f}, {-20, 0}, {560, 690}, {1, 0.5f});
+    float scale = EditorLook::panelScale(Engine::get().ui().screenSize);
+    panel->transform().setLocalScale({scale, scale, 1});
     titleButton_ = panelButton(panel, "TitleButton", "NAME", 0, 0, 300, 52, [this] { editTitle(!editingTitle_); });
     titleButton_.label->align = Text::Align::Left;
     titleButton_.label->gameObject()->uiRect()->size.x = 280;

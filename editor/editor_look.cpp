@@ -1,5 +1,8 @@
 #include "editor/editor_look.h"
 
+#include <algorithm>
+
+#include "flow/screen_shape.h"
 #include "platform/ui_kit.h"
 #include "platform/utf8.h"
 
@@ -68,4 +71,18 @@ void MessagePanel::hide() {
     if (root_) root_->SetActive(false);
 }
 bool MessagePanel::shown() const { return root_ && root_->activeSelf(); }
+
+namespace {
+constexpr float kPanelWidth = 560, kPanelMargin = 20, kMapLeft = 24, kGap = 24;
+constexpr float kFullMap = 624;
+constexpr float kNarrowPanel = 0.75f;  // its words keep whole pixel sizes that fit its buttons
+}  // namespace
+
+float panelScale(Vec2 screen) { return ScreenShape::narrow(screen) ? kNarrowPanel : 1.0f; }
+
+float mapRoom(Vec2 screen) {
+    if (!ScreenShape::narrow(screen)) return kFullMap;
+    float canvasWidth = screen.x * 720 / screen.y;
+    return std::clamp(canvasWidth - kPanelMargin - kPanelWidth * kNarrowPanel - kGap - kMapLeft, 1.0f, kFullMap);
+}
 }  // namespace EditorLook

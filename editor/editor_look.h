@@ -46,4 +46,10 @@ private:
     Text* title_ = nullptr;
     Text* text_ = nullptr;
 };
+
+// The editor's screen: the map at the left, the panel (560 x 690 canvas pixels at full size) at the
+// right. A screen narrower than a phone's (4:3 … 16:10) has too little width for both at full
+// size: the panel is drawn smaller and the map takes the width left.
+float panelScale(Vec2 screenPixels);
+float mapRoom(Vec2 screenPixels);  // canvas pixels the map's side may take
 }  // namespace EditorLook

@@ -26,7 +26,7 @@ GameObject* EditorController::tileRect(const std::string& name, int col, int row
 void EditorController::buildMap() {
     const StageDraft& d = EditorSession::draft();
     int side = std::max(d.width(), d.height());
-    tilePixels = std::max(1.0f, std::floor(624.0f / static_cast<float>(side)));
+    tilePixels = std::max(1.0f, std::floor(EditorLook::mapRoom(Engine::get().ui().screenSize) / static_cast<float>(side)));
     Vec2 size{d.width() * tilePixels, d.height() * tilePixels};
     makeImage(canvas, "MapFrame", "", {0, 0.5f}, {24 + size.x / 2, -4}, {size.x + 8, size.y + 8}, Palette::kFrame);
     mapViewport = makeRect(canvas, "MapViewport", {0, 0.5f}, {24, -4 + size.y / 2}, size, {0, 1});

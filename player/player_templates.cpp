@@ -1,8 +1,10 @@
 #include "player/player_templates.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "flow/battle_margins.h"
 #include "flow/collision_layers.h"
 #include "flow/draw_orders.h"
 #include "flow/effect_templates.h"
@@ -24,6 +26,7 @@ using namespace PlayerTuning;
 
 namespace {
 constexpr int kDrawnLevels = 5;  // player_l1 … player_l5; higher levels look like level 5
+constexpr float kOverMapAlpha = 0.6f;  // a control over the map lets the tiles under it show
 
 // The drawing of the tank: the level picks the picture, "isMoving" runs its tracks.
 void addTankAnimation(GameObject& tank) {
@@ -36,6 +39,21 @@ void addTankAnimation(GameObject& tank) {
         anim->AddState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
                         [=](const Animator& a) { return shown(a) == level; }});
     }
+}
+
+// A bottom-corner control: at a phone's place in the margin, or on a narrow screen pushed into its
+// corner, drawn translucent where it stands over the map's corner. `phone` and `narrow` are the
+// control's centre from the corner it is anchored to.
+void inBottomCorner(Image& control, Vec2 phone, Vec2 narrow) {
+    GameObject* o = control.gameObject();
+    Image* image = &control;
+    o->AddComponent<ScreenShapeLayout>()->place = [o, image, phone, narrow](Vec2 screen) {
+        bool tight = ScreenShape::narrow(screen);
+        Vec2 at = tight ? narrow : phone;
+        o->transform().setLocalPosition({at.x, at.y, 0});
+        float innerEdge = std::fabs(at.x) + o->uiRect()->size.x / 2;
+        image->color.a = tight && innerEdge > BattleMargins::sideRoom(screen) ? kOverMapAlpha : 1.0f;
+    };
 }
 
 void addFlagLook(GameObject* control, const char* flag, const char* off, const char* on) {
@@ -128,7 +146,8 @@ void buildPlayerTank(GameObject& tank) {
 
 // Sizes in pixels of the 720-pixel-high reference screen, for a thumb on a phone: the joystick in
 // the bottom-left corner, fire in the bottom-right, pause in the top-right, all in the margins the
-// square battle view leaves on a wide screen.
+// square battle view leaves on a wide screen; a narrower screen (a tablet) pushes the joystick and
+// fire into its corners, over the map's lower corners.
 Controller* buildBattleControls(GameObject& canvas) {
     // The battle is played with the keys and pads, not a menu: only its panels have a focus.
     Engine::get().ui().focusOutsidePanels = false;
@@ -137,6 +156,7 @@ Controller* buildBattleControls(GameObject& canvas) {
     auto* ctrl = layer->AddComponent<Controller>();
 
     Image* pad = makeImage(layer, "Joystick", "joy_bg", {0, 0}, {150, 150}, {220, 220});
+    inBottomCorner(*pad, {150, 150}, {125, 125});
     auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
     struct Mark { const char* name; Vec2 at; float turn; };
     const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
@@ -147,6 +167,7 @@ Controller* buildBattleControls(GameObject& canvas) {
     }
 
     Button* fire = makeButton(layer, "FireButton", "btn_fire", {1, 0}, {-140, 150}, {150, 150}, nullptr);
+    inBottomCorner(*fire->gameObject()->GetComponent<Image>(), {-140, 150}, {-115, 125});
     fire->onDown.push_back([ctrl] { ctrl->OnFire(); });
     fire->onUp.push_back([ctrl] { ctrl->OnFireRelease(); });
     addFlagLook(fire->gameObject(), "isPress", "btn_fire", "btn_fire_pressed");

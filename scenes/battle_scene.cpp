@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "flow/battle_margins.h"
 #include "flow/collision_layers.h"
 #include "flow/draw_orders.h"
 #include "enemy/enemy_templates.h"
@@ -41,13 +42,15 @@ GameObject* point(const std::string& name, Vec2 at, GameObject* parent) {
 float battleViewHalfHeight() { return 13 * StageData::kTileSize + 0.18f; }
 
 namespace {
-// Limits worked out from the map's size assume a square view; fit them to the real one, at the
-// narrowest game area the front end gives (16:9).
+// Limits worked out from the map's size assume a square view; fit them to the real one: a phone's
+// view is fitted as the narrowest phone's (16:9), a narrower screen's (a tablet's) as it is.
 StageData fittedToView(const StageData& given) {
     StageData stage = given;
     if (stage.cameraAuto && stage.followCamera) {
         float halfH = battleViewHalfHeight();
-        stage.fitCamera({halfH * 16.0f / 9.0f, halfH});
+        Vec2 screen = Engine::get().ui().screenSize;
+        float aspect = ScreenShape::narrow(screen) ? screen.x / screen.y : ScreenShape::kPhoneAspect;
+        stage.fitCamera({halfH * aspect, halfH});
     }
     return stage;
 }

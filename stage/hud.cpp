@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/battle_margins.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -286,11 +287,91 @@ void KeyHint::Update() {
     if (plate) plate->color.a = 0.85f * alpha;
 }
 
+namespace {
+// The message's words (split at spaces, and after a slash) in lines of at most `room` font pixels;
+// empty when a word alone is wider.
+std::vector<std::string> wrapped(const std::string& message, float room) {
+    std::vector<std::string> lines;
+    std::string line, word;
+    bool fits = true;
+    auto place = [&](bool endOfLine) {
+        if (!word.empty()) {
+            std::string longer = line.empty() ? word : line + (line.back() == '/' ? "" : " ") + word;
+            if (static_cast<float>(PixelFont::lineWidth(longer)) <= room) line = longer;
+            else {
+                if (!line.empty()) lines.push_back(line);
+                line = word;
+                fits = fits && static_cast<float>(PixelFont::lineWidth(word)) <= room;
+            }
+            word.clear();
+        }
+        if (endOfLine && !line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+    };
+    for (char c : message) {
+        if (c == '\n') place(true);
+        else if (c == ' ') place(false);
+        else {
+            word += c;
+            if (c == '/') place(false);
+        }
+    }
+    place(true);
+    if (!fits) lines.clear();
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    return text;
+}
+}  // namespace
+
+KeyHint::Fit KeyHint::fitted(const std::string& message, float roomPixels, float layoutScale) {
+    Fit fit;
+    for (float font = kFont; font >= kSmallestFont; font -= 1) {
+        float perFontPixel = std::max(1.0f, std::round(font * layoutScale / PixelFont::kCapHeight));
+        std::vector<std::string> lines = wrapped(message, roomPixels / perFontPixel);
+        fit = {joined(lines), font, static_cast<int>(lines.size()), perFontPixel};
+        if (!lines.empty() && fit.lines <= kMostLines) return fit;
+    }
+    if (fit.lines == 0) fit = {message, kSmallestFont, 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n')), 1};
+    return fit;
+}
+
 void addKeyHint(GameObject& canvas) {
-    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-495, -325}, {280, 160}, {0.02f, 0.02f, 0.04f, 0.85f});
-    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, 18);
-    text->gameObject()->uiRect()->size = {270, 150};
+    constexpr Vec2 kPhoneSize{280, 160};
+    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-BattleMargins::kPhoneColumn, -325}, kPhoneSize,
+                             {0.02f, 0.02f, 0.04f, 0.85f});
+    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, KeyHint::kFont);
+    text->gameObject()->uiRect()->size = {kPhoneSize.x - 10, kPhoneSize.y - 10};
     auto* hint = plate->gameObject()->AddComponent<KeyHint>();
     hint->text = text;
     hint->plate = plate;
+    // A narrow screen's left margin is narrower than the plate: the plate takes the room beside
+    // the map and the words the largest size that fits in it. Made after the hint, so that it
+    // starts once the hint has its words.
+    GameObject* o = plate->gameObject();
+    o->AddComponent<ScreenShapeLayout>()->place = [o, text, kPhoneSize, message = std::string()](Vec2 screen) mutable {
+        if (message.empty()) message = text->text;
+        UIRect* r = o->uiRect();
+        Vec3 at = o->transform().localPosition();
+        Vec2 size = kPhoneSize;
+        text->text = message;
+        text->fontSize = KeyHint::kFont;
+        if (ScreenShape::narrow(screen)) {
+            float scale = screen.y / BattleMargins::kCanvasHeight;
+            size.x = std::min(kPhoneSize.x, BattleMargins::sideRoom(screen) - 8);
+            KeyHint::Fit fit = KeyHint::fitted(message, (size.x - 10) * scale, scale);
+            text->text = fit.text;
+            text->fontSize = fit.font;
+            size.y = std::max(kPhoneSize.y, fit.lines * PixelFont::kLineHeight * fit.perFontPixel / scale + 16);
+        }
+        o->transform().setLocalPosition({BattleMargins::column(screen, -1), at.y, at.z});
+        r->size = size;
+        text->gameObject()->uiRect()->size = {size.x - 10, size.y - 10};
+    };
 }

@@ -155,6 +155,9 @@ public:
 class KeyHint : public Script {
 public:
     static constexpr int kBattles = 3;  // battles that show it
+    static constexpr float kFont = 18;  // capital height of its words where they fit
+    static constexpr float kSmallestFont = 7;
+    static constexpr int kMostLines = 7;
     float holdSeconds = 9.5f;
     float fadeSeconds = 0.5f;
     Text* text = nullptr;
@@ -164,6 +167,16 @@ public:
     void Update() override;
     // What the hint says for the devices in use; empty with a touch screen alone.
     static std::string message();
+    // The message for a narrow room: its words in lines of at most `roomPixels` screen pixels (the
+    // canvas scaled by `layoutScale`), at the largest capital height up to kFont that needs at
+    // most kMostLines lines.
+    struct Fit {
+        std::string text;
+        float font = kFont;
+        int lines = 0;
+        float perFontPixel = 1;  // screen pixels a font pixel is drawn at
+    };
+    static Fit fitted(const std::string& message, float roomPixels, float layoutScale);
 
 private:
     bool playerActed();

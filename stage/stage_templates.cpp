@@ -4,18 +4,21 @@
 // Layout of the display, in pixels of the 720-pixel-high canvas: the standard map fills the middle
 // of the screen (about 680 pixels square), so the display stands in the two columns beside it,
 // centred 495 pixels left and right of the screen's middle (on a 16:9 screen each column is 300
-// pixels wide). The controls own the bottom corners and the top-right corner (pause), so the left
-// column holds the stage number and the lives at its top, and the right column the enemies-left
-// number and the enemy icons in its middle band.
+// pixels wide); on a narrower screen the columns stand in the middle of the room left beside the
+// map (about 140 pixels at 4:3, flow/battle_margins.h). The controls own the bottom corners and the
+// top-right corner (pause), so the left column holds the stage number and the lives at its top, and
+// the right column the enemies-left number and the enemy icons in its middle band.
 #include "stage/stage_templates.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "flow/battle_margins.h"
 #include "flow/collision_layers.h"
 #include "flow/draw_orders.h"
 #include "platform/animation.h"
+#include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
@@ -34,16 +37,34 @@ constexpr float kEnemyIcon = 28; // one enemy tank still to come
 constexpr float kEnemyPitch = 32;
 constexpr int kEnemyRows = 5;    // rows before the grid widens instead of growing down
 constexpr int kMaxColumns = 8;
-constexpr int kFullSizeIcons = kEnemyRows * kMaxColumns;
 // Labels over the map (the popups, the game-over and pause labels) stand on an opaque plate of the
 // night's colour, so that they read the same over brick, rock, forest, water and bursts.
 constexpr Color kLabelPlate = Palette::kNight;
 
+// Keeps an element of a side column at its place in the column (made at a phone's), wherever the
+// column stands for the screen's shape.
+void inColumn(GameObject& o) {
+    Vec3 phone = o.transform().localPosition();
+    int side = phone.x < 0 ? -1 : 1;
+    float offset = phone.x - side * BattleMargins::kPhoneColumn;
+    GameObject* at = &o;
+    o.AddComponent<ScreenShapeLayout>()->place = [at, side, offset, phone](Vec2 screen) {
+        at->transform().setLocalPosition({BattleMargins::column(screen, side) + offset, phone.y, phone.z});
+    };
+}
+
 // A number beside its icon: the icon's right edge, a gap, then the text, left-aligned so that a
 // number that grows a digit grows away from the icon.
 Text* iconAndNumber(GameObject& canvas, const std::string& name, const char* icon, Vec2 at, const std::string& text) {
-    makeImage(&canvas, name + "Icon", icon, kTopMiddle, {at.x - 40, at.y}, {kHudIcon, kHudIcon});
+    inColumn(*makeImage(&canvas, name + "Icon", icon, kTopMiddle, {at.x - 40, at.y}, {kHudIcon, kHudIcon})->gameObject());
     GameObject* o = makeRect(&canvas, name, kTopMiddle, {at.x, at.y}, {110, kHudFont * 1.6f}, {0, 0.5f});
+    inColumn(*o);
+    // In a narrow margin the number's room ends at the map's edge (left) or the screen's (right).
+    o->AddComponent<ScreenShapeLayout>()->place = [o](Vec2 screen) {
+        float x = o->transform().localPosition().x;
+        float end = x < 0 ? -BattleMargins::mapHalfWidth(screen) : BattleMargins::canvasWidth(screen) / 2;
+        o->uiRect()->size.x = ScreenShape::narrow(screen) ? std::min(110.0f, end - x - 2) : 110.0f;
+    };
     auto* t = o->AddComponent<Text>();
     t->text = text;
     t->fontSize = kHudFont;
@@ -143,11 +164,14 @@ TemplateRef pauseLabelTemplate() {
 }
 
 void buildHud(GameObject& canvas, GameManager& gameManager) {
+    const Vec2 screen = Engine::get().ui().screenSize;
     Text* stage = iconAndNumber(canvas, "Stage", "icon_flag", {kLeftColumn, -80}, "1");
     stage->gameObject()->AddComponent<MapManager>();
     // A stage of the player's own is named by its title in place of the number (set by its scene);
-    // the room ends a few pixels short of the standard map's left edge.
-    stage->gameObject()->AddComponent<StageTitle>()->room = -kMapHalfWidth - kLeftColumn - 6;
+    // the room ends a few pixels short of the map's left edge, for the screen the battle opens on.
+    auto* title = stage->gameObject()->AddComponent<StageTitle>();
+    title->room = -kMapHalfWidth - kLeftColumn - 6;
+    if (ScreenShape::narrow(screen)) title->room = BattleMargins::sideRoom(screen) / 2 - 6;
 
     Text* lives = iconAndNumber(canvas, "Lives", "icon_life", {kLeftColumn, -160}, std::to_string(gameManager.playerLive));
     // The label shows its own number at start; the scene sets it to the stage's lives.
@@ -159,15 +183,20 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
 
     // Up to 40 tanks the icons keep their size in rows of 4 to 8; a larger count shrinks the whole
     // grid (and with it the grid's own offsets) so that it stays in the band between the pause and
-    // fire buttons.
-    float shrink = total > kFullSizeIcons ? std::sqrt(static_cast<float>(kFullSizeIcons) / static_cast<float>(total)) : 1.0f;
-    int columns = total > kFullSizeIcons ? static_cast<int>(kMaxColumns / shrink)
-                                         : std::clamp((total + kEnemyRows - 1) / kEnemyRows, 4, kMaxColumns);
+    // fire buttons. A narrow screen's margin holds fewer columns, so fewer tanks keep the full size.
+    int maxColumns = kMaxColumns;
+    if (ScreenShape::narrow(screen))
+        maxColumns = std::clamp(static_cast<int>((BattleMargins::sideRoom(screen) - 8) / kEnemyPitch), 2, kMaxColumns);
+    const int fullSize = kEnemyRows * maxColumns;
+    float shrink = total > fullSize ? std::sqrt(static_cast<float>(fullSize) / static_cast<float>(total)) : 1.0f;
+    int columns = total > fullSize ? static_cast<int>(maxColumns / shrink)
+                                   : std::clamp((total + kEnemyRows - 1) / kEnemyRows, std::min(4, maxColumns), maxColumns);
     float pitch = kEnemyPitch * shrink;
     // The grid's first icon stands 50 pixels right of and 70 below the grid object.
     Vec2 firstIcon{kRightColumn - (columns - 1) * pitch / 2, -262};
     GameObject* gridObj = makeRect(&canvas, "EnemyIcons", kTopMiddle, {firstIcon.x + 50 * shrink, firstIcon.y - 70 * shrink}, {0, 0});
     gridObj->transform().setLocalScale({shrink, shrink, 1});
+    inColumn(*gridObj);
     auto* grid = gridObj->AddComponent<BotShowNew>();
     grid->botIcon = enemyIconTemplate();
     grid->d_x = kEnemyPitch;

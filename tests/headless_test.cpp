@@ -171,11 +171,11 @@ TEST(Headless, DumpWritesBytesThatAreNotUtf8AsReplacementCharacters) {
 }
 
 TEST(Headless, AWindowOfAnotherShapeLaysTheUiOutForItsGameArea) {
-    // The game area keeps 16:9 … 21:9: a narrower window gets bars, and the UI is laid out for the
+    // The game area keeps 4:3 … 21:9: a narrower window gets bars, and the UI is laid out for the
     // area, so the scene is the same as in a window of the area's own size.
     fs::path input = tempFile("look.txt", "3 dump\n");
     struct Case { std::string window, area; };
-    const Case cases[] = {{"800x600", "800x450"}, {"1080x1920", "1080x608"}, {"3000x1000", "2333x1000"}};
+    const Case cases[] = {{"1000x1000", "1000x750"}, {"1080x1920", "1080x810"}, {"3000x1000", "2333x1000"}};
     for (const std::string scene : {"LevelPick", "Map 1"}) {
         for (const Case& c : cases) {
             auto run = [&](const std::string& size) {

@@ -1,12 +1,15 @@
 // The battle heads-up display: the lives label's blinking, the stage number, the points popups, the
 // pause and game-over labels, the enemy icon grid and where the display stands on the screen.
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "enemy/bot.h"
 #include "platform/controls.h"
+#include "platform/pixel_font.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "platform/time.h"
@@ -272,8 +275,9 @@ TEST_F(HudTest, EnemyIconsShowTheTanksStillToCome) {
     EXPECT_EQ(visibleIcons(), 1);
 }
 
-TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
-    const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1440}};
+TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneTabletAndWindow) {
+    // Phones, then 4:3 and 16:10 windows and tablets, where the map fills the height.
+    const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1440}, {1024, 768}, {800, 600}, {1280, 800}, {1180, 820}};
     for (Vec2 size : screens) {
         for (int tanks : {20, 120}) {  // a common stage, and one whose icon grid has to shrink
             SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + ", " + std::to_string(tanks) + " tanks");
@@ -307,8 +311,58 @@ TEST_F(HudTest, DisplayStandsBesideTheMapClearOfTheControlsOnPhoneAndWindow) {
                 if (auto* t = o->GetComponent<Text>()) {
                     EXPECT_GE(t->fontSize * o->uiRect()->worldScale().y, size.y * 0.04f) << o->name << " reads at a glance";
                 }
+                if (o->name == "KeyHint") {  // its words stay on their plate, as drawn in whole pixels
+                    Text* words = FindByName("KeyHintText")->GetComponent<Text>();
+                    float perFontPixel = std::max(1.0f, std::round(words->fontSize * o->uiRect()->worldScale().y / PixelFont::kCapHeight));
+                    std::stringstream lines(words->text);
+                    int count = 0;
+                    for (std::string line; std::getline(lines, line); ++count)
+                        EXPECT_LE(PixelFont::lineWidth(line) * perFontPixel, r.x1 - r.x0) << "\"" << line << "\" fits the plate";
+                    EXPECT_LE(count * PixelFont::kLineHeight * perFontPixel, r.y1 - r.y0) << words->text;
+                    EXPECT_GE(perFontPixel, 2) << "the hint's words are drawn at two pixels a font pixel or more";
+                }
             }
         }
+    }
+}
+
+// From 4:3 to 16:10 the map takes the screen's height; the joystick and fire stand in the bottom
+// corners, translucent where they reach over the map, and pause stays clear of it. Phones keep the
+// controls opaque in the margins. A window resized to another shape takes its layout at once.
+TEST_F(HudTest, ANarrowScreensMapFillsItsHeightWithTheControlsInItsCorners) {
+    struct Case { Vec2 size; bool narrow; bool resized; };
+    const Case cases[] = {{{1024, 768}, true, false}, {{800, 600}, true, false}, {{1280, 800}, true, false},
+                          {{1180, 820}, true, false}, {{1024, 768}, true, true},  {{1280, 720}, false, false},
+                          {{2340, 1080}, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.size.x)) + "x" + std::to_string(int(c.size.y)) + (c.resized ? ", resized" : ""));
+        ScreenSize screen(c.resized ? Vec2{1280, 720} : c.size);
+        loadBattle(battleStage({20, 0, 0, 0}));
+        frames(1);
+        if (c.resized) {
+            Engine::get().ui().screenSize = c.size;
+            Engine::get().ui().layout();
+            frames(1);
+        }
+        Camera* cam = Camera::main();
+        Vec2 lo = cam->WorldToScreenPoint({-3.12f, -3.12f, 0}), hi = cam->WorldToScreenPoint({3.12f, 3.12f, 0});
+        Rect map{lo.x, lo.y, hi.x, hi.y};
+        if (c.narrow) {
+            EXPECT_GE(map.y1 - map.y0, 0.9f * c.size.y) << "the map fills the height (69 % in a 16:9 band)";
+        }
+        for (const char* name : {"Joystick", "FireButton", "PauseButton"}) {
+            GameObject* o = FindByName(name);
+            ASSERT_NE(o, nullptr) << name;
+            Rect r = screenRect(*o->uiRect());
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.size.x && r.y1 <= c.size.y) << name << " is on the screen";
+            bool overMap = r.overlaps(map);
+            if (std::string(name) == "PauseButton" || !c.narrow) {
+                EXPECT_FALSE(overMap) << name << " stands beside the map";
+            }
+            EXPECT_EQ(o->GetComponent<Image>()->color.a < 1, overMap) << name << " is translucent exactly where it is over the map";
+        }
+        Rect stage = screenRect(*FindByName("Stage")->uiRect());
+        EXPECT_TRUE(stage.x0 >= 0 && !stage.overlaps(map)) << "the display follows the screen's shape";
     }
 }
 

@@ -2,6 +2,8 @@
 // spacing on every screen shape, the slide of 10 frames, locked stages, the level-progress event of
 // each band, the play and home buttons, and the swipe rule.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "menus/level_pick_manager.h"
 #include "menus_support.h"
@@ -263,8 +265,9 @@ TEST_F(LevelPickTest, ScriptedSwipesAndASwipeDuringASlide) {
 }
 
 TEST_F(LevelPickTest, OnePageAtATimeOnEveryScreenTheFrontEndMakes) {
-    // 16:9 to 21:9 game areas, small and large.
-    const Vec2 screens[] = {{640, 360}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2520, 1080}, {2560, 1440}, {3840, 2160}, {5040, 2160}};
+    // 4:3 to 21:9 game areas, small and large.
+    const Vec2 screens[] = {{640, 360}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2520, 1080}, {2560, 1440},
+                            {3840, 2160}, {5040, 2160}, {800, 600}, {1024, 768}, {1280, 800}, {1180, 820}};
     for (Vec2 s : screens) {
         Engine::get().ui().screenSize = s;
         LevelPickManager* p = open(23);
@@ -276,6 +279,34 @@ TEST_F(LevelPickTest, OnePageAtATimeOnEveryScreenTheFrontEndMakes) {
         ASSERT_TRUE(press("NextButton"));
         frames(11);
         for (int st = 1; st <= 85; ++st) EXPECT_TRUE(st >= 31 && st <= 40 ? whollyOn(st) : whollyOff(st)) << st << " on " << s.x << "x" << s.y;
+    }
+}
+
+// Phones and the narrower tablets and windows (4:3 … 16:10): every control of the screen on it and
+// clear of every other, the page arrows of the stage buttons too.
+TEST_F(LevelPickTest, NoControlCoversAnotherOnPhonesAndTablets) {
+    const Vec2 screens[] = {{1280, 720}, {2340, 1080}, {1024, 768}, {800, 600}, {1280, 800}, {1180, 820}};
+    for (Vec2 s : screens) {
+        SCOPED_TRACE(std::to_string(int(s.x)) + "x" + std::to_string(int(s.y)));
+        Engine::get().ui().screenSize = s;
+        open(1);
+        frames(1);
+        std::vector<std::string> names = {"Title",      "PageLabel", "PreviousButton", "NextButton",    "PlayButton",
+                                          "PlayLabelPlate", "HomeButton", "MakeButton", "MyStagesButton"};
+        for (int st = 1; st <= 10; ++st) names.push_back("Level " + std::to_string(st));
+        struct Box { std::string name; Vec2 mn, mx; };
+        std::vector<Box> boxes;
+        for (const std::string& n : names) {
+            GameObject* o = FindByName(n);
+            ASSERT_NE(o, nullptr) << n;
+            UIRect* r = o->uiRect();
+            Vec2 mn = r->screenMin(), sz = r->screenSize();
+            Box b{n, mn, {mn.x + sz.x, mn.y + sz.y}};
+            EXPECT_TRUE(b.mn.x >= 0 && b.mn.y >= 0 && b.mx.x <= s.x && b.mx.y <= s.y) << n << " is on the screen";
+            for (const Box& o2 : boxes)
+                EXPECT_FALSE(b.mn.x < o2.mx.x && o2.mn.x < b.mx.x && b.mn.y < o2.mx.y && o2.mn.y < b.mx.y) << n << " covers " << o2.name;
+            boxes.push_back(b);
+        }
     }
 }
 

@@ -145,15 +145,15 @@ TEST_F(PictureTest, DrawsByOrderThenByCreation) {
     EXPECT_EQ(at(220, 90), (Rgb{255, 0, 255}));  // a sprite the art does not have: magenta
 }
 
-TEST_F(PictureTest, LetterboxesAFourToThreeWindowWithBlackBars) {
+TEST_F(PictureTest, LetterboxesAWindowNarrowerThanFourToThreeWithBlackBars) {
     scene([] { camera({0, 0, 1, 1}); });
-    draw(400, 300);  // game area 400 x 225 from y 37
+    draw(400, 400);  // game area 400 x 300 from y 50
     EXPECT_EQ(at(200, 10), kBlack);
-    EXPECT_EQ(at(200, 36), kBlack);
-    EXPECT_EQ(at(200, 37), kBlue);
-    EXPECT_EQ(at(200, 261), kBlue);
-    EXPECT_EQ(at(200, 262), kBlack);
-    EXPECT_EQ(Engine::get().ui().screenSize, Vec2(400, 225));
+    EXPECT_EQ(at(200, 49), kBlack);
+    EXPECT_EQ(at(200, 50), kBlue);
+    EXPECT_EQ(at(200, 349), kBlue);
+    EXPECT_EQ(at(200, 350), kBlack);
+    EXPECT_EQ(Engine::get().ui().screenSize, Vec2(400, 300));
 }
 
 TEST_F(PictureTest, AnUprightWindowShowsTheCoverThatAsksToTurnIt) {
@@ -193,17 +193,17 @@ TEST_F(PictureTest, UiImagesStandOnTheGameAreaAndPressedButtonsDarken) {
         turned->uiRect()->rotation = 90;  // about its bottom-left pivot: now 20 wide, 40 high, left of it
     });
     Engine::get().ui().pointerDown(5, {110, 20});
-    draw(320, 240);  // game area 320 x 180 from y 30: UI y 0 is window row 209
+    draw(320, 320);  // game area 320 x 240 from y 40: UI y 0 is window row 279
     EXPECT_TRUE(button->pressed());
-    EXPECT_EQ(at(20, 209 - 10), kRed);
-    EXPECT_EQ(at(20, 209 - 35), kBlack);
-    EXPECT_EQ(at(110, 209 - 10), (Rgb{179, 179, 179}));
+    EXPECT_EQ(at(20, 279 - 10), kRed);
+    EXPECT_EQ(at(20, 279 - 35), kBlack);
+    EXPECT_EQ(at(110, 279 - 10), (Rgb{179, 179, 179}));
     // A quarter turn counter-clockwise: the picture's top row (red, green) is its left column now.
-    EXPECT_EQ(at(185, 209 - 105), kRed);
-    EXPECT_EQ(at(185, 209 - 135), kGreen);
-    EXPECT_EQ(at(195, 209 - 105), kBlue);
-    EXPECT_EQ(at(195, 209 - 135), kWhite);
-    EXPECT_EQ(at(205, 209 - 105), kBlack);
+    EXPECT_EQ(at(185, 279 - 105), kRed);
+    EXPECT_EQ(at(185, 279 - 135), kGreen);
+    EXPECT_EQ(at(195, 279 - 105), kBlue);
+    EXPECT_EQ(at(195, 279 - 135), kWhite);
+    EXPECT_EQ(at(205, 279 - 105), kBlack);
 }
 
 TEST_F(PictureTest, TextsAreDrawnInThePixelFontWithAShadow) {

@@ -331,7 +331,7 @@ struct Point {
     bool found = false;
 };
 
-// Where the headless game (a 1280 x 720 game area) puts the pivot of the object `name`: its position
+// Where the headless game (a 1000 x 750 game area, as in the window below) puts the pivot of the object `name`: its position
 // in the scene dump of frame 2 of a run with these options, after `firstFrame` (an input line of
 // frame 1, or none).
 Point placeOf(const fs::path& dir, std::vector<std::string> options, const std::string& firstFrame, const std::string& name) {
@@ -352,15 +352,16 @@ Point placeOf(const fs::path& dir, std::vector<std::string> options, const std::
 
 // The controls of a battle: the joystick, and the pause menu's home button once paused.
 void layout(const fs::path& dir, Point& joystick, Point& home) {
-    joystick = placeOf(dir, {"--scene", "Map 1"}, "", "Joystick");
-    home = placeOf(dir, {"--scene", "Map 1"}, "1 press PauseButton", "HomeButton");
+    joystick = placeOf(dir, {"--scene", "Map 1", "--window", "1000x750"}, "", "Joystick");
+    home = placeOf(dir, {"--scene", "Map 1", "--window", "1000x750"}, "1 press PauseButton", "HomeButton");
     ASSERT_TRUE(joystick.found) << "no Joystick in the dump: " << readFile(dir / "layout.out");
     ASSERT_TRUE(home.found) << "no HomeButton in the dump after pausing: " << readFile(dir / "layout.out");
 }
 
-// The window is 1280 x 800: the game area is 1280 x 720 between bars 40 pixels high.
+// The window is 1000 x 800, narrower than 4:3: the game area is 1000 x 750 between bars 25
+// pixels high.
 int windowX(const Point& p) { return static_cast<int>(p.x); }
-int windowY(const Point& p) { return 40 + 720 - static_cast<int>(p.y); }
+int windowY(const Point& p) { return 25 + 750 - static_cast<int>(p.y); }
 
 // The mean brightness of a square of a picture.
 double brightness(const Picture& p, int cx, int cy, int half) {
@@ -376,7 +377,7 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     Point joystick, home;
     ASSERT_NO_FATAL_FAILURE(layout(dir, joystick, home));
 
-    pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 1", "--window", "1280x800", "--frames", "300", "--mute", "--log",
+    pid_t game = start({BRIGFORT_BINARY, "--scene", "Map 1", "--window", "1000x800", "--frames", "300", "--mute", "--log",
                         (dir / "game.log").string(), "--screenshot", (dir / "last.png").string()},
                        display, dir, dir / "game.out");
     std::string id = gameWindow();
@@ -385,7 +386,8 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     xdotool({"key", "F12"});  // a screenshot before anything was touched
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A finger held on the left side of the joystick.
-    xdotool({"mousemove", std::to_string(windowX(joystick) - 40), std::to_string(windowY(joystick)), "mousedown", "1"});
+    // The window stands centred on the display, narrower than it: points count from its corner.
+    xdotool({"mousemove", "--window", id, std::to_string(windowX(joystick) - 40), std::to_string(windowY(joystick)), "mousedown", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     xdotool({"mouseup", "1"});
     xdotool({"key", "p"});
@@ -403,13 +405,13 @@ TEST_F(XvfbTest, RealClicksAndKeysReachTheGameInAWindow) {
     auto after = readPng(dir / "last.png", why);
     ASSERT_TRUE(after) << "last.png: " << why;
     for (const Picture* p : {&*before, &*after}) {
-        ASSERT_EQ(p->width, 1280);
+        ASSERT_EQ(p->width, 1000);
         ASSERT_EQ(p->height, 800);
-        EXPECT_EQ(brightness(*p, 640, 20, 20), 0) << "the bar above is black";
-        EXPECT_EQ(brightness(*p, 640, 780, 20), 0) << "the bar below is black";
+        EXPECT_EQ(brightness(*p, 500, 12, 12), 0) << "the bar above is black";
+        EXPECT_EQ(brightness(*p, 500, 788, 12), 0) << "the bar below is black";
     }
     // The camera's background and the map fill the game area.
-    EXPECT_GT(brightness(*after, 640, 400, 300), 5);
+    EXPECT_GT(brightness(*after, 500, 400, 300), 5);
     // Paused: the pause menu's home button stands where the running game showed none.
     double was = brightness(*before, windowX(home), windowY(home), 20), is = brightness(*after, windowX(home), windowY(home), 20);
     EXPECT_GT(std::abs(is - was), 10) << "home button area " << was << " before, " << is << " when paused";
@@ -426,7 +428,7 @@ TEST_F(XvfbTest, LeavingFullScreenThePictureFollowsTheWindowWithAndWithoutAWindo
         if (wm) std::this_thread::sleep_for(std::chrono::milliseconds(800));
         fs::remove(dir / "brigfort-1.png");
         fs::remove(dir / "brigfort-2.png");
-        pid_t game = start({BRIGFORT_BINARY, "--scene", "Menu", "--window", "800x600", "--frames", "150", "--mute", "--save-dir",
+        pid_t game = start({BRIGFORT_BINARY, "--scene", "Menu", "--window", "800x700", "--frames", "150", "--mute", "--save-dir",
                             (dir / "save").string()},
                            display, dir, dir / "game.out");
         std::string id = gameWindow();
@@ -437,7 +439,7 @@ TEST_F(XvfbTest, LeavingFullScreenThePictureFollowsTheWindowWithAndWithoutAWindo
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         xdotool({"key", "F12"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        xdotool({"windowsize", id, "1000", "700"});  // and a resize after it
+        xdotool({"windowsize", id, "1000", "900"});  // and a resize after it
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         xdotool({"key", "F12"});
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -448,7 +450,7 @@ TEST_F(XvfbTest, LeavingFullScreenThePictureFollowsTheWindowWithAndWithoutAWindo
         }
         ASSERT_EQ(rc, 0) << readFile(dir / "game.out");
         std::string why;
-        struct Expected { const char* file; int w, h; } shots[] = {{"brigfort-1.png", 800, 600}, {"brigfort-2.png", 1000, 700}};
+        struct Expected { const char* file; int w, h; } shots[] = {{"brigfort-1.png", 800, 700}, {"brigfort-2.png", 1000, 900}};
         for (const Expected& e : shots) {
             auto p = readPng(dir / e.file, why);
             ASSERT_TRUE(p) << e.file << ": " << why;
@@ -648,14 +650,15 @@ TEST_F(XvfbTest, KeysHeldAndTappedAsABattleIsLostLeaveTheResultsWaiting) {
     fs::create_directories(dir / "save" / "stages");
     std::ofstream(dir / "save" / "stages" / "own-goal.txt") << ownGoalCustomStage();
     const std::string saveDir = (dir / "save").string();
-    Point play = placeOf(dir, {"--scene", "My stages", "--save-dir", saveDir}, "", "Play own-goal.txt");
+    Point play = placeOf(dir, {"--scene", "My stages", "--save-dir", saveDir, "--window", "1000x750"}, "", "Play own-goal.txt");
     ASSERT_TRUE(play.found) << readFile(dir / "layout.out");
 
-    pid_t game = start({BRIGFORT_BINARY, "--scene", "My stages", "--save-dir", saveDir, "--window", "1280x800", "--mute", "--software",
+    pid_t game = start({BRIGFORT_BINARY, "--scene", "My stages", "--save-dir", saveDir, "--window", "1000x800", "--mute", "--software",
                         "--log", (dir / "game.log").string()},
                        display, dir, dir / "game.out");
-    ASSERT_FALSE(gameWindow().empty()) << "no game window: " << readFile(dir / "game.out");
-    xdotool({"mousemove", std::to_string(windowX(play)), std::to_string(windowY(play)), "click", "1"});
+    std::string id = gameWindow();
+    ASSERT_FALSE(id.empty()) << "no game window: " << readFile(dir / "game.out");
+    xdotool({"mousemove", "--window", id, std::to_string(windowX(play)), std::to_string(windowY(play)), "click", "1"});
     ASSERT_NE(waitForLine("My stages: play own-goal.txt", 10), std::string::npos) << readFile(dir / "game.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     for (int i = 0; i < 3; ++i) xdotool({"key", "--delay", "60", "space"});

@@ -1,6 +1,7 @@
 // Where the game stands in the window: the window's pixels letterboxed (bars above and below) or
-// pillarboxed (bars at the sides) to an aspect ratio between 16:9 and 21:9, and the mapping of
-// window pixels into the game area's pixels, which count from its bottom-left corner, y up.
+// pillarboxed (bars at the sides) to an aspect ratio between 4:3 (a tablet held sideways) and 21:9,
+// and the mapping of window pixels into the game area's pixels, which count from its bottom-left
+// corner, y up.
 #pragma once
 #include "platform/math.h"
 
@@ -10,7 +11,7 @@ struct PixelRect {
 };
 
 namespace GameArea {
-constexpr double kNarrowest = 16.0 / 9.0;
+constexpr double kNarrowest = 4.0 / 3.0;
 constexpr double kWidest = 21.0 / 9.0;
 
 // The largest centred rectangle of the window whose aspect ratio is clamped to the range above.

@@ -1,5 +1,5 @@
 // What the browser tests share: Debian's chromium from PATH driven by playwright-core, the game's
-// site served by our own server on a free localhost port, a phone held sideways, and touches sent
+// site served by our own server on a free localhost port, a phone or a tablet held sideways, and touches sent
 // as the phone's touch screen sends them (several fingers at once), at the place where the game
 // says its named control stands.
 import { execFileSync } from "node:child_process";
@@ -27,6 +27,11 @@ export function findChromium() {
 
 // A phone held sideways: a landscape viewport, touch, the mobile viewport rules, two pixels a point.
 export const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Tablets held sideways, 4:3 and about 10:7: the same rules on a screen narrower than a phone's.
+export const TABLETS = [
+  { ...PHONE, viewport: { width: 1024, height: 768 } },
+  { ...PHONE, viewport: { width: 1180, height: 820 } },
+];
 
 export async function launch() {
   if (!existsSync(join(SITE, "brigfort.wasm"))) throw new Error(`no web build in ${SITE} (bash scripts/web.sh --build-only)`);
