@@ -2,7 +2,7 @@
 // arrows, the page number, and the play and home buttons.
 #include "editor/editor_look.h"
 #include "editor/editor_session.h"
-#include "flow/menu_sounds.h"
+#include "sound/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"

@@ -16,7 +16,7 @@
 #include "player/joystick.h"
 #include "player/player.h"
 #include "stage/game_manager.h"
-#include "flow/map_game.h"
+#include "vocabulary/map_game.h"
 
 // ---------------------------------------------------------------- lives label
 

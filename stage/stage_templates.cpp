@@ -13,8 +13,8 @@
 #include <cmath>
 #include <string>
 
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
