@@ -16,7 +16,7 @@
 #include "app/options.h"
 #include "editor/editor_session.h"
 #include "editor/stage_library.h"
-#include "flow/settings_panel.h"
+#include "menus/settings_panel.h"
 #include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/art.h"
 #include "platform/png.h"
 #include "scenes/game_config.h"

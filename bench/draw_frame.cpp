@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "flow/draw_orders.h"
-#include "flow/tile_kinds.h"
+#include "vocabulary/draw_orders.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/art.h"
 #include "platform/engine.h"
 #include "platform/sdl/frontend.h"

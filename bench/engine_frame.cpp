@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 

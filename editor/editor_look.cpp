@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "flow/screen_shape.h"
+#include "vocabulary/screen_shape.h"
 #include "platform/ui_kit.h"
 #include "platform/utf8.h"
 

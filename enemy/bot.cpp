@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "enemy/bot_bullet.h"
-#include "flow/heading.h"
+#include "vocabulary/heading.h"
 #include "flow/stage_control.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -13,7 +13,7 @@
 #include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/time.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 constexpr float kSightDistance = 100;    // world units the target ray reaches

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 

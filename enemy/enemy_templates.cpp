@@ -9,11 +9,11 @@
 #include <array>
 #include <string>
 
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
-#include "flow/effect_templates.h"
+#include "vocabulary/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

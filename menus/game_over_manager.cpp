@@ -8,7 +8,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "services/ads_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 GameOverManager* GameOverManager::instance = nullptr;
 

@@ -2,7 +2,7 @@
 // icons, the total, the home and play buttons, the loading panel, the result tune and counting
 // sound, and the stage score record.
 #include "editor/editor_session.h"
-#include "flow/menu_sounds.h"
+#include "sound/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
@@ -11,7 +11,7 @@
 #include "platform/audio.h"
 #include "platform/ui_kit.h"
 #include "platform/utf8.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 Text* leftLabel(GameObject* parent, const std::string& name, const std::string& text, Vec2 pos, float size, Color c) {

@@ -2,8 +2,8 @@
 // arrows, the page number, and the play and home buttons.
 #include "editor/editor_look.h"
 #include "editor/editor_session.h"
-#include "flow/menu_sounds.h"
-#include "flow/screen_shape.h"
+#include "sound/menu_sounds.h"
+#include "vocabulary/screen_shape.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"

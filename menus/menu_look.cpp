@@ -1,6 +1,6 @@
 #include "menus/menu_look.h"
 
-#include "flow/draw_orders.h"
+#include "vocabulary/draw_orders.h"
 #include "menus/bg_scaler.h"
 #include "platform/sprite.h"
 #include "platform/ui_kit.h"

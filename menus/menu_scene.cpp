@@ -1,13 +1,13 @@
 // The scene "Menu": the title, the play button with its spinning star, the store and score
 // buttons, the fort wall, the rating prompt's panel, and a copy of each app-wide object (the copy
 // ends itself when the app already has one).
-#include "flow/draw_orders.h"
-#include "flow/menu_sounds.h"
+#include "vocabulary/draw_orders.h"
+#include "sound/menu_sounds.h"
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"
 #include "menus/quit_prompt.h"
-#include "flow/settings_panel.h"
+#include "menus/settings_panel.h"
 #include "menus/menu_scenes.h"
 #include "menus/rotation.h"
 #include "platform/sprite.h"

@@ -1,10 +1,10 @@
 #include "player/bullet.h"
 
-#include "flow/heading.h"
+#include "vocabulary/heading.h"
 
 #include "platform/physics.h"
 #include "player/player.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void Bullet::Start() {
     if (!player) player = FindObjectOfType<Player>();

@@ -1,7 +1,7 @@
 #include "player/camera_player.h"
 
 #include "player/player.h"
-#include "flow/map_game.h"
+#include "vocabulary/map_game.h"
 
 void CameraPlayer::Start() { Player = FindByName("Player"); }
 

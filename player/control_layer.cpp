@@ -1,6 +1,6 @@
 #include "player/control_layer.h"
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "platform/ui.h"
 
 void ControlLayer::fit() {

@@ -1,13 +1,13 @@
 #include "player/controller.h"
 
 #include "flow/progress_keys.h"
+#include "flow/stage_control.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "flow/settings_panel.h"
+#include "player/pause_settings.h"
 #include "player/player.h"
-#include "flow/stage_control.h"
 
 Controller* Controller::instance = nullptr;
 
@@ -47,14 +47,14 @@ void Controller::OnPause() {
     setFlag(pauseButton, "isPause", isGamePause);
     if (isGamePause) {
         if (gameManager) gameManager->PauseGame();
-        if (keysText) keysText->text = SettingsPanel::mainControlsText();
+        if (keysText && pauseSettings.controlsText) keysText->text = pauseSettings.controlsText();
         if (btnMenu) {
             btnMenu->SetActive(true);
             // Keys and gamepads work the menu until the game runs again.
             Engine::get().ui().pushFocusScope(btnMenu, resumeButton);
         }
     } else {
-        SettingsPanel::close();
+        if (pauseSettings.close) pauseSettings.close();
         if (gameManager) gameManager->UnPauseGame();
         if (btnMenu) {
             Engine::get().ui().popFocusScope(btnMenu);
@@ -64,11 +64,11 @@ void Controller::OnPause() {
 }
 
 void Controller::OpenSettings() {
-    if (isGamePause) SettingsPanel::open(FindByName("SettingsButton"));
+    if (isGamePause && pauseSettings.open) pauseSettings.open(FindByName("SettingsButton"));
 }
 
 void Controller::Home() {
-    SettingsPanel::close();
+    if (pauseSettings.close) pauseSettings.close();
     if (btnMenu) Engine::get().ui().popFocusScope(btnMenu);
     SceneManager::LoadScene(homeScene);
     isGamePause = false;

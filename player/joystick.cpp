@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/heading.h"
+#include "vocabulary/heading.h"
 #include "platform/time.h"
 #include "player/controller.h"
 #include "player/player.h"

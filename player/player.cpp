@@ -8,7 +8,7 @@
 #include "platform/sprite.h"
 #include "platform/time.h"
 #include "flow/stage_control.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "player/bullet.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/time.h"
 #include "player/player.h"
 #include "flow/stage_control.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 void Player::GetShooted() {
     if (isShieldOn) return;

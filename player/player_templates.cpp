@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "flow/battle_margins.h"
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
-#include "flow/effect_templates.h"
+#include "vocabulary/battle_margins.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
+#include "vocabulary/effect_templates.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/physics.h"

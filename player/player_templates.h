@@ -1,7 +1,7 @@
 // The player's side of a battle scene: the tank, its shell, blast and effects, the on-screen
 // controls and the follow camera.
 #pragma once
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
 

@@ -3,7 +3,7 @@
 #include "editor/editor_controller.h"
 #include "editor/editor_session.h"
 #include "editor/my_stages_controller.h"
-#include "flow/menu_sounds.h"
+#include "sound/menu_sounds.h"
 #include "flow/progress_keys.h"
 #include "menus/menu_look.h"
 #include "platform/engine.h"

@@ -14,8 +14,8 @@
 #include "player/player.h"
 #include "stage/hud.h"
 #include "stage/itiem.h"
-#include "flow/map_game.h"
-#include "flow/sound_manager.h"
+#include "vocabulary/map_game.h"
+#include "sound/sound_manager.h"
 #include "terrain/main_house.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/battle_margins.h"
+#include "vocabulary/battle_margins.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,7 +17,7 @@
 #include "player/joystick.h"
 #include "player/player.h"
 #include "stage/game_manager.h"
-#include "flow/map_game.h"
+#include "vocabulary/map_game.h"
 
 // ---------------------------------------------------------------- lives label
 

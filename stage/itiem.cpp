@@ -9,7 +9,7 @@
 #include "platform/time.h"
 #include "player/player.h"
 #include "stage/game_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 namespace {
 constexpr Vec3 kParked{-1000, -1000, 0};

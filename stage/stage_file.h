@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/math.h"
 
 struct StageData {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "stage/enemy_types.h"
 #include "stage/stage_parser.h"
 

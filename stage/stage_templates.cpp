@@ -5,7 +5,7 @@
 // of the screen (about 680 pixels square), so the display stands in the two columns beside it,
 // centred 495 pixels left and right of the screen's middle (on a 16:9 screen each column is 300
 // pixels wide); on a narrower screen the columns stand in the middle of the room left beside the
-// map (about 140 pixels at 4:3, flow/battle_margins.h). The controls own the bottom corners and the
+// map (about 140 pixels at 4:3, vocabulary/battle_margins.h). The controls own the bottom corners and the
 // top-right corner (pause), so the left column holds the stage number and the lives at its top, and
 // the right column the enemies-left number and the enemy icons in its middle band.
 #include "stage/stage_templates.h"
@@ -14,9 +14,9 @@
 #include <cmath>
 #include <string>
 
-#include "flow/battle_margins.h"
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
+#include "vocabulary/battle_margins.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/physics.h"

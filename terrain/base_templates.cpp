@@ -1,8 +1,8 @@
 // The base of a battle scene and the templates of its wall.
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
-#include "flow/effect_templates.h"
-#include "flow/tile_kinds.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
+#include "vocabulary/effect_templates.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

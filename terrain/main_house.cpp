@@ -4,8 +4,8 @@
 #include "platform/log.h"
 #include "platform/time.h"
 #include "flow/stage_control.h"
-#include "flow/map_game.h"
-#include "flow/sound_manager.h"
+#include "vocabulary/map_game.h"
+#include "sound/sound_manager.h"
 
 namespace {
 // One wall piece: which of the wall's four templates, and its place in tiles from the centre.

@@ -1,11 +1,11 @@
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
 #include "platform/animation.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "terrain/terrain_templates.h"
 #include "terrain/tiles.h"
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 
 namespace {
 constexpr float kTile = kTileSize;

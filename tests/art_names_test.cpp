@@ -8,7 +8,7 @@
 
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
-#include "flow/effect_templates.h"
+#include "vocabulary/effect_templates.h"
 #include "enemy/enemy_templates.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"

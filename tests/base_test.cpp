@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/store.h"
 #include "stage/game_manager.h"
-#include "flow/map_game.h"
-#include "flow/sound_manager.h"
+#include "vocabulary/map_game.h"
+#include "sound/sound_manager.h"
 #include "stage/stage_templates.h"
 #include "terrain/main_house.h"
 #include "terrain/terrain_templates.h"

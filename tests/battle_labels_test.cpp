@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/draw_orders.h"
+#include "vocabulary/draw_orders.h"
 #include "platform/art.h"
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "enemy/bot.h"
 #include "enemy/bot_bullet.h"
 #include "enemy/enemy_templates.h"
@@ -20,7 +20,7 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "stage/game_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "terrain/terrain_templates.h"
 #include "test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "platform/controls.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

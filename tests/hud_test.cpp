@@ -19,7 +19,7 @@
 #include "platform/ui_kit.h"
 #include "stage/game_manager.h"
 #include "stage/hud.h"
-#include "flow/map_game.h"
+#include "vocabulary/map_game.h"
 #include "stage/stage_templates.h"
 #include "test_support.h"
 

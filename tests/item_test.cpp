@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "enemy/bot.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -20,8 +20,8 @@
 #include "stage/game_manager.h"
 #include "stage/hud.h"
 #include "stage/itiem.h"
-#include "flow/map_game.h"
-#include "flow/sound_manager.h"
+#include "vocabulary/map_game.h"
+#include "sound/sound_manager.h"
 #include "stage/stage_templates.h"
 #include "terrain/main_house.h"
 #include "terrain/terrain_templates.h"

@@ -9,7 +9,7 @@
 
 #include "flow/progress_keys.h"
 #include "platform/store.h"
-#include "scenes/autoplay.h"
+#include "autoplay/autoplay.h"
 #include "scenes/menu_demo.h"
 #include "platform/ui.h"
 #include "program_run.h"

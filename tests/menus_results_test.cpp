@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/store.h"
 #include "platform/time.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 using namespace menus_test;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/draw_orders.h"
+#include "vocabulary/draw_orders.h"
 #include "platform/art.h"
 #include "platform/controls.h"
 #include "platform/engine.h"

@@ -2,7 +2,7 @@
 // little of the view.
 #include <gtest/gtest.h>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/sdl/pixel_scale.h"
 
 namespace {

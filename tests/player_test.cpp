@@ -20,7 +20,7 @@
 #include "player/player.h"
 #include "player/player_templates.h"
 #include "stage/game_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "terrain/main_house.h"
 #include "terrain/tiles.h"
 #include "test_support.h"

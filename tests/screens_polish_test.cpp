@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "flow/settings_panel.h"
+#include "menus/settings_panel.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
 #include "menus/quit_prompt.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "flow/sound_designs.h"
+#include "sound/sound_designs.h"
 #include "platform/art.h"
 #include "platform/audio.h"
 #include "platform/sdl/audio_mixer.h"

@@ -3,8 +3,8 @@
 // and the tile kinds.
 #include <cmath>
 
-#include "flow/collision_layers.h"
-#include "flow/draw_orders.h"
+#include "vocabulary/collision_layers.h"
+#include "vocabulary/draw_orders.h"
 #include "flow/progress_keys.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"
@@ -13,7 +13,7 @@
 #include "platform/ui.h"
 #include "enemy/bot.h"
 #include "stage/game_manager.h"
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 #include "terrain/main_house.h"
 #include "terrain/terrain_templates.h"
 #include "test_support.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/sound_designs.h"
+#include "sound/sound_designs.h"
 #include "platform/random.h"
 #include "platform/synth.h"
 

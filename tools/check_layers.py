@@ -24,10 +24,11 @@ import sys
 # Lowest first. A folder's rank is its index; folders in one tuple are peers.
 LAYERS = [
     ("platform",),
-    ("flow",),
+    ("flow", "vocabulary"),
+    ("sound",),
     ("services", "terrain", "enemy", "player"),
     ("stage",),
-    ("editor",),
+    ("editor", "autoplay"),
     ("menus",),
     ("scenes",),
     ("app",),

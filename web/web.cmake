@@ -77,9 +77,11 @@ add_custom_target(brigfort_site ALL DEPENDS ${WEB_PAGE_OUT})
 # other file would not catch here, so the build stops until the list names it.
 set(WEB_CATCHING_FILES platform/ads_sdk.cpp platform/store.cpp services/ad_config.cpp)
 file(GLOB_RECURSE WEB_BUILT_SOURCES RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/flow/*.cpp ${CMAKE_SOURCE_DIR}/stage/*.cpp
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/flow/*.cpp ${CMAKE_SOURCE_DIR}/vocabulary/*.cpp
+  ${CMAKE_SOURCE_DIR}/sound/*.cpp ${CMAKE_SOURCE_DIR}/stage/*.cpp
   ${CMAKE_SOURCE_DIR}/player/*.cpp ${CMAKE_SOURCE_DIR}/enemy/*.cpp ${CMAKE_SOURCE_DIR}/terrain/*.cpp
-  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/scenes/*.cpp
+  ${CMAKE_SOURCE_DIR}/menus/*.cpp ${CMAKE_SOURCE_DIR}/services/*.cpp ${CMAKE_SOURCE_DIR}/autoplay/*.cpp
+  ${CMAKE_SOURCE_DIR}/scenes/*.cpp
   ${CMAKE_SOURCE_DIR}/editor/*.cpp ${CMAKE_SOURCE_DIR}/app/*.cpp)
 foreach(f ${WEB_BUILT_SOURCES})
   if(f STREQUAL "platform/http.cpp" OR f IN_LIST WEB_CATCHING_FILES)

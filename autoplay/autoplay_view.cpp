@@ -1,9 +1,9 @@
-#include "scenes/autoplay_view.h"
+#include "autoplay/autoplay_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "flow/heading.h"
+#include "vocabulary/heading.h"
 
 namespace autoplay {
 namespace {

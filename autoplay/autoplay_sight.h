@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "scenes/autoplay_view.h"
+#include "autoplay/autoplay_view.h"
 
 class SpriteRenderer;
 class BoxCollider2D;

@@ -1,9 +1,9 @@
 // The room a battle screen leaves beside the map. A screen of 16:9 or wider keeps the layout made
-// for a landscape phone; a narrower one (flow/screen_shape.h) shows the map over its whole height,
+// for a landscape phone; a narrower one (vocabulary/screen_shape.h) shows the map over its whole height,
 // so the heads-up display and the controls move into the narrower margins it leaves, the controls
 // over the map's lower corners. Sizes are pixels of the battle's 720-pixel-high canvas.
 #pragma once
-#include "flow/screen_shape.h"
+#include "vocabulary/screen_shape.h"
 #include "platform/math.h"
 
 namespace BattleMargins {

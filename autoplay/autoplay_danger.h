@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "scenes/autoplay_view.h"
+#include "autoplay/autoplay_view.h"
 
 namespace autoplay {
 

@@ -1,4 +1,4 @@
-#include "scenes/autoplay.h"
+#include "autoplay/autoplay.h"
 
 #include <algorithm>
 #include <cmath>

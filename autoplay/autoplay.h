@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/math.h"
 #include "platform/scene.h"
-#include "scenes/autoplay_planner.h"
-#include "scenes/autoplay_sight.h"
+#include "autoplay/autoplay_planner.h"
+#include "autoplay/autoplay_sight.h"
 
 class Autoplay : public Script {
 public:

@@ -1,4 +1,4 @@
-#include "scenes/autoplay_planner.h"
+#include "autoplay/autoplay_planner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "scenes/autoplay_danger.h"
+#include "autoplay/autoplay_danger.h"
 
 namespace autoplay {
 namespace {

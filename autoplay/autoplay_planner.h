@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "scenes/autoplay_view.h"
+#include "autoplay/autoplay_view.h"
 
 namespace autoplay {
 

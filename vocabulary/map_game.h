@@ -1,6 +1,6 @@
 // The map definition of a battle scene; its own position is the map's reference point.
 #pragma once
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 #include "platform/scene.h"
 
 class MapGame : public Script {

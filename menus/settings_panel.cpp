@@ -1,4 +1,4 @@
-#include "flow/settings_panel.h"
+#include "menus/settings_panel.h"
 
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/ui_kit.h"
+#include "player/pause_settings.h"
 
 namespace {
 constexpr Color kButton = Palette::kBlue;
@@ -151,4 +152,6 @@ void applySaved() {
     Settings::setMasterVolume(static_cast<float>(PlayerPrefs::GetInt(Keys::SoundVolume, 100)) / 100);
     Settings::setFullscreen(PlayerPrefs::GetInt(Keys::FullScreen, 0) != 0);
 }
+
+void install() { pauseSettings = {open, close, mainControlsText}; }
 }  // namespace SettingsPanel

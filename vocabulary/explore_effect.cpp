@@ -1,4 +1,4 @@
-#include "flow/explore_effect.h"
+#include "vocabulary/explore_effect.h"
 
 #include "platform/animation.h"
 

@@ -1,6 +1,6 @@
-#include "flow/menu_sounds.h"
+#include "sound/menu_sounds.h"
 
-#include "flow/sound_designs.h"
+#include "sound/sound_designs.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 

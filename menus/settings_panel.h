@@ -14,6 +14,8 @@ void close();
 bool isOpen();
 // The saved settings into force: once at start.
 void applySaved();
+// Hands the panel to the battle's pause menu (once at start; again is harmless).
+void install();
 // The lines that tell the controls of the devices in use (keys, gamepad, touch).
 std::string controlsText();
 // The controls of the device a player most likely holds: the gamepad when one is plugged in.

@@ -1,4 +1,4 @@
-#include "flow/screen_shape.h"
+#include "vocabulary/screen_shape.h"
 
 #include "platform/engine.h"
 #include "platform/ui.h"

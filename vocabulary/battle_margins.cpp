@@ -1,8 +1,8 @@
-#include "flow/battle_margins.h"
+#include "vocabulary/battle_margins.h"
 
 #include <algorithm>
 
-#include "flow/map_game.h"
+#include "vocabulary/map_game.h"
 #include "platform/engine.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"

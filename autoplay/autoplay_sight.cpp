@@ -1,9 +1,9 @@
-#include "scenes/autoplay_sight.h"
+#include "autoplay/autoplay_sight.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "flow/collision_layers.h"
+#include "vocabulary/collision_layers.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/sprite.h"

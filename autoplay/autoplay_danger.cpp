@@ -1,10 +1,10 @@
-#include "scenes/autoplay_danger.h"
+#include "autoplay/autoplay_danger.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-#include "flow/tile_kinds.h"
+#include "vocabulary/tile_kinds.h"
 
 namespace autoplay {
 namespace {

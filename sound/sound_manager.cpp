@@ -1,7 +1,7 @@
-#include "flow/sound_manager.h"
+#include "sound/sound_manager.h"
 
 #include "flow/progress_keys.h"
-#include "flow/sound_designs.h"
+#include "sound/sound_designs.h"
 #include "platform/store.h"
 
 AudioSource* SoundManager::source() {

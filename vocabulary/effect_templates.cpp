@@ -1,7 +1,7 @@
-#include "flow/effect_templates.h"
+#include "vocabulary/effect_templates.h"
 
-#include "flow/draw_orders.h"
-#include "flow/explore_effect.h"
+#include "vocabulary/draw_orders.h"
+#include "vocabulary/explore_effect.h"
 #include "platform/animation.h"
 #include "platform/sprite.h"
 

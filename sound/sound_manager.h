@@ -23,7 +23,7 @@ public:
     void PlayObjectShootedSound();
     void PlayGetItiemSound();
 
-    // Sets every clip from the game's sound designs (flow/sound_designs.h).
+    // Sets every clip from the game's sound designs (sound/sound_designs.h).
     void useStandardClips();
     AudioSource* source();
 

@@ -1,5 +1,5 @@
 // The game's sound cues, designed for the synthesizer's chip voices. The tunes are our own.
-#include "flow/sound_designs.h"
+#include "sound/sound_designs.h"
 
 #include <map>
 #include <string>
