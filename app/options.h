@@ -17,6 +17,8 @@ struct Options {
     int windowWidth = 1280, windowHeight = 720;
     bool grid = false;
     bool autoplay = false;
+    int players = 1;               // --players 2: battles for two on one screen
+    bool cpuPartner = false;       // --partner cpu: the second tank driven by the autoplay player
     bool softwareRenderer = false;
     bool mute = false;
     int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -32,6 +33,7 @@ void MainMenu::Start() {
 
 void MainMenu::OnPlay() {
     Debug::Log("On Play!");
+    PlayMode::setOnePlayer();
     SceneManager::LoadScene(Scenes::LevelPick);
 }
 
