@@ -18,6 +18,7 @@
 #include "player/flag_look.h"
 #include "player/joystick.h"
 #include "player/player.h"
+#include "player/tank_mark.h"
 #include "platform/ui_kit.h"
 
 using namespace PlayerTuning;
@@ -26,11 +27,11 @@ namespace {
 constexpr int kDrawnLevels = 5;  // player_l1 … player_l5; higher levels look like level 5
 
 // The drawing of the tank: the level picks the picture, "isMoving" runs its tracks.
-void addTankAnimation(GameObject& tank) {
+void addTankAnimation(GameObject& tank, const std::string& pictures) {
     auto* anim = tank.AddComponent<Animator>();
     auto shown = [](const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, kDrawnLevels); };
     for (int level = 1; level <= kDrawnLevels; ++level) {
-        std::string base = "player_l" + std::to_string(level);
+        std::string base = pictures + std::to_string(level);
         anim->AddState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
                         [=](const Animator& a) { return shown(a) == level && a.GetBool("isMoving"); }});
         anim->AddState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
@@ -59,8 +60,9 @@ TemplateRef playerBlastTemplate() {
     return t;
 }
 
-TemplateRef playerShellTemplate() {
-    static const TemplateRef t = makeTemplate("PlayerShell", [](GameObject& o) {
+namespace {
+TemplateRef shellTemplate(std::uint16_t mask) {
+    return makeTemplate("PlayerShell", [mask](GameObject& o) {
         o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = kShellCollider;
@@ -68,7 +70,7 @@ TemplateRef playerShellTemplate() {
         c->category = Layer::PlayerShell;
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
         // Through other shells, as the enemy's: a burst in the open would leave a waiting blast.
-        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base;
+        c->mask = mask;
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_player";
         r->size = kShellPicture;
@@ -78,6 +80,11 @@ TemplateRef playerShellTemplate() {
         b->bulletExplore = playerBlastTemplate();
         b->explore_bullet_effect = smallExplosionTemplate();
     });
+}
+}  // namespace
+
+TemplateRef playerShellTemplate() {
+    static const TemplateRef t = shellTemplate(Layer::Wall | Layer::EnemyTank | Layer::Base);
     return t;
 }
 
@@ -93,7 +100,8 @@ TemplateRef playerShieldTemplate() {
     return t;
 }
 
-void buildPlayerTank(GameObject& tank) {
+namespace {
+void buildTank(GameObject& tank, const std::string& pictures) {
     tank.name = "Player";
     tank.tag = "Player";
     auto* rb = tank.AddComponent<Rigidbody2D>();
@@ -105,10 +113,10 @@ void buildPlayerTank(GameObject& tank) {
     c->category = Layer::PlayerTank;
     c->mask = Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item;
     auto* r = tank.AddComponent<SpriteRenderer>();
-    r->sprite = "player_l1_a";
+    r->sprite = pictures + "1_a";
     r->size = kTankPicture;
     r->order = DrawOrder::Tank;
-    addTankAnimation(tank);
+    addTankAnimation(tank, pictures);
 
     GameObject* firePoint = CreateObject("FirePoint", &tank);
     firePoint->transform().setLocalPosition({0, kFirePointAhead, 0});
@@ -124,6 +132,26 @@ void buildPlayerTank(GameObject& tank) {
     p->shield = playerShieldTemplate();
     Vec3 at = tank.transform().position();
     p->reSpawnPoint = {at.x, at.y};
+}
+}  // namespace
+
+void buildPlayerTank(GameObject& tank) { buildTank(tank, "player_l"); }
+
+TemplateRef twoPlayerShellTemplate() {
+    static const TemplateRef t = shellTemplate(Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank);
+    return t;
+}
+
+void buildSecondPlayerTank(GameObject& tank) {
+    buildTank(tank, "player2_l");
+    tank.name = "Player 2";
+    tank.GetComponent<Player>()->number = 2;
+    GameObject* mark = CreateObject("Player 2 Mark");
+    auto* r = mark->AddComponent<SpriteRenderer>();
+    r->sprite = "mark_2";
+    r->size = {0.15f, 0.21f};
+    r->order = DrawOrder::Tank + 2;
+    mark->AddComponent<TankMark>()->tank = &tank;
 }
 
 // Sizes in pixels of the 720-pixel-high reference screen, for a thumb on a phone: the joystick in

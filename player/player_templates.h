@@ -26,6 +26,9 @@ constexpr Vec2 kShellPicture{0.12f, 0.12f};  // 4 of the 16 pixels of a tank
 // Makes `tank` the player's tank: name and tag "Player", the Player script with its template
 // values, body, collider, drawing, animation and fire point.
 void buildPlayerTank(GameObject& tank);
+// The second player's tank: tagged "Player" as the first, named "Player 2", player number 2, in
+// colours of its own with an upright "2" above it.
+void buildSecondPlayerTank(GameObject& tank);
 // The battle screen's control layer under a full-screen UI rectangle: the Controller, the joystick
 // ("Joystick"), the fire button ("FireButton"), the pause button ("PauseButton") and the pause menu
 // with its home button ("HomeButton").
@@ -35,5 +38,7 @@ void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, flo
 
 // The templates the tank carries.
 TemplateRef playerShellTemplate();
+// With two players a shell also meets the other player's tank (it stops it a moment).
+TemplateRef twoPlayerShellTemplate();
 TemplateRef playerBlastTemplate();
 TemplateRef playerShieldTemplate();

@@ -15,6 +15,8 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "player/camera_pair.h"
+#include "player/player.h"
 #include "player/player_templates.h"
 #include "scenes/autoplay.h"
 #include "scenes/game_config.h"
@@ -23,9 +25,11 @@
 #include "stage/game_manager.h"
 #include "flow/map_game.h"
 #include "flow/menu_sounds.h"
+#include "flow/play_mode.h"
 #include "flow/sound_manager.h"
 #include "stage/stage_file.h"
 #include "stage/stage_templates.h"
+#include "stage/two_player_hud.h"
 #include "terrain/terrain_templates.h"
 #include "terrain/tiles.h"
 
@@ -94,6 +98,8 @@ void buildMap(const StageData& stage) {
                              &map->botSpwanPoint_5};
     for (int i = 0; i < 5; ++i)
         *spawns[i] = point("BotSpawn " + std::to_string(i + 1), stage.cornerToWorld(stage.botSpawns[i]), mapObj);
+    if (PlayMode::twoPlayers())
+        map->secondPlayerSpawnPoint = point("Player2Spawn", stage.cornerToWorld(secondPlayerSpawn(stage)), mapObj);
 
     // The physics layer's grid over the map, in cells of a quarter tile: each tile and each piece
     // of the base's wall, which break one by one, covers whole cells.
@@ -133,6 +139,11 @@ void buildBaseAndPlayer(const StageData& stage) {
     buildBase(*base, stage.timeLiveRockWall);
     GameObject* tank = point("Player", stage.cornerToWorld(stage.playerSpawn), nullptr);
     buildPlayerTank(*tank);
+    if (!PlayMode::twoPlayers()) return;
+    GameObject* second = point("Player 2", stage.cornerToWorld(secondPlayerSpawn(stage)), nullptr);
+    buildSecondPlayerTank(*second);
+    // Each player's shell stops at the other's tank, which stands still a moment.
+    for (GameObject* t : {tank, second}) t->GetComponent<Player>()->bullet = twoPlayerShellTemplate();
 }
 
 void buildSounds() {
@@ -182,6 +193,18 @@ void buildStageController(const StageData& stage, GameObject& canvas) {
     gm->gamePauseLable = pauseLabelTemplate();
     gm->itemName = itemNamePopupTemplate();
     buildHud(canvas, *gm);
+    if (PlayMode::twoPlayers()) {
+        gm->twoPlayers = true;
+        gm->player2Live = stage.playerLive;
+        buildTwoPlayerHud(canvas, *gm);
+    }
+}
+
+// Two players on a map larger than the view: the camera keeps both tanks in view.
+void addPairCamera(GameObject& camera, const StageData& stage) {
+    auto* pair = camera.AddComponent<CameraPair>();
+    pair->mapHalf = halfSize(stage);
+    pair->normalHalfHeight = battleViewHalfHeight();
 }
 
 void buildAutoplay(const StageData& stage) {
@@ -213,7 +236,8 @@ void buildBattleFromStage(const StageData& given) {
     buildSounds();
     GameObject* canvas = buildCanvasWithControls();
     buildStageController(stage, *canvas);
-    if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
+    if (stage.followCamera && PlayMode::twoPlayers()) addPairCamera(*camera, stage);
+    else if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
     if (gameConfig().autoplay) buildAutoplay(stage);
     if (Overlay::enabled) buildGrid(stage);
 }
