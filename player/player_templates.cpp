@@ -154,6 +154,21 @@ void buildSecondPlayerTank(GameObject& tank) {
     mark->AddComponent<TankMark>()->tank = &tank;
 }
 
+namespace {
+VirtureJoyStick* makeJoystick(GameObject* layer, const std::string& name, Vec2 anchor, Vec2 at) {
+    Image* pad = makeImage(layer, name, "joy_bg", anchor, at, {220, 220});
+    auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
+    struct Mark { const char* name; Vec2 at; float turn; };
+    const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
+    for (const Mark& m : marks) {
+        Image* a = makeImage(pad->gameObject(), m.name, "joy_arrow", {0.5f, 0.5f}, m.at, {48, 48});
+        a->gameObject()->uiRect()->rotation = m.turn;
+        joy->arrow.push_back(a->gameObject());
+    }
+    return joy;
+}
+}  // namespace
+
 // Sizes in pixels of the 720-pixel-high reference screen, for a thumb on a phone: the joystick in
 // the bottom-left corner, fire in the bottom-right, pause in the top-right, all in the margins the
 // square battle view leaves on a wide screen.
@@ -164,15 +179,7 @@ Controller* buildBattleControls(GameObject& canvas) {
     layer->AddComponent<ControlLayer>();
     auto* ctrl = layer->AddComponent<Controller>();
 
-    Image* pad = makeImage(layer, "Joystick", "joy_bg", {0, 0}, {150, 150}, {220, 220});
-    auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
-    struct Mark { const char* name; Vec2 at; float turn; };
-    const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
-    for (const Mark& m : marks) {
-        Image* a = makeImage(pad->gameObject(), m.name, "joy_arrow", {0.5f, 0.5f}, m.at, {48, 48});
-        a->gameObject()->uiRect()->rotation = m.turn;
-        joy->arrow.push_back(a->gameObject());
-    }
+    makeJoystick(layer, "Joystick", {0, 0}, {150, 150});
 
     Button* fire = makeButton(layer, "FireButton", "btn_fire", {1, 0}, {-140, 150}, {150, 150}, nullptr);
     fire->onDown.push_back([ctrl] { ctrl->OnFire(); });
@@ -202,6 +209,26 @@ Controller* buildBattleControls(GameObject& canvas) {
     addFlagLook(pause->gameObject(), "isPause", "btn_pause", "btn_pause_on");
     ctrl->pauseButton = pause->gameObject();
     return ctrl;
+}
+
+void addSecondPlayerControls(Controller& ctrl) {
+    GameObject* layer = ctrl.gameObject();
+    constexpr Vec2 kFireAbove{150, 330};  // over the joystick
+    if (ctrl.fireButton) {
+        ctrl.fireButton->uiRect()->anchor = {0, 0};
+        ctrl.fireButton->transform().setLocalPosition({kFireAbove.x, kFireAbove.y, 0});
+        ctrl.fireButton->uiRect()->size = {120, 120};
+    }
+    makeJoystick(layer, "Joystick 2", {1, 0}, {-150, 150})->playerNumber = 2;
+    Button* fire = makeButton(layer, "FireButton 2", "btn_fire", {1, 0}, {-kFireAbove.x, kFireAbove.y}, {120, 120}, nullptr);
+    auto tank = [] {
+        for (Player* p : FindObjectsOfType<Player>())
+            if (p->number == 2) return p;
+        return static_cast<Player*>(nullptr);
+    };
+    fire->onDown.push_back([tank] { if (Player* p = tank()) p->isFire = true; });
+    fire->onUp.push_back([tank] { if (Player* p = tank()) p->isFire = false; });
+    addFlagLook(fire->gameObject(), "isPress", "btn_fire", "btn_fire_pressed");
 }
 
 void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, float maxY) {

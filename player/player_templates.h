@@ -33,6 +33,10 @@ void buildSecondPlayerTank(GameObject& tank);
 // ("Joystick"), the fire button ("FireButton"), the pause button ("PauseButton") and the pause menu
 // with its home button ("HomeButton").
 Controller* buildBattleControls(GameObject& canvas);
+// With two players: the second player's joystick ("Joystick 2") and fire button ("FireButton 2")
+// at the screen's right end, and the first player's fire button moved to the left end above the
+// joystick, so that each player's hands stay on their own side.
+void addSecondPlayerControls(Controller& controls);
 // Puts the follow camera on the main camera's object with these limits.
 void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, float maxY);
 

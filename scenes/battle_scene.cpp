@@ -162,7 +162,8 @@ GameObject* buildCanvasWithControls() {
     rect->fillScreen = true;
     rect->referenceHeight = 720;
     addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
-    buildBattleControls(*canvas);
+    Controller* controls = buildBattleControls(*canvas);
+    if (PlayMode::twoPlayers()) addSecondPlayerControls(*controls);
     return canvas;
 }
 

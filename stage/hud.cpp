@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -247,6 +248,8 @@ void WorldPinnedLabel::place() {
 // ---------------------------------------------------------------- key hint
 
 std::string KeyHint::message() {
+    if (PlayMode::twoPlayers() && PlayMode::partner() == PlayMode::Partner::Person)
+        return "P1 WASD DRIVE\nSPACE FIRES\nP2 ARROWS DRIVE\nENTER FIRES";
     if (Settings::gamepadConnected()) return "D-PAD DRIVES\nA FIRES\nSTART PAUSES";
     if (Settings::keyboardInUse()) return "ARROWS/WASD\nDRIVE\nSPACE FIRES\nESC PAUSES";
     return "";
@@ -255,11 +258,13 @@ std::string KeyHint::message() {
 void KeyHint::Start() {
     std::string what = message();
     int seen = PlayerPrefs::GetInt(Keys::KeyHintBattles);
-    if (what.empty() || seen >= kBattles) {
+    // Two people sharing the keys are told theirs every battle; the one-player count stays as it was.
+    bool twoAtKeys = PlayMode::twoPlayers() && PlayMode::partner() == PlayMode::Partner::Person;
+    if (what.empty() || (seen >= kBattles && !twoAtKeys)) {
         gameObject()->SetActive(false);
         return;
     }
-    PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
+    if (!twoAtKeys) PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
     if (text) text->text = what;
     player_ = FindObjectOfType<Player>();
     joystick_ = FindObjectOfType<VirtureJoyStick>();
