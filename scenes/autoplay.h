@@ -27,6 +27,9 @@ public:
     // The outcome is logged when the stage ends, or as not won once this much game time has
     // passed: the difficulty table plays each stage for three minutes at most.
     float reportAfter = 180;
+    // The player whose tank it drives. The second is a partner beside a person: it stays by the
+    // base while enemy tanks are near it, hunts otherwise, and never shoots into the person's tank.
+    int playerNumber = 1;
 
     void Start() override;
     void Update() override;
@@ -49,6 +52,10 @@ private:
     const autoplay::SeenTank* pickTarget(const View& v, Vec2& dir) const;
     bool leaveEnemyLine(const View& v, const autoplay::SeenTank* target, Choice& out);
     Choice followPlan(const View& v);
+    // The partner's view of the battle: only the enemy tanks near the base, while there are any.
+    View partnerView(const View& v) const;
+    // The other player's tank is the first thing a shell fired now would meet.
+    static bool partnerInLine(const View& v);
 
     // Bookkeeping of what the frames show over time: headway, spawns, the tank's own shots.
     void noteHeadway(const View& v);

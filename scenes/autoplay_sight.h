@@ -5,6 +5,7 @@
 // the object lives.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     void begin(int width, int height, float tile, GameObject* tilesRoot);
     // This frame's look; valid until the next.
     const View& look();
+    // The tank it drives: its name and the start of its pictures' names ("player_l1_a": "player_l").
+    void drive(const std::string& tankName, const std::string& pictures);
 
 private:
     // What an object is, as far as the eyes care, from its tag, name and parts. An object's tag
@@ -63,6 +66,8 @@ private:
     void markStandingPlaces();
     void seeEnemies();
 
+    std::string tankName_ = "Player", pictures_ = "player_l";
+    GameObject* tank_ = nullptr;  // this frame's, once seen
     int width_ = 26, height_ = 26;
     float tile_ = 1;
     View v_;

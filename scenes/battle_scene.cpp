@@ -208,8 +208,9 @@ void addPairCamera(GameObject& camera, const StageData& stage) {
     pair->normalHalfHeight = battleViewHalfHeight();
 }
 
-void buildAutoplay(const StageData& stage) {
-    auto* bot = CreateObject("Autoplay")->AddComponent<Autoplay>();
+void buildAutoplay(const StageData& stage, int playerNumber = 1) {
+    auto* bot = CreateObject(playerNumber == 2 ? "Autoplay 2" : "Autoplay")->AddComponent<Autoplay>();
+    bot->playerNumber = playerNumber;
     bot->width = stage.width;
     bot->height = stage.height;
     bot->tile = StageData::kTileSize;
@@ -240,6 +241,7 @@ void buildBattleFromStage(const StageData& given) {
     if (stage.followCamera && PlayMode::twoPlayers()) addPairCamera(*camera, stage);
     else if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
     if (gameConfig().autoplay) buildAutoplay(stage);
+    if (PlayMode::cpuPartner()) buildAutoplay(stage, 2);
     if (Overlay::enabled) buildGrid(stage);
 }
 
