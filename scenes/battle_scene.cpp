@@ -143,7 +143,10 @@ void buildBaseAndPlayer(const StageData& stage) {
     GameObject* second = point("Player 2", stage.cornerToWorld(secondPlayerSpawn(stage)), nullptr);
     buildSecondPlayerTank(*second);
     // Each player's shell stops at the other's tank, which stands still a moment.
-    for (GameObject* t : {tank, second}) t->GetComponent<Player>()->bullet = twoPlayerShellTemplate();
+    for (GameObject* t : {tank, second}) {
+        t->GetComponent<Player>()->bullet = twoPlayerShellTemplate();
+        t->GetComponent<BoxCollider2D>()->mask |= Layer::PlayerShell;
+    }
 }
 
 void buildSounds() {

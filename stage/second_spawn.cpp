@@ -1,7 +1,7 @@
 // The second player's spawn point where a stage names none.
-#include <cmath>
 #include <limits>
 
+#include "stage/stage_checker.h"
 #include "stage/stage_file.h"
 
 namespace {
@@ -14,10 +14,6 @@ bool openArea(const StageData& s, int cx, int cy) {
         }
     return true;
 }
-
-// Two tank areas around corners a and b overlap when the corners are less than two tiles apart on
-// both axes; the base's wall reaches two tiles out from its centre, so a tank must stand three off.
-bool near(Vec2 a, Vec2 b, float reach) { return std::fabs(a.x - b.x) < reach && std::fabs(a.y - b.y) < reach; }
 }  // namespace
 
 Vec2 secondPlayerSpawn(const StageData& s) {
@@ -30,9 +26,10 @@ Vec2 secondPlayerSpawn(const StageData& s) {
             Vec2 at{static_cast<float>(x), static_cast<float>(y)};
             float d = (at.x - mirror.x) * (at.x - mirror.x) + (at.y - mirror.y) * (at.y - mirror.y);
             if (d >= bestDistance || !openArea(s, x, y)) continue;
-            if (near(at, s.base, 3) || near(at, s.playerSpawn, 2)) continue;
+            const TileBox tank = tankTiles(at);
+            if (tank.overlaps(baseWallTiles(s)) || tank.overlaps(tankTiles(s.playerSpawn))) continue;
             bool onEnemySpawn = false;
-            for (const Vec2& e : s.botSpawns) onEnemySpawn = onEnemySpawn || near(at, e, 2);
+            for (const Vec2& e : s.botSpawns) onEnemySpawn = onEnemySpawn || tank.overlaps(tankTiles(e));
             if (onEnemySpawn) continue;
             best = at;
             bestDistance = d;
