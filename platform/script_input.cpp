@@ -63,6 +63,7 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
                 return fail("p2 takes joystick or fire, not \"" + Debug::excerpt(action) + "\"");
             a.action = action;
             a.player = 2;
+            rest.clear();
             std::getline(rs, rest);
             rest = trim(rest);
         }
