@@ -213,14 +213,14 @@ Controller* buildBattleControls(GameObject& canvas) {
 
 void addSecondPlayerControls(Controller& ctrl) {
     GameObject* layer = ctrl.gameObject();
-    constexpr Vec2 kFireAbove{150, 330};  // over the joystick
+    constexpr Vec2 kFireAbove{150, 315};  // over the joystick, under the display's enemy icons
     if (ctrl.fireButton) {
         ctrl.fireButton->uiRect()->anchor = {0, 0};
         ctrl.fireButton->transform().setLocalPosition({kFireAbove.x, kFireAbove.y, 0});
-        ctrl.fireButton->uiRect()->size = {120, 120};
+        ctrl.fireButton->uiRect()->size = {110, 110};
     }
     makeJoystick(layer, "Joystick 2", {1, 0}, {-150, 150})->playerNumber = 2;
-    Button* fire = makeButton(layer, "FireButton 2", "btn_fire", {1, 0}, {-kFireAbove.x, kFireAbove.y}, {120, 120}, nullptr);
+    Button* fire = makeButton(layer, "FireButton 2", "btn_fire", {1, 0}, {-kFireAbove.x, kFireAbove.y}, {110, 110}, nullptr);
     auto tank = [] {
         for (Player* p : FindObjectsOfType<Player>())
             if (p->number == 2) return p;

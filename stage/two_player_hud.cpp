@@ -33,6 +33,10 @@ void PlayerLevelLabels::Update() {
 }
 
 void buildTwoPlayerHud(GameObject& canvas, GameManager& gm) {
+    // The enemies' number and icons stand higher, clear of the second player's fire button.
+    constexpr float kEnemiesHigher = 50;
+    for (const char* name : {"Enemies", "EnemiesIcon", "EnemyIcons"})
+        if (GameObject* o = FindByName(name)) o->transform().setLocalPosition(o->transform().localPosition() + Vec3{0, kEnemiesHigher, 0});
     Image* icon = makeImage(&canvas, "Lives 2Icon", "icon_life", kTopMiddle, {kLeftColumn - 40, kSecondRow}, {56, 56});
     icon->color = kSecondColour;
     Text* lives = label(canvas, "Lives 2", std::to_string(gm.player2Live), {kLeftColumn, kSecondRow}, 34, kSecondColour);
