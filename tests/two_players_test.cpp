@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "editor/stage_draft.h"
 #include "enemy/bot.h"
 #include "flow/play_mode.h"
 #include "flow/progress_keys.h"
@@ -101,6 +102,32 @@ TEST(SecondPlayerSpawn, AMarkedSpawnIsKeptAndAnUnmarkedOneAvoidsWhatIsInTheWay) 
     twice.replace(twice.find("..3."), 4, "Q.3.");
     EXPECT_FALSE(parseStage(twice, "twice", error));
     EXPECT_NE(error.find("a second mark for the second player's spawn 'Q'"), std::string::npos) << error;
+}
+
+// The editor reads the mark, writes it back where it stood, paints and moves it as the other
+// marks, and never counts a stage without it as lacking something.
+TEST(SecondPlayerSpawn, TheEditorKeepsTheMarkAndNeverAsksForIt) {
+    StageDraft d = StageDraft::starter();
+    auto mentions = [](const StageDraft& draft, const std::string& what) {
+        for (const DraftProblem& p : draft.problems())
+            if (p.text.find(what) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_FALSE(mentions(d, "second player"));
+    EXPECT_FALSE(d.markPos('Q'));
+    ASSERT_TRUE(d.paint(16, 24, 'Q', false, false));
+    ASSERT_TRUE(d.markPos('Q'));
+    std::string error;
+    auto back = StageDraft::fromText(d.toText(), "draft", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->markPos('Q'), (TilePos{16, 24}));
+    auto stage = back->toStage(error);
+    ASSERT_TRUE(stage) << error;
+    EXPECT_TRUE(stage->hasSecondSpawn);
+    EXPECT_EQ(secondPlayerSpawn(*stage).x, 17);
+    // Brick painted over it takes it away, as over any mark.
+    ASSERT_TRUE(back->paint(16, 24, 'B', false, false));
+    EXPECT_FALSE(back->markPos('Q'));
 }
 
 TEST_F(TwoPlayersTest, APlayersPowerUpGoesToItsTakerAndTheStagesActsForBoth) {
