@@ -16,26 +16,11 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<std::string> dumpOf(const std::string& out, int frame) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string prefix = "dump {\"frame\":" + std::to_string(frame) + ",";
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(prefix, 0) == 0) lines.push_back(l);
-    return lines;
-}
-
 // The dump line of the object named `name` in a frame, or "".
 std::string lineOf(const std::string& out, int frame, const std::string& name) {
     for (const std::string& l : dumpOf(out, frame))
         if (l.find("\"name\":\"" + name + "\",") != std::string::npos) return l;
     return "";
-}
-
-int countWith(const std::vector<std::string>& lines, const std::string& part) {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
 }
 
 // 12 x 12: the first player's tank (P) right of the second's (Q) on the bottom row, the base (H)
