@@ -98,6 +98,15 @@ TEST(SecondPlayerSpawn, AMarkedSpawnIsKeptAndAnUnmarkedOneAvoidsWhatIsInTheWay) 
     EXPECT_FALSE(t.overlaps(baseWallTiles(*plain))) << at.x << "," << at.y;
     EXPECT_FALSE(t.overlaps(tankTiles(plain->playerSpawn)));
 
+    // The checker holds the mark to the rules of the other spawn points.
+    std::string wet = text;
+    wet.replace(wet.find(".H.....P.Q.."), 12, ".H.....P.QW.");
+    auto inWater = parseStage(wet, "wet", error);
+    ASSERT_TRUE(inWater) << error;
+    bool told = false;
+    for (const std::string& p : checkStage(*inWater)) told = told || p.find("the second player's spawn (10,11): its tank's area lies on water") != std::string::npos;
+    EXPECT_TRUE(told);
+
     std::string twice = text;
     twice.replace(twice.find("..3."), 4, "Q.3.");
     EXPECT_FALSE(parseStage(twice, "twice", error));
