@@ -55,7 +55,8 @@ std::string helpText() {
            "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
            "  --version             print the version and the build settings\n"
            "  --help                print this text\n"
-           "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up, press NAME,\n"
+           "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up (p2 before either: the\n"
+           "  second player's), press NAME,\n"
            "  swipe left|right SECONDS, key NAME, text TEXT, pointer down|move|up X Y, dump.\n"
            "  See docs/headless.md.\n";
 }
