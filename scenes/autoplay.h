@@ -35,6 +35,10 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The other player's tank is the first thing a shell fired now would meet: the partner holds
+    // its fire.
+    static bool partnerInLine(const autoplay::View& v);
+
     // What it asked for last (tests read it).
     const std::string& steering() const { return steer_; }
     bool firing() const { return fire_; }
@@ -54,8 +58,6 @@ private:
     Choice followPlan(const View& v);
     // The partner's view of the battle: only the enemy tanks near the base, while there are any.
     View partnerView(const View& v) const;
-    // The other player's tank is the first thing a shell fired now would meet.
-    static bool partnerInLine(const View& v);
 
     // Bookkeeping of what the frames show over time: headway, spawns, the tank's own shots.
     void noteHeadway(const View& v);

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "player/camera_pair.h"
 #include "player/player.h"
+#include "scenes/autoplay.h"
 #include "stage/game_manager.h"
 #include "stage/itiem.h"
 #include "stage/stage_checker.h"
@@ -252,5 +253,37 @@ TEST(CameraPair, KeepsBothTanksInViewUpToTheWholeMap) {
         EXPECT_NEAR(v.halfHeight, k.half, 1e-3);
         EXPECT_NEAR(v.centre.x, k.centre.x, 1e-3);
         EXPECT_NEAR(v.centre.y, k.centre.y, 1e-3);
+    }
+}
+
+// The partner holds its fire while the other player's tank is the first thing its shell would meet.
+TEST(ComputerPartner, HoldsFireWhileThePersonsTankIsFirstInItsLine) {
+    struct Case {
+        const char* lane;  // the two rows the shell flies between
+        Vec2 partner;
+        bool seen;
+        bool held;
+    };
+    const Case cases[] = {
+        {"..........", {6, 2}, true, true},    // ahead in its row
+        {"..........", {6, 3}, true, true},    // a tile off the line: a tank's width still meets it
+        {"..........", {6, 4}, true, false},   // two tiles off: clear
+        {"..B.......", {6, 2}, true, false},   // a brick takes the shell first
+        {"..........", {0, 2}, true, false},   // behind
+        {"..........", {6, 2}, false, false},  // not drawn (between lives, or out)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lane) + " partner " + std::to_string(c.partner.x) + "," + std::to_string(c.partner.y));
+        autoplay::View v;
+        v.width = 10;
+        v.height = 6;
+        v.cells.assign(60, '.');
+        for (int row : {1, 2})
+            for (int col = 0; col < 10; ++col) v.cells[static_cast<std::size_t>(row * 10 + col)] = c.lane[col];
+        v.me = {1, 2};
+        v.front = {1, 0};
+        v.partnerSeen = c.seen;
+        v.partner = c.partner;
+        EXPECT_EQ(Autoplay::partnerInLine(v), c.held);
     }
 }
