@@ -17,6 +17,7 @@
 #include "editor/editor_session.h"
 #include "editor/stage_library.h"
 #include "menus/settings_panel.h"
+#include "flow/play_mode.h"
 #include "platform/app_exit.h"
 #include "platform/art.h"
 #include "platform/controls.h"
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
     if (cfg.dataDir.empty()) return fail("no game data: " + dataProblem);
     cfg.stagesDir = opt.stagesDir.empty() ? cfg.dataDir + "/stages" : opt.stagesDir;
     cfg.autoplay = opt.autoplay;
+    if (opt.players == 2) PlayMode::setTwoPlayers(opt.cpuPartner ? PlayMode::Partner::Cpu : PlayMode::Partner::Person);
     if (!opt.stagesDir.empty() && !fs::is_directory(filePath(opt.stagesDir))) return fail("option --stages-dir: " + opt.stagesDir + " is not a folder");
     auto loadArt = [] {
         std::string why;

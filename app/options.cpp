@@ -52,12 +52,15 @@ std::string helpText() {
            "  --autoplay            the autoplay player drives the player's tank\n"
            "  --campaign FIRST-LAST with --headless: the autoplay player plays the stages one after\n"
            "                        another through the menu, the level picker and the results screen\n"
+           "  --players N           1 (default) or 2: two players on one screen\n"
+           "  --partner WHO         with --players 2: person (default) or cpu\n"
            "  --ads-test-port N     fetch the ads configuration's test address from this local port\n"
            "  --stage-picture N FILE  write a PNG of stage N's map and exit\n"
            "  --edit FILE           open a stage file in the stage editor (saved back to it)\n"
            "  --version             print the version and the build settings\n"
            "  --help                print this text\n"
-           "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up, press NAME,\n"
+           "Input actions: joystick UP|DOWN|LEFT|RIGHT|release, fire down|up (p2 before either: the\n"
+           "  second player's), press NAME,\n"
            "  swipe left|right SECONDS, key NAME, text TEXT, pointer down|move|up X Y, dump.\n"
            "  See docs/headless.md.\n";
 }
@@ -155,6 +158,18 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (!f) return std::nullopt;
             o.stagePicture = static_cast<int>(*n);
             o.stagePictureFile = *f;
+        } else if (a == "--players") {
+            auto n = number("1 or 2", 1, 2);
+            if (!n) return std::nullopt;
+            o.players = static_cast<int>(*n);
+        } else if (a == "--partner") {
+            auto v = value("person or cpu");
+            if (!v) return std::nullopt;
+            if (*v != "person" && *v != "cpu") {
+                error = "option --partner: \"" + Debug::excerpt(*v) + "\" is not person or cpu";
+                return std::nullopt;
+            }
+            o.cpuPartner = *v == "cpu";
         } else if (a == "--edit") {
             auto f = value("a stage file");
             if (!f) return std::nullopt;

@@ -21,6 +21,8 @@ struct Options {
     bool autoplay = false;
     int campaignFirst = 0, campaignLast = 0;  // --campaign FIRST-LAST; 0 without it
     RendererChoice renderer = RendererChoice::Automatic;
+    int players = 1;               // --players 2: battles for two on one screen
+    bool cpuPartner = false;       // --partner cpu: the second tank driven by the autoplay player
     bool mute = false;
     int adsTestPort = 0;           // --ads-test-port N: the ads test address on another local port
     int stagePicture = 0;          // --stage-picture N FILE

@@ -131,6 +131,25 @@ Autoplay::Choice Autoplay::followPlan(const View& v) {
     return {planned_.side, planned_.fire && same(v.front, unitOf(planned_.side.empty() ? "UP" : planned_.side))};
 }
 
+// Enemy tanks this close to the base (in tiles, along each axis) draw the partner back to it.
+constexpr float kNearBase = 9;
+
+Autoplay::View Autoplay::partnerView(const View& v) const {
+    if (!v.haveBase) return v;
+    auto near = [&](const SeenTank& e) { return std::fabs(e.at.x - v.base.x) <= kNearBase && std::fabs(e.at.y - v.base.y) <= kNearBase; };
+    if (std::none_of(v.enemies.begin(), v.enemies.end(), near)) return v;
+    View guard = v;
+    std::erase_if(guard.enemies, [&](const SeenTank& e) { return !near(e); });
+    return guard;
+}
+
+bool Autoplay::partnerInLine(const View& v) {
+    if (!v.partnerSeen) return false;
+    Vec2 to = v.partner - v.me;
+    float dist = along(to, v.front);
+    return dist > 0 && std::fabs(across(to, v.front)) < kHitAcross && shellStop(v, v.me, v.front) >= dist - 1.0f;
+}
+
 Autoplay::Choice Autoplay::decide(const View& v) {
     Choice c;
     if (!v.alive) return c;
@@ -152,28 +171,30 @@ Autoplay::Choice Autoplay::decide(const View& v) {
 
 void Autoplay::steer(const std::string& side) {
     if (side == steer_) return;
-    ControlFingers::joystick(side.empty() ? "release" : side);
+    ControlFingers::joystick(side.empty() ? "release" : side, playerNumber);
     steer_ = side;
 }
 
 void Autoplay::setFire(bool on) {
     if (on == fire_) return;
-    ControlFingers::fire(on);
+    ControlFingers::fire(on, playerNumber);
     fire_ = on;
 }
 
 void Autoplay::Start() {
     sight_.begin(width, height, tile, FindByName("Tiles"));
+    if (playerNumber == 2) sight_.drive("Player 2", "player2_l");
     gm_ = FindObjectOfType<GameManager>();
-    if (gm_) lives_ = gm_->playerLive;
+    if (gm_) lives_ = gm_->livesOf(playerNumber);
     startTime_ = Time::time();
     trace_ = std::getenv("BRIGFORT_AUTOPLAY_TRACE") != nullptr;
 }
 
 void Autoplay::report() {
     if (!gm_ || reported_) return;
-    if (gm_->playerLive < lives_) livesLost_ += lives_ - gm_->playerLive;
-    lives_ = gm_->playerLive;
+    int lives = gm_->livesOf(playerNumber);
+    if (lives < lives_) livesLost_ += lives_ - lives;
+    lives_ = lives;
     bool outOfTime = Time::time() - startTime_ >= reportAfter;
     if (!gm_->isGameOver && !outOfTime) return;
     reported_ = true;
@@ -212,13 +233,16 @@ void Autoplay::noteSpawnsAndShots(const View& v) {
 void Autoplay::Update() {
     ++frame_;
     report();
-    const View& v = sight_.look();
+    const View& seen = sight_.look();
+    const View guarded = playerNumber == 2 ? partnerView(seen) : View{};
+    const View& v = playerNumber == 2 ? guarded : seen;
     noteHeadway(v);
     noteSpawnsAndShots(v);
     why_ = "dead";
     Choice c = decide(v);
     // Stuck against something: a shot may clear it, when it cannot reach the base.
     if (!c.fire && stillFrames_ > 10 && v.alive && safeToFire(v, v.me, v.front)) c.fire = true;
+    if (c.fire && partnerInLine(v)) c.fire = false;
     setFire(c.fire);
     steer(c.side);
     if (trace_ && v.alive) trace(v, c);
@@ -239,6 +263,6 @@ void Autoplay::trace(const View& v, const Choice& c) const {
 }
 
 void Autoplay::OnDestroy() {
-    if (!steer_.empty()) ControlFingers::joystick("release");
-    if (fire_) ControlFingers::fire(false);
+    if (!steer_.empty()) ControlFingers::joystick("release", playerNumber);
+    if (fire_) ControlFingers::fire(false, playerNumber);
 }

@@ -27,10 +27,17 @@ public:
     // The outcome is logged when the stage ends, or as not won once this much game time has
     // passed: the difficulty table plays each stage for three minutes at most.
     float reportAfter = 180;
+    // The player whose tank it drives. The second is a partner beside a person: it stays by the
+    // base while enemy tanks are near it, hunts otherwise, and never shoots into the person's tank.
+    int playerNumber = 1;
 
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+
+    // The other player's tank is the first thing a shell fired now would meet: the partner holds
+    // its fire.
+    static bool partnerInLine(const autoplay::View& v);
 
     // What it asked for last (tests read it).
     const std::string& steering() const { return steer_; }
@@ -49,6 +56,8 @@ private:
     const autoplay::SeenTank* pickTarget(const View& v, Vec2& dir) const;
     bool leaveEnemyLine(const View& v, const autoplay::SeenTank* target, Choice& out);
     Choice followPlan(const View& v);
+    // The partner's view of the battle: only the enemy tanks near the base, while there are any.
+    View partnerView(const View& v) const;
 
     // Bookkeeping of what the frames show over time: headway, spawns, the tank's own shots.
     void noteHeadway(const View& v);

@@ -215,17 +215,24 @@ void Sight::seeObject(GameObject* o, Kind& k) {
     if (k.sea) mark(placeOf(o, k.place), 'W');
     else if (k.forest) mark(placeOf(o, k.place), 'F');
     else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
-    else if (k.tag == Kind::Player && k.playerNamed) {
+    else if (k.tag == Kind::Player && (tankName_ == "Player" ? k.playerNamed : o->name == tankName_)) {
+        tank_ = o;
         v_.me = toCorner(o);
         v_.alive = drawn(k.sprite);
         v_.front = frontOf(o);
-        v_.level = digitAfter(k.sprite, "player_l", 8, 1);
+        v_.level = digitAfter(k.sprite, pictures_.c_str(), pictures_.size(), 1);
+    } else if (k.tag == Kind::Player) {
+        if (drawn(k.sprite)) {
+            v_.partnerSeen = true;
+            v_.partner = toCorner(o);
+        }
     } else if (k.tag == Kind::Bot && drawn(k.sprite)) {
         tanks_.push_back({o, k.sprite});
     } else if (drawn(k.sprite) && k.sprite->sprite.compare(0, 6, "spawn_") == 0) {
         v_.spawning.push_back(toCorner(o));
     } else if (k.shield) {
-        v_.shielded = true;
+        // Its own shield, not the other player's.
+        if (!tank_ || !o->transform().parent() || o->transform().parent() == &tank_->transform()) v_.shielded = true;
     } else if (k.box && k.box->category == Layer::PlayerShell) {
         v_.myShells.push_back(o->id());
     } else if (k.box && k.box->category == Layer::EnemyShell && drawn(k.sprite)) {
@@ -338,6 +345,11 @@ void Sight::seeEnemies() {
     }
 }
 
+void Sight::drive(const std::string& tankName, const std::string& pictures) {
+    tankName_ = tankName;
+    pictures_ = pictures;
+}
+
 const View& Sight::look() {
     v_.width = width_;
     v_.height = height_;
@@ -351,6 +363,8 @@ const View& Sight::look() {
     v_.shells.clear();
     v_.spawning.clear();
     v_.myShells.clear();
+    v_.partnerSeen = false;
+    tank_ = nullptr;
     tanks_.clear();
     seeObjects();
     seeTiles();

@@ -5,6 +5,7 @@
 // name and parts) is worked out once and kept while the object lives.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     // Off, each look works out every object and reads the whole grid afresh (the tests hold the
     // two to the same views).
     bool keep = true;
+    // The tank it drives: its name and the start of its pictures' names ("player_l1_a": "player_l").
+    void drive(const std::string& tankName, const std::string& pictures);
 
 private:
     // What an object is, as far as the eyes care, from its tag, name and parts. An object's tag
@@ -80,6 +83,8 @@ private:
     void markStandingPlaces();
     void seeEnemies();
 
+    std::string tankName_ = "Player", pictures_ = "player_l";
+    GameObject* tank_ = nullptr;  // this frame's, once seen
     int width_ = 26, height_ = 26;
     float tile_ = 1;
     View v_;

@@ -42,7 +42,9 @@ struct View {
     Vec2 item{};
     bool shielded = false;                // the shield's look is on the tank
     std::vector<Vec2> spawning;           // enemy tanks entering: their spawn effects
-    std::vector<std::uint64_t> myShells;  // the tank's own shells in flight
+    std::vector<std::uint64_t> myShells;  // the tanks' of the players shells in flight
+    bool partnerSeen = false;             // with two players: the other player's tank, drawn
+    Vec2 partner{};
 
     // The tile at (col, row); 'E' off the map.
     char cell(int col, int row) const {

@@ -8,6 +8,7 @@ std::string spriteOf(Brush b) {
         case 'W': return "water_1";
         case '.': return "ground";
         case 'P': return "player_l1_a";
+        case 'Q': return "player2_l1_a";
         case 'H': return "base";
         default: return "spawn_1";
     }

@@ -26,6 +26,7 @@ std::string keyOf(Brush b) {
         case 'W': return "5";
         case 'P': return "6";
         case 'H': return "8";
+        case 'Q': return "9";
         default: return "7";
     }
 }
@@ -64,8 +65,11 @@ void EditorController::buildPanel() {
     GameObject* tp = tabs_[0];
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
         Brush b = kPalette[i];
-        float x = static_cast<float>(i % 6) * 94, y = static_cast<float>(i / 6) * 78;
-        TextButton pb = panelButton(tp, "Brush " + brushName(b), "", x, y, 86, 70, [this, b] { pick(b); });
+        // The second row holds one more (the second player's spawn), a little narrower.
+        const bool second = i >= 6;
+        const float pitch = second ? 80 : 94, w = second ? 74 : 86;
+        float x = static_cast<float>(second ? i - 6 : i) * pitch, y = second ? 78.0f : 0.0f;
+        TextButton pb = panelButton(tp, "Brush " + brushName(b), "", x, y, w, 70, [this, b] { pick(b); });
         makeImage(pb.face->gameObject(), "BrushPicture", spriteOf(b), {0.5f, 0.5f}, {-8, 4}, {44, 44});
         std::string corner = b >= '1' && b <= '5' ? std::string(1, b) : "";
         if (!corner.empty()) makeLabel(pb.face->gameObject(), "BrushNumber", corner, {0.5f, 0.5f}, {-8, 4}, EditorLook::kFont, Palette::kGold);
@@ -150,7 +154,7 @@ void EditorController::strokeAt(int col, int row) {
 void EditorController::strokeAlong(const std::vector<TilePos>& tiles) {
     StageDraft& d = EditorSession::draft();
     bool any = false;
-    bool mark = brush_ == 'P' || brush_ == 'H' || (brush_ >= '1' && brush_ <= '5');
+    bool mark = brush_ == 'P' || brush_ == 'H' || brush_ == 'Q' || (brush_ >= '1' && brush_ <= '5');
     // A mark goes where the pointer is: put down on every tile it passed, it would take away the
     // marks on its way.
     for (TilePos t : mark && !tiles.empty() ? std::vector<TilePos>{tiles.back()} : tiles)

@@ -19,7 +19,7 @@ class EditorController : public Script {
 public:
     // The palette, in the order of its keys 1 … 8 (7 picks the enemy spawns in turn).
     static constexpr std::size_t kFileLabelChars = 22;  // the file's name above the map, left of the zoom buttons
-    static constexpr std::array<Brush, 12> kPalette = {'.', 'B', 'R', 'F', 'W', 'P', '1', '2', '3', '4', '5', 'H'};
+    static constexpr std::array<Brush, 13> kPalette = {'.', 'B', 'R', 'F', 'W', 'P', '1', '2', '3', '4', '5', 'H', 'Q'};
 
     void Start() override;
     void OnDestroy() override;
@@ -93,7 +93,7 @@ private:
 
     std::vector<Image*> tiles_;
     std::vector<GameObject*> problemMarks_;
-    std::array<GameObject*, 7> marks_{};
+    std::array<GameObject*, 8> marks_{};
     GameObject* wallArea_ = nullptr;
     GameObject* cursor_ = nullptr;
     std::vector<std::pair<Brush, EditorLook::TextButton>> paletteButtons_;

@@ -67,8 +67,8 @@ bool EditorController::handleKey(const std::string& name, bool ctrl, bool shift)
         int i = static_cast<int>(std::find(kPalette.begin(), kPalette.end(), brush_) - kPalette.begin());
         int n = static_cast<int>(kPalette.size());
         pick(kPalette[static_cast<std::size_t>((i + (name == "[" || name == "PadLB" ? n - 1 : 1)) % n)]);
-    } else if (name.size() == 1 && name[0] >= '1' && name[0] <= '8') {
-        const Brush byKey[8] = {'.', 'B', 'R', 'F', 'W', 'P', '1', 'H'};
+    } else if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+        const Brush byKey[9] = {'.', 'B', 'R', 'F', 'W', 'P', '1', 'H', 'Q'};
         Brush b = byKey[name[0] - '1'];
         if (b == '1') {
             // 7 again goes on to the next enemy spawn.

@@ -57,8 +57,8 @@ void EditorController::buildMap() {
         m->SetActive(false);
         problemMarks_.push_back(m);
     }
-    const Brush markBrushes[7] = {'P', '1', '2', '3', '4', '5', 'H'};
-    for (int i = 0; i < 7; ++i) {
+    const Brush markBrushes[8] = {'P', '1', '2', '3', '4', '5', 'H', 'Q'};
+    for (int i = 0; i < 8; ++i) {
         GameObject* m = tileRect(std::string("Mark ") + markBrushes[i], 0, 0, 2, 2, mapView);
         m->AddComponent<Image>()->sprite = spriteOf(markBrushes[i]);
         if (markBrushes[i] >= '1' && markBrushes[i] <= '5')
@@ -85,8 +85,8 @@ void EditorController::refreshMap() {
             img->sprite = t == '.' ? "" : spriteOf(t);
             img->color = t == '.' ? kGround : Color{1, 1, 1, 1};
         }
-    const Brush markBrushes[7] = {'P', '1', '2', '3', '4', '5', 'H'};
-    for (int i = 0; i < 7; ++i) {
+    const Brush markBrushes[8] = {'P', '1', '2', '3', '4', '5', 'H', 'Q'};
+    for (int i = 0; i < 8; ++i) {
         auto pos = d.markPos(markBrushes[i]);
         marks_[i]->SetActive(pos.has_value());
         if (pos) marks_[i]->transform().setLocalPosition({pos->col * tilePixels, -pos->row * tilePixels, 0});
@@ -103,7 +103,7 @@ void EditorController::refreshMap() {
     }
     cursor_->SetActive(cursorShown_);
     if (cursorShown_) {
-        bool isMark = brush_ == 'P' || brush_ == 'H' || (brush_ >= '1' && brush_ <= '5');
+        bool isMark = brush_ == 'P' || brush_ == 'H' || brush_ == 'Q' || (brush_ >= '1' && brush_ <= '5');
         TilePos o = block_ && !isMark ? d.blockOrigin(cursorCol_, cursorRow_) : TilePos{cursorCol_, cursorRow_};
         int n = block_ && !isMark ? 2 : 1;
         cursor_->transform().setLocalPosition({o.col * tilePixels, -o.row * tilePixels, 0});

@@ -11,6 +11,7 @@ bool isTile(char c) { return c == '.' || c == 'B' || c == 'R' || c == 'F' || c =
 std::string markWords(char m) {
     if (m == 'P') return "the player's spawn";
     if (m == 'H') return "the base";
+    if (m == 'Q') return "the second player's spawn";
     return std::string("enemy spawn ") + m;
 }
 
@@ -37,6 +38,7 @@ std::string brushName(Brush b) {
         case 'W': return "water";
         case 'P': return "player spawn";
         case 'H': return "base";
+        case 'Q': return "second player spawn";
         default: return b >= '1' && b <= '5' ? std::string("enemy spawn ") + b : "?";
     }
 }
@@ -47,9 +49,10 @@ int StageDraft::markIndex(char m) {
     if (m == 'P') return 0;
     if (m >= '1' && m <= '5') return m - '0';
     if (m == 'H') return 6;
+    if (m == 'Q') return 7;
     return -1;
 }
-char StageDraft::markChar(int i) { return i == 0 ? 'P' : (i == 6 ? 'H' : static_cast<char>('0' + i)); }
+char StageDraft::markChar(int i) { return i == 0 ? 'P' : (i == 6 ? 'H' : (i == 7 ? 'Q' : static_cast<char>('0' + i))); }
 
 StageDraft StageDraft::fromStage(const StageData& s) {
     StageDraft d;
@@ -62,6 +65,7 @@ StageDraft StageDraft::fromStage(const StageData& s) {
     place(0, s.playerSpawn);
     for (int i = 0; i < 5; ++i) place(i + 1, s.botSpawns[i]);
     place(6, s.base);
+    if (s.hasSecondSpawn) d.marks_[7] = TilePos{static_cast<int>(s.secondSpawn.x) - 1, static_cast<int>(s.secondSpawn.y) - 1};
     StageDraftValues& v = d.values_;
     v.title = s.title;
     v.numOfBot = s.numOfBot;
@@ -103,7 +107,7 @@ char StageDraft::tileAt(int col, int row) const {
 }
 
 char StageDraft::markAt(int col, int row) const {
-    for (int i = 0; i < kMarkCount; ++i)
+    for (int i = 0; i < kAllMarks; ++i)
         if (marks_[i] && marks_[i]->col == col && marks_[i]->row == row) return markChar(i);
     return 0;
 }

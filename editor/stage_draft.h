@@ -14,7 +14,8 @@
 
 #include "stage/stage_file.h"
 
-// What the brush puts down: a tile character ('.', 'B', 'R', 'F', 'W') or a mark ('P', '1' … '5', 'H').
+// What the brush puts down: a tile character ('.', 'B', 'R', 'F', 'W') or a mark ('P', '1' … '5', 'H',
+// and the optional 'Q').
 using Brush = char;
 
 struct StageDraftValues {
@@ -43,7 +44,8 @@ struct DraftProblem {
 
 class StageDraft {
 public:
-    static constexpr int kMarkCount = 7;  // P, 1 … 5, H
+    static constexpr int kMarkCount = 7;  // P, 1 … 5, H: every stage has them
+    static constexpr int kAllMarks = 8;   // and the second player's spawn Q, which a stage may leave out
     static constexpr int kMaxUndo = 200;
 
     // An empty standard field with the default values and no marks.
@@ -111,7 +113,7 @@ private:
     struct Snapshot {
         int width = 0, height = 0;
         std::vector<std::string> tiles;
-        std::array<std::optional<TilePos>, kMarkCount> marks;
+        std::array<std::optional<TilePos>, kAllMarks> marks;
         StageDraftValues values;
         std::shared_ptr<const Source> source;
     };
@@ -129,7 +131,7 @@ private:
 
     int width_ = StageData::kViewTiles, height_ = StageData::kViewTiles;
     std::vector<std::string> tiles_;
-    std::array<std::optional<TilePos>, kMarkCount> marks_;
+    std::array<std::optional<TilePos>, kAllMarks> marks_;
     StageDraftValues values_;
     std::shared_ptr<const Source> source_;
     std::vector<Snapshot> undo_, redo_;

@@ -24,7 +24,7 @@ StageThumbnail StageThumbnail::of(const StageDraft& d) {
                 if (count[k] >= count[best]) best = k;  // a tie goes to a wall or forest rather than ground
             t.cells[static_cast<std::size_t>(cr * t.cols + cc)] = kKinds[best];
         }
-    for (Brush m : {'P', '1', '2', '3', '4', '5', 'H'})
+    for (Brush m : {'P', '1', '2', '3', '4', '5', 'H', 'Q'})
         if (auto at = d.markPos(m))
             t.marks.push_back({m, static_cast<float>(at->col + 1) / static_cast<float>(tilesPerCell),
                                static_cast<float>(at->row + 1) / static_cast<float>(tilesPerCell)});

@@ -20,6 +20,15 @@ inline const std::string KeyHintBattles = "key hint battles";
 inline std::string numOfBot(int type) { return "num of bot " + std::to_string(type); }
 // "level" followed by the stage number, nothing between: the recorded score of a stage.
 inline std::string level(int stage) { return "level" + std::to_string(stage); }
+// The two-player mode's own keys, never those of the one-player game: the record of a stage won
+// by two (the sum of both players' scores), and the last two-player battle's results, per player
+// (1, 2) and summed.
+inline std::string duoLevel(int stage) { return "two players level" + std::to_string(stage); }
+inline std::string duoScore(int player) { return "two players score " + std::to_string(player); }
+inline std::string duoKills(int player) { return "two players kills " + std::to_string(player); }
+inline const std::string DuoScore = "two players score";
+// "two players num of bot 1" … "4": both players' kills of a type.
+inline std::string duoNumOfBot(int type) { return "two players num of bot " + std::to_string(type); }
 }  // namespace Keys
 
 namespace Scenes {

@@ -10,6 +10,11 @@ public:
     // Configured per battle scene.
     int playerLive = 3;             // the player's lives left; the player's death and the life item change it
     int rateOfItimeInPercent = 25;  // an enemy tank is special when a random [0, 100) is at most this
+    // Two players: the second player's lives, and the player (1, 2) whose shell or pickup is being
+    // counted now, whom the points, the kill and a player's item go to. One player: always 1.
+    int player2Live = 0;
+    int scorer = 1;
+    int& livesOf(int player) { return player == 2 ? player2Live : playerLive; }
 
     // Enemy tanks now in the map, kept twice; each death lowers both.
     int numOfBotInMap = 0;

@@ -55,12 +55,18 @@ void GameOverManager::Start() {
     show(stage, PlayerPrefs::GetInt(Keys::LevelPicked));
     if (stage && !stageTitle.empty()) stage->text = stageTitle;
     counter = 0;
-    num_1 = PlayerPrefs::GetInt(Keys::numOfBot(1));
-    num_2 = PlayerPrefs::GetInt(Keys::numOfBot(2));
-    num_3 = PlayerPrefs::GetInt(Keys::numOfBot(3));
-    num_4 = PlayerPrefs::GetInt(Keys::numOfBot(4));
+    auto kills = [this](int type) { return PlayerPrefs::GetInt(twoPlayers ? Keys::duoNumOfBot(type) : Keys::numOfBot(type)); };
+    num_1 = kills(1);
+    num_2 = kills(2);
+    num_3 = kills(3);
+    num_4 = kills(4);
     total = num_1 + num_2 + num_3 + num_4;
-    scoreNum = PlayerPrefs::GetInt(Keys::Score);
+    scoreNum = PlayerPrefs::GetInt(twoPlayers ? Keys::DuoScore : Keys::Score);
+    if (twoPlayers)
+        for (int n = 1; n <= 2; ++n) {
+            show(playerKills[n - 1], PlayerPrefs::GetInt(Keys::duoKills(n)));
+            show(playerScore[n - 1], PlayerPrefs::GetInt(Keys::duoScore(n)));
+        }
     show(score, scoreNum);
     centrePair(stageCaption, stage);
     centrePair(scoreCaption, score);

@@ -49,6 +49,11 @@ public:
     std::string homeScene = Scenes::LevelPick;
     std::string replayScene;
     std::string stageTitle;
+    // After a battle for two: the tallies come from the mode's own keys, and each player's kills
+    // and score stand beside the table.
+    bool twoPlayers = false;
+    Text* playerKills[2] = {nullptr, nullptr};
+    Text* playerScore[2] = {nullptr, nullptr};
 
     // Run-time state.
     int num_1 = 0, num_2 = 0, num_3 = 0, num_4 = 0;

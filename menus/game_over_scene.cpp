@@ -3,6 +3,7 @@
 // sound, and the stage score record.
 #include "editor/editor_session.h"
 #include "sound/menu_sounds.h"
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "menus/game_over_manager.h"
 #include "menus/menu_look.h"
@@ -87,6 +88,23 @@ void buildGameOverScene() {
         gm->replayScene = Scenes::CustomPlay;
         std::string title = EditorSession::playTitle();
         gm->stageTitle = Utf8::fitted(title, 20, ".");
+    }
+
+    if (PlayMode::twoPlayers()) {
+        // Each player's part of the score at their own side of the table, which sums them.
+        gm->twoPlayers = true;
+        gm->scoreCaption->text = "SCORE 1+2";
+        const Color teal{0.36f, 0.88f, 0.78f, 1};
+        for (int n = 1; n <= 2; ++n) {
+            std::string p = std::to_string(n);
+            float x = n == 1 ? -480 : 480;
+            GameObject* side = MenuLook::makeBox(canvas, "PlayerBox" + p, {0.5f, 0.5f}, {x, 40}, {260, 240});
+            makeLabel(side, "PlayerTitle" + p, "PLAYER " + p, {0.5f, 1}, {0, -40}, 21, n == 1 ? gold : teal);
+            makeLabel(side, "PlayerKillsTitle" + p, "KILLS", {0.5f, 0.5f}, {0, 30}, 18, white);
+            gm->playerKills[n - 1] = makeLabel(side, "PlayerKills" + p, "0", {0.5f, 0.5f}, {0, 0}, 21, white);
+            makeLabel(side, "PlayerScoreTitle" + p, "SCORE", {0.5f, 0.5f}, {0, -45}, 18, white);
+            gm->playerScore[n - 1] = makeLabel(side, "PlayerScore" + p, "0", {0.5f, 0.5f}, {0, -75}, 21, gold);
+        }
     }
 
     GameObject* loadingPanel = makeCanvas("LoadingPanel", 5);

@@ -4,6 +4,7 @@
 #include "editor/editor_session.h"
 #include "sound/menu_sounds.h"
 #include "vocabulary/screen_shape.h"
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "menus/level_button_template.h"
 #include "menus/level_pick_manager.h"
@@ -49,6 +50,8 @@ void buildLevelPickScene() {
 
     GameObject* canvas = makeCanvas("LevelPickCanvas", 2);
     makeLabel(canvas, "Title", "SELECT STAGE", {0.5f, 1}, {0, -50}, 28, MenuLook::kGold);
+    // Two players pick from the same unlocked stages; the picker says whose game it is.
+    if (PlayMode::twoPlayers()) makeLabel(canvas, "ModeLabel", PlayMode::caption(), {0.5f, 1}, {0, -20}, 18, MenuLook::kGreenText);
     picker->pageLabel = makeLabel(canvas, "PageLabel", "1 / 9", {0.5f, 0.5f}, {0, -95}, 18, MenuLook::kFrame);
     Vec2 labelSize = picker->pageLabel->gameObject()->uiRect()->size;
     placeForShape(picker->pageLabel->gameObject(), {{0.5f, 0.5f}, {0, -95}, labelSize}, {{0.5f, 0.5f}, {0, -126}, labelSize});

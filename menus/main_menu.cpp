@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -15,6 +16,8 @@ std::string MainMenu::moreGamesAddress() {
 }
 
 void MainMenu::Start() {
+    // The menu is where the mode is chosen: it opens on one player (its demo plays one too).
+    PlayMode::setOnePlayer();
     levelPicked = PlayerPrefs::GetInt(Keys::LevelPicked);
     Time::setTargetFrameRate(30);
     // "level unlock" reaches 86 once the last stage is won; the menu never picks past the last stage.
@@ -32,6 +35,7 @@ void MainMenu::Start() {
 
 void MainMenu::OnPlay() {
     Debug::Log("On Play!");
+    PlayMode::setOnePlayer();
     SceneManager::LoadScene(Scenes::LevelPick);
 }
 

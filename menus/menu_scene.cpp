@@ -6,6 +6,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_look.h"
 #include "menus/menu_rate.h"
+#include "menus/partner_prompt.h"
 #include "menus/quit_prompt.h"
 #include "menus/settings_panel.h"
 #include "menus/menu_scenes.h"
@@ -54,6 +55,23 @@ void buildMenuScene() {
     play->focusFirst = true;  // keys and pads start on the menu's main action, not on Quit in the corner
     makeLabel(canvas, "PlayLabel", "PLAY", {0.5f, 0.5f}, {0, -130}, 21, MenuLook::kGold);
 
+    // Beside the play button: two players on one screen, after the question of who the second is.
+    auto* partner = CreateObject("PartnerPrompt")->AddComponent<PartnerPrompt>();
+    Button* two = MenuLook::makeTextButton(canvas, "TwoPlayersButton", "2 PLAYERS", {0.5f, 0.5f}, {250, -20}, {210, 56},
+                                           MenuLook::kGreen, [partner] { partner->Ask(); });
+    partner->openButton = two->gameObject();
+    GameObject* ask2 = makeCanvas("PartnerPanel", 6);
+    MenuLook::makeShade(ask2, "PartnerShade");
+    GameObject* box2 = MenuLook::makeBox(ask2, "PartnerBox", {0.5f, 0.5f}, {0, 0}, {640, 300});
+    makeLabel(box2, "PartnerTitle", "WHO DRIVES TANK 2?", {0.5f, 1}, {0, -60}, 28, MenuLook::kGold);
+    partner->personButton = MenuLook::makeTextButton(box2, "PartnerPersonButton", "A FRIEND", {0.5f, 0.5f}, {-150, 0}, {240, 60},
+                                                     MenuLook::kGreen, [partner] { partner->PickPerson(); })->gameObject();
+    MenuLook::makeTextButton(box2, "PartnerCpuButton", "CPU", {0.5f, 0.5f}, {150, 0}, {240, 60}, MenuLook::kBlue,
+                             [partner] { partner->PickCpu(); });
+    partner->backButton = MenuLook::makeTextButton(box2, "PartnerBackButton", "BACK", {0.5f, 0}, {0, 60}, {200, 56}, MenuLook::kGrey,
+                                                   [partner] { partner->Back(); })->gameObject();
+    partner->panel = ask2;
+
     Button* more = MenuLook::makeTextButton(canvas, "MoreGamesButton", "MORE GAMES", {0.5f, 0}, {-240, 70}, {210, 56},
                                             MenuLook::kBlue, [menu] { menu->BtnMoreGame(); });
     Button* shop = MenuLook::makeTextButton(canvas, "ShopButton", "SHOP", {0.5f, 0}, {0, 70}, {210, 56}, MenuLook::kBlue,
@@ -95,7 +113,7 @@ void buildMenuScene() {
                                                   [rate] { rate->Rate(); });
     MenuLook::makeTextButton(box, "LaterButton", "LATER", {0.5f, 0}, {130, 70}, {200, 60}, MenuLook::kGrey,
                              [rate] { rate->Later(); });
-    rate->behindPanel = {play, more, shop, rank, settings, quitButton};
+    rate->behindPanel = {play, two, more, shop, rank, settings, quitButton};
     rate->focusWhenShown = rateButton->gameObject();
     panel->SetActive(false);  // the prompt shows it at its start when it asks
 }

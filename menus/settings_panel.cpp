@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/pixel_font.h"
@@ -81,6 +82,8 @@ std::string controlsText() {
 }
 
 std::string mainControlsText() {
+    if (PlayMode::twoPlayers() && PlayMode::partner() == PlayMode::Partner::Person)
+        return "P1  WASD DRIVE  SPACE FIRE\nP2  ARROWS DRIVE  ENTER FIRE";
     if (Settings::gamepadConnected()) return kPad;
     return Settings::keyboardInUse() ? kKeys : kTouch;
 }

@@ -57,6 +57,17 @@ std::optional<ScriptInput> ScriptInput::parse(const std::string& text, const std
         std::string rest;
         std::getline(ls, rest);
         rest = trim(rest);
+        if (action == "p2") {
+            std::istringstream rs(rest);
+            rs >> action;
+            if (action != "joystick" && action != "fire")
+                return fail("p2 takes joystick or fire, not \"" + Debug::excerpt(action) + "\"");
+            a.action = action;
+            a.player = 2;
+            rest.clear();
+            std::getline(rs, rest);
+            rest = trim(rest);
+        }
         if (action == "joystick") {
             if (rest != "UP" && rest != "DOWN" && rest != "LEFT" && rest != "RIGHT" && rest != "release")
                 return fail("joystick takes UP, DOWN, LEFT, RIGHT or release, not \"" + Debug::excerpt(rest) + "\"");
@@ -138,8 +149,9 @@ std::optional<ScriptInput> ScriptInput::load(const std::string& path, std::strin
 
 namespace {
 // The script's finger on the battle's joystick and fire button, handed to the game as any device's.
-bool scriptedMove(const std::string& side) {
+bool scriptedMove(const std::string& side, int player) {
     PlayerActions::Action a = PlayerActions::actionOf(PlayerActions::Kind::Move, PlayerActions::Device::Script);
+    a.player = player;
     a.held = side != "release";
     if (side == "UP") a.direction = {0, 1};
     else if (side == "DOWN") a.direction = {0, -1};
@@ -147,8 +159,9 @@ bool scriptedMove(const std::string& side) {
     else if (side == "RIGHT") a.direction = {1, 0};
     return PlayerActions::send(a);
 }
-bool scriptedFire(bool down) {
+bool scriptedFire(bool down, int player) {
     PlayerActions::Action a = PlayerActions::actionOf(PlayerActions::Kind::Fire, PlayerActions::Device::Script);
+    a.player = player;
     a.held = down;
     return PlayerActions::send(a);
 }
@@ -159,8 +172,8 @@ void ScriptInput::runFrame(long frame) const {
     for (auto it = b; it != e; ++it) {
         const ScriptAction& a = actions_[it->second];
         bool ok = true;
-        if (a.action == "joystick") ok = scriptedMove(a.arg);
-        else if (a.action == "fire") ok = scriptedFire(a.arg == "down");
+        if (a.action == "joystick") ok = scriptedMove(a.arg, a.player);
+        else if (a.action == "fire") ok = scriptedFire(a.arg == "down", a.player);
         else if (a.action == "press") ok = VirtualControls::press(a.arg);
         else if (a.action == "swipe") ok = VirtualControls::swipe(a.arg == "left", a.seconds);
         else if (a.action == "key") {

@@ -13,6 +13,7 @@
 struct ScriptAction {
     long frame = 0;
     std::string action;  // joystick, fire, press, swipe, key, text, pointer, dump
+    int player = 1;      // "p2 joystick …", "p2 fire …": the second player's finger
     std::string arg;     // UP … release, down/up, a name, left/right, a key, a text, down/move/up
     float seconds = 0;   // swipe
     Vec2 point{};        // pointer: screen pixels, origin bottom left

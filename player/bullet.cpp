@@ -1,6 +1,7 @@
 #include "player/bullet.h"
 
 #include "vocabulary/heading.h"
+#include "flow/stage_control.h"
 
 #include "platform/physics.h"
 #include "player/player.h"
@@ -18,7 +19,9 @@ void Bullet::Start() {
     DestroyAfterTime(kLifeTime);
 }
 
-void Bullet::OnTriggerEnter2D(GameObject* /*other*/) {
+void Bullet::OnTriggerEnter2D(GameObject* other) {
+    // Two players' shells meet tanks of players; never the one that fired them.
+    if (player && other == player->gameObject()) return;
     // A shell ends once: contacts reported with its first one (two bricks met side by side) or
     // before it is gone make no second blast.
     if (ended_) return;
@@ -54,7 +57,12 @@ void BulletExplore::OnTriggerEnter2D(GameObject* other) {
         Destroy(other);
         if (soundManager) soundManager->PlayObjectShootedSound();
     }
-    if (tag == "Bot") other->SendMessage("GetShooted");
+    if (tag == "Bot") {
+        if (player)
+            if (auto* gm = FindObjectOfType<StageControl>()) gm->scorer = player->number;
+        other->SendMessage("GetShooted");
+    }
+    if (tag == "Player" && player && other != player->gameObject()) other->SendMessage("FriendlyHit");
     if (tag == "MainHouse") other->SendMessage("Explore");
     DestroyAfterTime(0.1f);
 }

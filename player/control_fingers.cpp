@@ -6,13 +6,17 @@
 #include "platform/ui.h"
 
 namespace {
-constexpr int kJoystickFinger = 1001;
-constexpr int kFireFinger = 1002;
-bool g_joystickDown = false;
-bool g_fireDown = false;
-// The controls a finger is on: a new scene brings new controls, and a finger held on the old ones
-// is gone with them.
-std::uint64_t g_joystickId = 0, g_fireId = 0;
+// Each player's fingers: on the joystick and on the fire button, the controls they are on (a new
+// scene brings new controls, and a finger held on the old ones is gone with them), and whether
+// they are down.
+struct Fingers {
+    int joystickFinger, fireFinger;
+    bool joystickDown = false, fireDown = false;
+    std::uint64_t joystickId = 0, fireId = 0;
+};
+Fingers g_fingers[2] = {{1001, 1002}, {1011, 1012}};
+
+Fingers& of(int player) { return g_fingers[player == 2 ? 1 : 0]; }
 
 Vec2 centreOf(GameObject* o) {
     UIRect* r = o->uiRect();
@@ -22,19 +26,24 @@ Vec2 centreOf(GameObject* o) {
 }  // namespace
 
 namespace ControlFingers {
-bool joystick(const std::string& side) {
+std::string joystickName(int player) { return player == 2 ? "Joystick 2" : "Joystick"; }
+std::string fireButtonName(int player) { return player == 2 ? "FireButton 2" : "FireButton"; }
+
+bool joystick(const std::string& side, int player) {
     UISystem& ui = Engine::get().ui();
+    Fingers& f = of(player);
+    const std::string name = joystickName(player);
     if (side == "release") {
-        if (!g_joystickDown) return true;
-        GameObject* j = FindByName("Joystick");
-        ui.pointerUp(kJoystickFinger, j && j->uiRect() ? centreOf(j) : Vec2{});
-        g_joystickDown = false;
+        if (!f.joystickDown) return true;
+        GameObject* j = FindByName(name);
+        ui.pointerUp(f.joystickFinger, j && j->uiRect() ? centreOf(j) : Vec2{});
+        f.joystickDown = false;
         return true;
     }
-    GameObject* j = FindByName("Joystick");
+    GameObject* j = FindByName(name);
     if (!j || !j->uiRect()) return false;
-    if (j->id() != g_joystickId) g_joystickDown = false;
-    g_joystickId = j->id();
+    if (j->id() != f.joystickId) f.joystickDown = false;
+    f.joystickId = j->id();
     Vec2 c = centreOf(j), sz = j->uiRect()->screenSize();
     Vec2 p = c;
     if (side == "UP") p.y += sz.y * 0.4f;
@@ -42,31 +51,34 @@ bool joystick(const std::string& side) {
     else if (side == "LEFT") p.x -= sz.x * 0.4f;
     else if (side == "RIGHT") p.x += sz.x * 0.4f;
     else return false;
-    if (g_joystickDown) ui.pointerMove(kJoystickFinger, p);
-    else ui.pointerDown(kJoystickFinger, p);
-    g_joystickDown = true;
+    if (f.joystickDown) ui.pointerMove(f.joystickFinger, p);
+    else ui.pointerDown(f.joystickFinger, p);
+    f.joystickDown = true;
     return true;
 }
 
-bool fire(bool down) {
-    GameObject* f = FindByName("FireButton");
+bool fire(bool down, int player) {
+    Fingers& fs = of(player);
+    GameObject* f = FindByName(fireButtonName(player));
     UISystem& ui = Engine::get().ui();
-    if (f && f->id() != g_fireId) g_fireDown = false;
-    if (f) g_fireId = f->id();
-    if (down == g_fireDown) return f != nullptr;
+    if (f && f->id() != fs.fireId) fs.fireDown = false;
+    if (f) fs.fireId = f->id();
+    if (down == fs.fireDown) return f != nullptr;
     Vec2 p = f && f->uiRect() ? centreOf(f) : Vec2{};
     if (down) {
         if (!f || !f->uiRect()) return false;
-        ui.pointerDown(kFireFinger, p);
+        ui.pointerDown(fs.fireFinger, p);
     } else {
-        ui.pointerUp(kFireFinger, p);
+        ui.pointerUp(fs.fireFinger, p);
     }
-    g_fireDown = down;
+    fs.fireDown = down;
     return true;
 }
 
 void reset() {
-    g_joystickDown = g_fireDown = false;
-    g_joystickId = g_fireId = 0;
+    for (Fingers& f : g_fingers) {
+        f.joystickDown = f.fireDown = false;
+        f.joystickId = f.fireId = 0;
+    }
 }
 }  // namespace ControlFingers

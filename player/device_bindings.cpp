@@ -28,34 +28,38 @@ bool pressIfReachable(const char* name) {
 // The scripted input's finger is a finger: it works the controls whatever shows.
 bool scripted(const Action& a) { return a.device == PlayerActions::Device::Script; }
 
-// The keys' and pads' finger on the joystick: its side, empty when lifted, on which joystick.
-std::string g_steering;
-std::uint64_t g_joystickId = 0;
+// Each player's keys' and pads' finger on their joystick: its side, empty when lifted, on which
+// joystick.
+std::string g_steering[2];
+std::uint64_t g_joystickId[2] = {0, 0};
 
 // The battle's controls steer and fire while no panel over the battle (the pause menu) holds the
 // focus.
 bool move(const Action& a) {
-    if (scripted(a)) return ControlFingers::joystick(a.held ? sideOf(a.direction) : "release");
-    GameObject* joystick = FindByName("Joystick");
+    const int who = a.player == 2 ? 2 : 1;
+    if (scripted(a)) return ControlFingers::joystick(a.held ? sideOf(a.direction) : "release", who);
+    GameObject* joystick = FindByName(ControlFingers::joystickName(who));
     if (!joystick) return false;
-    if (joystick->id() != g_joystickId) g_steering.clear();
-    g_joystickId = joystick->id();
+    std::string& steering = g_steering[who - 1];
+    if (joystick->id() != g_joystickId[who - 1]) steering.clear();
+    g_joystickId[who - 1] = joystick->id();
     if (!a.held) {
-        if (!g_steering.empty()) ControlFingers::joystick("release");
-        g_steering.clear();
+        if (!steering.empty()) ControlFingers::joystick("release", who);
+        steering.clear();
         return true;
     }
     if (Engine::get().ui().focusScope()) return false;
     std::string side = sideOf(a.direction);
-    if (side != g_steering && !ControlFingers::joystick(side)) return false;
-    g_steering = side;
+    if (side != steering && !ControlFingers::joystick(side, who)) return false;
+    steering = side;
     return true;
 }
 
 bool fire(const Action& a) {
-    if (scripted(a)) return ControlFingers::fire(a.held);
-    if (!FindByName("FireButton") || (a.held && Engine::get().ui().focusScope())) return false;
-    return ControlFingers::fire(a.held);
+    const int who = a.player == 2 ? 2 : 1;
+    if (scripted(a)) return ControlFingers::fire(a.held, who);
+    if (!FindByName(ControlFingers::fireButtonName(who)) || (a.held && Engine::get().ui().focusScope())) return false;
+    return ControlFingers::fire(a.held, who);
 }
 
 // The pause button's look says whether the battle is paused; the press reaches the button in the

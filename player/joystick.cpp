@@ -14,6 +14,9 @@ void VirtureJoyStick::Awake() { bgJoyStick = gameObject()->GetComponent<Image>()
 void VirtureJoyStick::Start() {
     bgJoyStick = gameObject()->GetComponent<Image>();
     player = FindObjectOfType<Player>();
+    if (playerNumber != 1)
+        for (Player* p : FindObjectsOfType<Player>())
+            if (p->number == playerNumber) player = p;
 }
 
 void VirtureJoyStick::OnPointerDown(const PointerEvent& e) {

@@ -14,6 +14,7 @@ class VirtureJoyStick : public Script, public PointerHandler {
 public:
     std::vector<GameObject*> arrow;  // marks with UI images: 0 right, 1 left, 2 up, 3 down
     float time = 0;
+    int playerNumber = 1;  // whose tank it drives
 
     static constexpr Color kHighlight{1, 0.65f, 0.65f, 1};
     static constexpr Color kPlain{1, 1, 1, 1};

@@ -23,6 +23,7 @@ Player::Player() {
     // Reached by name: enemy blasts send "GetShooted", the blinking runs as the invoke "Flip".
     Expose("GetShooted", [this] { GetShooted(); });
     Expose("Flip", [this] { Flip(); });
+    Expose("FriendlyHit", [this] { FriendlyHit(); });
 }
 
 // A step count of 0 or less would divide by zero; such a tank simply stands.
@@ -93,6 +94,7 @@ void Player::moveRight(float time) { move("RIGHT", kRight, {1, 0}, "Direction = 
 
 void Player::move(const char* name, Vec3 euler, Vec2 unit, const char* logLine, float time) {
     if (!finishMove) return;  // a step is in progress: not even the heading changes
+    if (stunLeft_ > 0) return;
     transform().setLocalEulerAngles(euler);
     finishMove = false;
     direction = name;
@@ -115,6 +117,16 @@ void Player::Update() {
     if (isShieldOn) {
         timeShieldCounter -= dt;
         if (timeShieldCounter <= 0) isShieldOn = false;
+    }
+    if (stunLeft_ > 0) {
+        stunLeft_ -= dt;
+        stunBlink_ += dt;
+        constexpr float kBlink = 0.1f;
+        if (stunLeft_ <= 0) setDrawn(true);
+        else if (stunBlink_ >= kBlink) {
+            stunBlink_ = 0;
+            if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(!r->enabled());
+        }
     }
     // The step counts frames, so it also runs out while game time stands still.
     if (!finishMove) {

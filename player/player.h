@@ -30,6 +30,7 @@ public:
     TemplateRef DeadEffect;
     SoundManager* soundManager = nullptr;
     bool isCollision = false;
+    int number = 1;  // the player, 1 or 2, whose lives it spends and whose controls drive it
 
     void Start() override;
     void Update() override;
@@ -47,6 +48,10 @@ public:
     void UpgadeTankLevel();
     void Flip();
     void RespawnPlayer(float time);
+    // The other player's shell: the tank stands still, blinking, for kStunTime.
+    void FriendlyHit();
+    bool stunned() const { return stunLeft_ > 0; }
+    static constexpr float kStunTime = 1.0f;
 
     // Read by tests and tools.
     bool finishMoveNow() const { return finishMove; }
@@ -92,6 +97,8 @@ private:
     float timeFlip = 0.2f;
     float timeFlipCounter = 0;
     StageControl* gameManager = nullptr;
+    float stunLeft_ = 0;
+    float stunBlink_ = 0;
 };
 
 // The visible shield effect, a child of the tank.

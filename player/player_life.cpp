@@ -19,13 +19,14 @@ void Player::Die() {
     setBodyOn(false);
     if (DeadEffect) Instantiate(DeadEffect, transform().position(), transform().rotation());
     if (soundManager) soundManager->PlayDeadSound();
+    stunLeft_ = 0;
     if (gameManager) {
-        gameManager->playerLive -= 1;
+        gameManager->livesOf(number) -= 1;
         gameManager->ShowPlayerLive();
         gameManager->checkGameOver();
     }
     // Without a stage controller nothing counts lives, and the tank always comes back.
-    if (!gameManager || gameManager->playerLive >= 1) {
+    if (!gameManager || gameManager->livesOf(number) >= 1) {
         reset();
         Respawn();
     }
@@ -43,6 +44,12 @@ void Player::RespawnPlayer(float time) {
         transform().setPosition({reSpawnPoint.x, reSpawnPoint.y, 0});
         ShieldOn();
     });
+}
+
+void Player::FriendlyHit() {
+    if (!alive()) return;
+    if (stunLeft_ <= 0) stunBlink_ = 0;
+    stunLeft_ = kStunTime;
 }
 
 void Player::ShieldOn() {

@@ -20,6 +20,7 @@
 #include "player/flag_look.h"
 #include "player/joystick.h"
 #include "player/player.h"
+#include "player/tank_mark.h"
 #include "platform/ui_kit.h"
 
 using namespace PlayerTuning;
@@ -29,11 +30,11 @@ constexpr int kDrawnLevels = 5;  // player_l1 … player_l5; higher levels look 
 constexpr float kOverMapAlpha = 0.6f;  // a control over the map lets the tiles under it show
 
 // The drawing of the tank: the level picks the picture, "isMoving" runs its tracks.
-void addTankAnimation(GameObject& tank) {
+void addTankAnimation(GameObject& tank, const std::string& pictures) {
     auto* anim = tank.AddComponent<Animator>();
     auto shown = [](const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, kDrawnLevels); };
     for (int level = 1; level <= kDrawnLevels; ++level) {
-        std::string base = "player_l" + std::to_string(level);
+        std::string base = pictures + std::to_string(level);
         anim->AddState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
                         [=](const Animator& a) { return shown(a) == level && a.GetBool("isMoving"); }});
         anim->AddState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
@@ -77,8 +78,9 @@ TemplateRef playerBlastTemplate() {
     return t;
 }
 
-TemplateRef playerShellTemplate() {
-    static const TemplateRef t = makeTemplate("PlayerShell", [](GameObject& o) {
+namespace {
+TemplateRef shellTemplate(std::uint16_t mask) {
+    return makeTemplate("PlayerShell", [mask](GameObject& o) {
         o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = kShellCollider;
@@ -86,7 +88,7 @@ TemplateRef playerShellTemplate() {
         c->category = Layer::PlayerShell;
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
         // Through other shells, as the enemy's: a burst in the open would leave a waiting blast.
-        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base;
+        c->mask = mask;
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_player";
         r->size = kShellPicture;
@@ -96,6 +98,11 @@ TemplateRef playerShellTemplate() {
         b->bulletExplore = playerBlastTemplate();
         b->explore_bullet_effect = smallExplosionTemplate();
     });
+}
+}  // namespace
+
+TemplateRef playerShellTemplate() {
+    static const TemplateRef t = shellTemplate(Layer::Wall | Layer::EnemyTank | Layer::Base);
     return t;
 }
 
@@ -111,7 +118,8 @@ TemplateRef playerShieldTemplate() {
     return t;
 }
 
-void buildPlayerTank(GameObject& tank) {
+namespace {
+void buildTank(GameObject& tank, const std::string& pictures) {
     tank.name = "Player";
     tank.tag = "Player";
     auto* rb = tank.AddComponent<Rigidbody2D>();
@@ -123,10 +131,10 @@ void buildPlayerTank(GameObject& tank) {
     c->category = Layer::PlayerTank;
     c->mask = Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item;
     auto* r = tank.AddComponent<SpriteRenderer>();
-    r->sprite = "player_l1_a";
+    r->sprite = pictures + "1_a";
     r->size = kTankPicture;
     r->order = DrawOrder::Tank;
-    addTankAnimation(tank);
+    addTankAnimation(tank, pictures);
 
     GameObject* firePoint = CreateObject("FirePoint", &tank);
     firePoint->transform().setLocalPosition({0, kFirePointAhead, 0});
@@ -143,6 +151,41 @@ void buildPlayerTank(GameObject& tank) {
     Vec3 at = tank.transform().position();
     p->reSpawnPoint = {at.x, at.y};
 }
+}  // namespace
+
+void buildPlayerTank(GameObject& tank) { buildTank(tank, "player_l"); }
+
+TemplateRef twoPlayerShellTemplate() {
+    static const TemplateRef t = shellTemplate(Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank);
+    return t;
+}
+
+void buildSecondPlayerTank(GameObject& tank) {
+    buildTank(tank, "player2_l");
+    tank.name = "Player 2";
+    tank.GetComponent<Player>()->number = 2;
+    GameObject* mark = CreateObject("Player 2 Mark");
+    auto* r = mark->AddComponent<SpriteRenderer>();
+    r->sprite = "mark_2";
+    r->size = {0.15f, 0.21f};
+    r->order = DrawOrder::Tank + 2;
+    mark->AddComponent<TankMark>()->tank = &tank;
+}
+
+namespace {
+VirtureJoyStick* makeJoystick(GameObject* layer, const std::string& name, Vec2 anchor, Vec2 at) {
+    Image* pad = makeImage(layer, name, "joy_bg", anchor, at, {220, 220});
+    auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
+    struct Mark { const char* name; Vec2 at; float turn; };
+    const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
+    for (const Mark& m : marks) {
+        Image* a = makeImage(pad->gameObject(), m.name, "joy_arrow", {0.5f, 0.5f}, m.at, {48, 48});
+        a->gameObject()->uiRect()->rotation = m.turn;
+        joy->arrow.push_back(a->gameObject());
+    }
+    return joy;
+}
+}  // namespace
 
 // Sizes in pixels of the 720-pixel-high reference screen, for a thumb on a phone: the joystick in
 // the bottom-left corner, fire in the bottom-right, pause in the top-right, all in the margins the
@@ -155,16 +198,8 @@ Controller* buildBattleControls(GameObject& canvas) {
     layer->AddComponent<ControlLayer>();
     auto* ctrl = layer->AddComponent<Controller>();
 
-    Image* pad = makeImage(layer, "Joystick", "joy_bg", {0, 0}, {150, 150}, {220, 220});
-    inBottomCorner(*pad, {150, 150}, {125, 125});
-    auto* joy = pad->gameObject()->AddComponent<VirtureJoyStick>();
-    struct Mark { const char* name; Vec2 at; float turn; };
-    const Mark marks[] = {{"ArrowRight", {70, 0}, 0}, {"ArrowLeft", {-70, 0}, 180}, {"ArrowUp", {0, 70}, 90}, {"ArrowDown", {0, -70}, 270}};
-    for (const Mark& m : marks) {
-        Image* a = makeImage(pad->gameObject(), m.name, "joy_arrow", {0.5f, 0.5f}, m.at, {48, 48});
-        a->gameObject()->uiRect()->rotation = m.turn;
-        joy->arrow.push_back(a->gameObject());
-    }
+    VirtureJoyStick* joy = makeJoystick(layer, "Joystick", {0, 0}, {150, 150});
+    inBottomCorner(*joy->gameObject()->GetComponent<Image>(), {150, 150}, {125, 125});
 
     Button* fire = makeButton(layer, "FireButton", "btn_fire", {1, 0}, {-140, 150}, {150, 150}, nullptr);
     inBottomCorner(*fire->gameObject()->GetComponent<Image>(), {-140, 150}, {-115, 125});
@@ -195,6 +230,28 @@ Controller* buildBattleControls(GameObject& canvas) {
     addFlagLook(pause->gameObject(), "isPause", "btn_pause", "btn_pause_on");
     ctrl->pauseButton = pause->gameObject();
     return ctrl;
+}
+
+void addSecondPlayerControls(Controller& ctrl) {
+    GameObject* layer = ctrl.gameObject();
+    constexpr Vec2 kFireAbove{150, 315};  // over the joystick, under the display's enemy icons
+    if (ctrl.fireButton) {
+        // Its own place from now on: the one-player corner layout no longer moves it.
+        if (auto* corner = ctrl.fireButton->GetComponent<ScreenShapeLayout>()) corner->place = nullptr;
+        ctrl.fireButton->uiRect()->anchor = {0, 0};
+        ctrl.fireButton->transform().setLocalPosition({kFireAbove.x, kFireAbove.y, 0});
+        ctrl.fireButton->uiRect()->size = {110, 110};
+    }
+    makeJoystick(layer, "Joystick 2", {1, 0}, {-150, 150})->playerNumber = 2;
+    Button* fire = makeButton(layer, "FireButton 2", "btn_fire", {1, 0}, {-kFireAbove.x, kFireAbove.y}, {110, 110}, nullptr);
+    auto tank = [] {
+        for (Player* p : FindObjectsOfType<Player>())
+            if (p->number == 2) return p;
+        return static_cast<Player*>(nullptr);
+    };
+    fire->onDown.push_back([tank] { if (Player* p = tank()) p->isFire = true; });
+    fire->onUp.push_back([tank] { if (Player* p = tank()) p->isFire = false; });
+    addFlagLook(fire->gameObject(), "isPress", "btn_fire", "btn_fire_pressed");
 }
 
 void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, float maxY) {

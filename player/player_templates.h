@@ -26,14 +26,23 @@ constexpr Vec2 kShellPicture{0.12f, 0.12f};  // 4 of the 16 pixels of a tank
 // Makes `tank` the player's tank: name and tag "Player", the Player script with its template
 // values, body, collider, drawing, animation and fire point.
 void buildPlayerTank(GameObject& tank);
+// The second player's tank: tagged "Player" as the first, named "Player 2", player number 2, in
+// colours of its own with an upright "2" above it.
+void buildSecondPlayerTank(GameObject& tank);
 // The battle screen's control layer under a full-screen UI rectangle: the Controller, the joystick
 // ("Joystick"), the fire button ("FireButton"), the pause button ("PauseButton") and the pause menu
 // with its home button ("HomeButton").
 Controller* buildBattleControls(GameObject& canvas);
+// With two players: the second player's joystick ("Joystick 2") and fire button ("FireButton 2")
+// at the screen's right end, and the first player's fire button moved to the left end above the
+// joystick, so that each player's hands stay on their own side.
+void addSecondPlayerControls(Controller& controls);
 // Puts the follow camera on the main camera's object with these limits.
 void addFollowCamera(GameObject& camera, float minX, float minY, float maxX, float maxY);
 
 // The templates the tank carries.
 TemplateRef playerShellTemplate();
+// With two players a shell also meets the other player's tank (it stops it a moment).
+TemplateRef twoPlayerShellTemplate();
 TemplateRef playerBlastTemplate();
 TemplateRef playerShieldTemplate();

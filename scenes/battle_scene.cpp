@@ -16,6 +16,8 @@
 #include "platform/physics.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
+#include "player/camera_pair.h"
+#include "player/player.h"
 #include "player/player_templates.h"
 #include "autoplay/autoplay.h"
 #include "scenes/game_config.h"
@@ -25,8 +27,10 @@
 #include "vocabulary/map_game.h"
 #include "sound/menu_sounds.h"
 #include "sound/sound_manager.h"
+#include "flow/play_mode.h"
 #include "stage/stage_file.h"
 #include "stage/stage_templates.h"
+#include "stage/two_player_hud.h"
 #include "terrain/terrain_templates.h"
 #include "terrain/tiles.h"
 
@@ -97,6 +101,8 @@ void buildMap(const StageData& stage) {
                              &map->botSpwanPoint_5};
     for (int i = 0; i < 5; ++i)
         *spawns[i] = point("BotSpawn " + std::to_string(i + 1), stage.cornerToWorld(stage.botSpawns[i]), mapObj);
+    if (PlayMode::twoPlayers())
+        map->secondPlayerSpawnPoint = point("Player2Spawn", stage.cornerToWorld(secondPlayerSpawn(stage)), mapObj);
 
     // The physics layer's grid over the map, in cells of a quarter tile: each tile and each piece
     // of the base's wall, which break one by one, covers whole cells.
@@ -136,6 +142,14 @@ void buildBaseAndPlayer(const StageData& stage) {
     buildBase(*base, stage.timeLiveRockWall);
     GameObject* tank = point("Player", stage.cornerToWorld(stage.playerSpawn), nullptr);
     buildPlayerTank(*tank);
+    if (!PlayMode::twoPlayers()) return;
+    GameObject* second = point("Player 2", stage.cornerToWorld(secondPlayerSpawn(stage)), nullptr);
+    buildSecondPlayerTank(*second);
+    // Each player's shell stops at the other's tank, which stands still a moment.
+    for (GameObject* t : {tank, second}) {
+        t->GetComponent<Player>()->bullet = twoPlayerShellTemplate();
+        t->GetComponent<BoxCollider2D>()->mask |= Layer::PlayerShell;
+    }
 }
 
 void buildSounds() {
@@ -154,7 +168,8 @@ GameObject* buildCanvasWithControls() {
     rect->fillScreen = true;
     rect->referenceHeight = 720;
     addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
-    buildBattleControls(*canvas);
+    Controller* controls = buildBattleControls(*canvas);
+    if (PlayMode::twoPlayers()) addSecondPlayerControls(*controls);
     return canvas;
 }
 
@@ -185,10 +200,23 @@ void buildStageController(const StageData& stage, GameObject& canvas) {
     gm->gamePauseLable = pauseLabelTemplate();
     gm->itemName = itemNamePopupTemplate();
     buildHud(canvas, *gm);
+    if (PlayMode::twoPlayers()) {
+        gm->twoPlayers = true;
+        gm->player2Live = stage.playerLive;
+        buildTwoPlayerHud(canvas, *gm);
+    }
 }
 
-void buildAutoplay(const StageData& stage) {
-    auto* bot = CreateObject("Autoplay")->AddComponent<Autoplay>();
+// Two players on a map larger than the view: the camera keeps both tanks in view.
+void addPairCamera(GameObject& camera, const StageData& stage) {
+    auto* pair = camera.AddComponent<CameraPair>();
+    pair->mapHalf = halfSize(stage);
+    pair->normalHalfHeight = battleViewHalfHeight();
+}
+
+void buildAutoplay(const StageData& stage, int playerNumber = 1) {
+    auto* bot = CreateObject(playerNumber == 2 ? "Autoplay 2" : "Autoplay")->AddComponent<Autoplay>();
+    bot->playerNumber = playerNumber;
     bot->width = stage.width;
     bot->height = stage.height;
     bot->tile = StageData::kTileSize;
@@ -216,8 +244,10 @@ void buildBattleFromStage(const StageData& given) {
     buildSounds();
     GameObject* canvas = buildCanvasWithControls();
     buildStageController(stage, *canvas);
-    if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
+    if (stage.followCamera && PlayMode::twoPlayers()) addPairCamera(*camera, stage);
+    else if (stage.followCamera) addFollowCamera(*camera, stage.minX, stage.minY, stage.maxX, stage.maxY);
     if (gameConfig().autoplay) buildAutoplay(stage);
+    if (PlayMode::cpuPartner()) buildAutoplay(stage, 2);
     if (Overlay::enabled) buildGrid(stage);
 }
 

@@ -54,6 +54,9 @@ int GameManager::botsToSend() const { return numOfBot_1 + numOfBot_2 + numOfBot_
 void GameManager::Start() {
     UnlockNote::clear();
     liveManager = FindObjectOfType<LiveManager>();
+    if (twoPlayers)
+        for (LiveManager* l : FindObjectsOfType<LiveManager>())
+            if (l != liveManager) liveManager2 = l;
     map = FindObjectOfType<MapGame>();
     if (map) {
         player_RespawnPoint = map->playerSpawnPoint;
@@ -73,17 +76,41 @@ void GameManager::Start() {
         player->reSpawnPoint = xyOf(player_RespawnPoint);
         player->Respawn();
     }
+    if (twoPlayers) {
+        for (Player* p : FindObjectsOfType<Player>())
+            if (p->number == 2) player2 = p;
+        if (player2) {
+            player2->reSpawnPoint = xyOf(map ? map->secondPlayerSpawnPoint : nullptr);
+            player2->Respawn();
+        }
+    }
     if (PlayerPrefs::GetInt(Keys::LevelPicked) < 20) GenTankBot(0.5f, 2.5f);
     else if (PlayerPrefs::GetInt(Keys::LevelPicked) < 40) GenTankBot(0.3f, 2.0f);
     else if (PlayerPrefs::GetInt(Keys::LevelPicked) <= 85) GenTankBot(0.2f, 1.7f);
     itiem_ = Instantiate(itiem, {-1000, -1000, 0}, transform().rotation());
     totalBots = botsToSend();
-    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), *killed(t));
-    PlayerPrefs::SetInt(Keys::Score, playerPoint);
+    writeResults();
+}
+
+// The battle's tallies where the results screen reads them: the one-player keys, or the two-player
+// mode's own.
+void GameManager::writeResults() {
+    if (!twoPlayers) {
+        for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), *killed(t));
+        PlayerPrefs::SetInt(Keys::Score, playerPoint);
+        return;
+    }
+    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::duoNumOfBot(t), *killed(t));
+    PlayerPrefs::SetInt(Keys::DuoScore, playerPoint);
+    for (int n = 1; n <= 2; ++n) {
+        PlayerPrefs::SetInt(Keys::duoScore(n), duoPoints[n - 1]);
+        PlayerPrefs::SetInt(Keys::duoKills(n), duoKills[n - 1]);
+    }
 }
 
 void GameManager::AddPoint(int pointPlus, Vec2 pos) {
     playerPoint += pointPlus;
+    if (twoPlayers) duoPoints[scorer == 2 ? 1 : 0] += pointPlus;
     popupOver(point, pos, std::to_string(pointPlus));
 }
 
@@ -111,12 +138,14 @@ void GameManager::ShowItemName(const std::string& name, Vec2 pos) {
 
 void GameManager::botKilled() {
     totalBots -= 1;
+    if (twoPlayers) duoKills[scorer == 2 ? 1 : 0] += 1;
     if (Numbot) Numbot->text = std::to_string(totalBots);
 }
 
 void GameManager::checkGameOver() {
     if (totalBots <= 0) MissionSuccess();
-    if (playerLive <= 0) MissionFail();
+    // Two players: the stage is lost once both are out.
+    if (playerLive <= 0 && (!twoPlayers || player2Live <= 0)) MissionFail();
 }
 
 void GameManager::MissionSuccess() {
@@ -126,6 +155,8 @@ void GameManager::MissionSuccess() {
         PlayerPrefs::SetInt(Keys::LevelUnlock, unlock + 1);
         UnlockNote::opened(unlock + 1);
     }
+    // A stage won by two is recorded apart from the one-player record: both players' points.
+    if (twoPlayers) PlayerPrefs::SetInt(Keys::duoLevel(PlayerPrefs::GetInt(Keys::LevelPicked)), playerPoint);
     GameOver();
 }
 
@@ -139,9 +170,8 @@ void GameManager::MissionFail() {
 void GameManager::GameOver() {
     Debug::Log("GAME OVER!");
     isGameOver = true;
-    for (int t = 1; t <= 4; ++t) PlayerPrefs::SetInt(Keys::numOfBot(t), *killed(t));
-    PlayerPrefs::SetInt(Keys::Score, playerPoint);
-    PlayerPrefs::SetInt(Keys::PlayerLevel, player ? player->tankLevel : 1);
+    writeResults();
+    if (!twoPlayers) PlayerPrefs::SetInt(Keys::PlayerLevel, player ? player->tankLevel : 1);
     ChangeToGameOverScreen(2);
 }
 
@@ -164,15 +194,19 @@ void GameManager::ShowPlayerLive() {
     if (!liveManager) return;
     liveManager->SetLiveNum(playerLive);
     liveManager->Flip();
+    if (liveManager2) {
+        liveManager2->SetLiveNum(player2Live);
+        liveManager2->Flip();
+    }
 }
 
 void GameManager::AddPlayerLive() {
-    playerLive += 1;
+    livesOf(scorer) += 1;
     ShowPlayerLive();
 }
 
-void GameManager::UpgatePlayer() { if (player) player->UpgadeTankLevel(); }
-void GameManager::TurnPlayerShieldOn() { if (player) player->ShieldOn(); }
+void GameManager::UpgatePlayer() { if (Player* p = playerNumbered(scorer)) p->UpgadeTankLevel(); }
+void GameManager::TurnPlayerShieldOn() { if (Player* p = playerNumbered(scorer)) p->ShieldOn(); }
 void GameManager::BuildMainHouse() { if (mainHouse) mainHouse->createRockWall(); }
 
 void GameManager::DestroyAllBot() {

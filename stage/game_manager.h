@@ -35,10 +35,17 @@ public:
     // Where the end of the battle goes: the results screen, or back to the stage editor after a
     // test play.
     std::string endScene = Scenes::GameOver;
+    // Two players on one screen: a second tank with lives of its own; the results go to the mode's
+    // own keys.
+    bool twoPlayers = false;
+    LiveManager* liveManager2 = nullptr;
     // playerLive, rateOfItimeInPercent and the counters the tanks change are StageControl's.
 
     // Run-time state.
     Player* player = nullptr;
+    Player* player2 = nullptr;  // two players only
+    int duoPoints[2] = {0, 0};  // each player's points and kills
+    int duoKills[2] = {0, 0};
     MapGame* map = nullptr;
     SoundManager* soundManager = nullptr;
     MainHouse* mainHouse = nullptr;
@@ -91,8 +98,12 @@ public:
     // The tanks of every type still to send: numOfBot_1 + … + numOfBot_4.
     int botsToSend() const;
 
+    // The tank of player 1 or 2 (player 1's where there is no second).
+    Player* playerNumbered(int number) const { return number == 2 && player2 ? player2 : player; }
+
 private:
     void GameOver();
+    void writeResults();
     // A popup of the screen layer over a place of the map, hung on the controls layer.
     GameObject* popupOver(const TemplateRef& popup, Vec2 pos, const std::string& text);
 };

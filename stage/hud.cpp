@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vocabulary/battle_margins.h"
+#include "flow/play_mode.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -248,6 +249,8 @@ void WorldPinnedLabel::place() {
 // ---------------------------------------------------------------- key hint
 
 std::string KeyHint::message() {
+    if (PlayMode::twoPlayers() && PlayMode::partner() == PlayMode::Partner::Person)
+        return "P1 WASD DRIVE\nSPACE FIRES\nP2 ARROWS DRIVE\nENTER FIRES";
     if (Settings::gamepadConnected()) return "D-PAD DRIVES\nA FIRES\nSTART PAUSES";
     if (Settings::keyboardInUse()) return "ARROWS/WASD\nDRIVE\nSPACE FIRES\nESC PAUSES";
     return "";
@@ -256,11 +259,13 @@ std::string KeyHint::message() {
 void KeyHint::Start() {
     std::string what = message();
     int seen = PlayerPrefs::GetInt(Keys::KeyHintBattles);
-    if (what.empty() || seen >= kBattles) {
+    // Two people sharing the keys are told theirs every battle; the one-player count stays as it was.
+    bool twoAtKeys = PlayMode::twoPlayers() && PlayMode::partner() == PlayMode::Partner::Person;
+    if (what.empty() || (seen >= kBattles && !twoAtKeys)) {
         gameObject()->SetActive(false);
         return;
     }
-    PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
+    if (!twoAtKeys) PlayerPrefs::SetInt(Keys::KeyHintBattles, seen + 1);
     if (text) text->text = what;
     player_ = FindObjectOfType<Player>();
     joystick_ = FindObjectOfType<VirtureJoyStick>();
@@ -330,23 +335,29 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 }  // namespace
 
-KeyHint::Fit KeyHint::fitted(const std::string& message, float roomPixels, float layoutScale) {
+KeyHint::Fit KeyHint::fitted(const std::string& message, float roomPixels, float layoutScale, int mostLines,
+                             float mostHeightPixels) {
     Fit fit;
     for (float font = kFont; font >= kSmallestFont; font -= 1) {
         float perFontPixel = std::max(1.0f, std::round(font * layoutScale / PixelFont::kCapHeight));
         std::vector<std::string> lines = wrapped(message, roomPixels / perFontPixel);
         fit = {joined(lines), font, static_cast<int>(lines.size()), perFontPixel};
-        if (!lines.empty() && fit.lines <= kMostLines) return fit;
+        bool lowEnough = mostHeightPixels <= 0 || fit.lines * PixelFont::kLineHeight * perFontPixel <= mostHeightPixels;
+        if (!lines.empty() && fit.lines <= mostLines && lowEnough) return fit;
     }
     if (fit.lines == 0) fit = {message, kSmallestFont, 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n')), 1};
     return fit;
 }
 
 void addKeyHint(GameObject& canvas) {
-    constexpr Vec2 kPhoneSize{280, 160};
-    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-BattleMargins::kPhoneColumn, -325}, kPhoneSize,
-                             {0.02f, 0.02f, 0.04f, 0.85f});
-    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, KeyHint::kFont);
+    // For two, the hint stands between the second player's row and the first player's fire button,
+    // which stands above the joystick: smaller words on a shorter plate.
+    const bool forTwo = PlayMode::twoPlayers();
+    const Vec2 kPhoneSize = forTwo ? Vec2{280, 96} : Vec2{280, 160};
+    const float phoneFont = forTwo ? 12 : KeyHint::kFont;
+    Image* plate = makeImage(&canvas, "KeyHint", "", {0.5f, 1}, {-BattleMargins::kPhoneColumn, forTwo ? -302.0f : -325.0f},
+                             kPhoneSize, {0.02f, 0.02f, 0.04f, 0.85f});
+    Text* text = makeLabel(plate->gameObject(), "KeyHintText", "", {0.5f, 0.5f}, {0, 0}, phoneFont);
     text->gameObject()->uiRect()->size = {kPhoneSize.x - 10, kPhoneSize.y - 10};
     auto* hint = plate->gameObject()->AddComponent<KeyHint>();
     hint->text = text;
@@ -355,20 +366,30 @@ void addKeyHint(GameObject& canvas) {
     // the map and the words the largest size that fits in it. Made after the hint, so that it
     // starts once the hint has its words.
     GameObject* o = plate->gameObject();
-    o->AddComponent<ScreenShapeLayout>()->place = [o, text, kPhoneSize, message = std::string()](Vec2 screen) mutable {
+    o->AddComponent<ScreenShapeLayout>()->place = [o, text, kPhoneSize, phoneFont, forTwo, message = std::string()](Vec2 screen) mutable {
         if (message.empty()) message = text->text;
         UIRect* r = o->uiRect();
         Vec3 at = o->transform().localPosition();
         Vec2 size = kPhoneSize;
         text->text = message;
-        text->fontSize = KeyHint::kFont;
+        text->fontSize = phoneFont;
         if (ScreenShape::narrow(screen)) {
             float scale = screen.y / BattleMargins::kCanvasHeight;
             size.x = std::min(kPhoneSize.x, BattleMargins::sideRoom(screen) - 8);
-            KeyHint::Fit fit = KeyHint::fitted(message, (size.x - 10) * scale, scale);
+            // For two, the room between the second player's level and the first player's fire button.
+            constexpr float kTwoTop = -299, kTwoBottom = -350, kTwoPadding = 4;
+            const float room = (kTwoTop - kTwoBottom - kTwoPadding) * scale;
+            KeyHint::Fit fit = forTwo ? KeyHint::fitted(message, (size.x - 10) * scale, scale, 4, room)
+                                      : KeyHint::fitted(message, (size.x - 10) * scale, scale);
+            // The smallest screens have no room for four lines even at one pixel a font pixel: the
+            // same keys, said shorter.
+            if (forTwo && fit.lines * PixelFont::kLineHeight * fit.perFontPixel > room)
+                fit = KeyHint::fitted("P1 WASD SPACE\nP2 ARROWS ENTER", (size.x - 10) * scale, scale, 3, room);
             text->text = fit.text;
             text->fontSize = fit.font;
-            size.y = std::max(kPhoneSize.y, fit.lines * PixelFont::kLineHeight * fit.perFontPixel / scale + 16);
+            float words = fit.lines * PixelFont::kLineHeight * fit.perFontPixel / scale;
+            size.y = forTwo ? words + kTwoPadding : std::max(kPhoneSize.y, words + 16);
+            if (forTwo) at.y = (kTwoTop + kTwoBottom) / 2;
         }
         o->transform().setLocalPosition({BattleMargins::column(screen, -1), at.y, at.z});
         r->size = size;

@@ -169,14 +169,15 @@ public:
     static std::string message();
     // The message for a narrow room: its words in lines of at most `roomPixels` screen pixels (the
     // canvas scaled by `layoutScale`), at the largest capital height up to kFont that needs at
-    // most kMostLines lines.
+    // most `mostLines` lines (and, when given, at most `mostHeightPixels` high).
     struct Fit {
         std::string text;
         float font = kFont;
         int lines = 0;
         float perFontPixel = 1;  // screen pixels a font pixel is drawn at
     };
-    static Fit fitted(const std::string& message, float roomPixels, float layoutScale);
+    static Fit fitted(const std::string& message, float roomPixels, float layoutScale, int mostLines = kMostLines,
+                      float mostHeightPixels = 0);
 
 private:
     bool playerActed();

@@ -76,11 +76,13 @@ void Itiem::OnTriggerEnter2D(GameObject* other) {
     Debug::Log("Get itime !");
     DestroyAfterTime();
     if (gameManager) {
+        // A player's item goes to its taker; the points too.
+        if (auto* taker = other->GetComponent<Player>()) gameManager->scorer = taker->number;
         switch (itimeCode) {
             case 1: gameManager->UpgatePlayer(); break;
             case 2: gameManager->TurnPlayerShieldOn(); break;
             case 3:
-                gameManager->playerLive += 1;
+                gameManager->livesOf(gameManager->scorer) += 1;
                 gameManager->ShowPlayerLive();
                 break;
             case 4: gameManager->BuildMainHouse(); break;

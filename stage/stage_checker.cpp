@@ -164,28 +164,33 @@ private:
     }
 
     void checkSpawnAreas() {
-        TileBox wall = baseWallTiles(s_);
-        for (int i = 0; i < 6; ++i) {
-            TileBox t = tankTiles(spawn(i));
-            std::string name = spawnName(i) + " " + cornerText(spawn(i));
-            if (t.col0 < 0 || t.row0 < 0 || t.col1 >= s_.width || t.row1 >= s_.height) {
-                report(name + " puts its tank outside the map");
-                spawnBlocked_[i] = true;
-                continue;
-            }
-            for (int r = t.row0; r <= t.row1 && !spawnBlocked_[i]; ++r)
-                for (int c = t.col0; c <= t.col1 && !spawnBlocked_[i]; ++c) {
-                    char k = s_.tileAt(c, r);
-                    if (k == 'B' || k == 'R' || k == 'W') {
-                        report(name + ": its tank's area lies on " + tileName(k) + " at " + tileText(c, r), {{c, r}});
-                        spawnBlocked_[i] = true;
-                    }
-                }
-            if (!spawnBlocked_[i] && t.overlaps(wall)) {
-                report(name + ": its tank's area overlaps the base's wall", boxTiles(t));
-                spawnBlocked_[i] = true;
-            }
+        for (int i = 0; i < 6; ++i) spawnBlocked_[i] = !areaIsFree(spawn(i), spawnName(i));
+        // The second player's spawn of a battle for two, where the stage names one.
+        if (s_.hasSecondSpawn) areaIsFree(s_.secondSpawn, "the second player's spawn");
+    }
+
+    // A spawn point's tank area lies on the map, on open ground or forest, clear of the base's
+    // wall; each fault is reported.
+    bool areaIsFree(Vec2 corner, const std::string& spawnWords) {
+        TileBox t = tankTiles(corner);
+        std::string name = spawnWords + " " + cornerText(corner);
+        if (t.col0 < 0 || t.row0 < 0 || t.col1 >= s_.width || t.row1 >= s_.height) {
+            report(name + " puts its tank outside the map");
+            return false;
         }
+        for (int r = t.row0; r <= t.row1; ++r)
+            for (int c = t.col0; c <= t.col1; ++c) {
+                char k = s_.tileAt(c, r);
+                if (k == 'B' || k == 'R' || k == 'W') {
+                    report(name + ": its tank's area lies on " + tileName(k) + " at " + tileText(c, r), {{c, r}});
+                    return false;
+                }
+            }
+        if (t.overlaps(baseWallTiles(s_))) {
+            report(name + ": its tank's area overlaps the base's wall", boxTiles(t));
+            return false;
+        }
+        return true;
     }
 
     // Breadth-first search over tank positions (tile corners) from every start given; marks the

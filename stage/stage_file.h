@@ -33,6 +33,9 @@ struct StageData {
     Vec2 playerSpawn{};
     std::array<Vec2, 5> botSpawns{};
     Vec2 base{};
+    // The second player's spawn ('Q'), which a stage may leave out (see secondPlayerSpawn).
+    bool hasSecondSpawn = false;
+    Vec2 secondSpawn{};
 
     std::array<int, 4> numOfBot{};  // enemy tanks of type 1 … 4
     std::vector<int> randomBot;     // distinct, ascending, 1 … 4
@@ -78,6 +81,11 @@ struct StageData {
     // the camera follows only when the map is larger than the view along some axis.
     void fitCamera(Vec2 viewHalfSize);
 };
+
+// Where the second player's tank starts: the stage's 'Q' where it has one, else the tile corner
+// nearest the mirror of the first spawn through the base whose 2x2 tank area is open ground or
+// forest, clear of the base's wall and of the other spawn points' areas.
+Vec2 secondPlayerSpawn(const StageData& stage);
 
 // How a text is read: for play, a stage must be whole; a draft (what the editor opens and saves)
 // may lack marks and have enemy types that could never enter: the stage checker's problems, which

@@ -54,6 +54,14 @@ bool StageParser::readRow(const Line& l) {
     for (std::size_t c = 0; c < row.size(); ++c) {
         char ch = row[c];
         if (isTileChar(ch)) continue;
+        if (ch == 'Q') {
+            if (secondPlayerMark_.line != 0)
+                return fail(l.number, c, "a second mark for the second player's spawn 'Q' (the first is at line " +
+                                             std::to_string(secondPlayerMark_.line) + ", column " + std::to_string(secondPlayerMark_.column + 1) + ")");
+            secondPlayerMark_ = {l.number, c, static_cast<int>(c), r};
+            tiles[c] = '.';
+            continue;
+        }
         int m = markIndex(ch);
         if (m < 0)
             return fail(l.number, c, "unknown tile " + describeTile(ch) + "; the tiles are . B R F W and the marks P 1 2 3 4 5 H");
@@ -91,6 +99,14 @@ bool StageParser::finish() {
             data_.base = corner;
         else
             data_.botSpawns[m - 1] = corner;
+    }
+    if (const Mark& q = secondPlayerMark_; q.line != 0) {
+        if (q.col + 1 >= data_.width || q.row + 1 >= data_.height)
+            return fail(q.line, q.column,
+                        std::string("the second player's spawn 'Q' is on the map's last ") + (q.col + 1 >= data_.width ? "column" : "row") +
+                            ": a mark is the top-left tile of a 2x2 area, which must lie inside the map");
+        data_.hasSecondSpawn = true;
+        data_.secondSpawn = {static_cast<float>(q.col + 1), static_cast<float>(q.row + 1)};
     }
     for (int type = EnemyTypes::kFirst; type <= EnemyTypes::kLast; ++type) {
         if (data_.numOfBot[type - 1] <= 0) continue;

@@ -62,6 +62,7 @@ private:
     std::string currentKey_;
     int layoutLine_ = 0;
     Mark marks_[kMarkCount];
+    Mark secondPlayerMark_;  // the optional 'Q'
     int countLine_[4] = {0, 0, 0, 0};
     std::size_t countColumn_[4] = {0, 0, 0, 0};
     int randomBotLine_ = 0;

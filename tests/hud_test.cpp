@@ -21,6 +21,7 @@
 #include "stage/hud.h"
 #include "vocabulary/map_game.h"
 #include "stage/stage_templates.h"
+#include "screen_rects.h"
 #include "test_support.h"
 
 namespace {
@@ -52,21 +53,6 @@ int visibleIcons() {
     for (Transform* t : grid->transform().children()) n += t->localScale().x != 0;
     return n;
 }
-
-struct Rect {
-    float x0, y0, x1, y1;
-    bool overlaps(const Rect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-Rect screenRect(const UIRect& r) {
-    Vec2 mn = r.screenMin(), sz = r.screenSize();
-    return {mn.x, mn.y, mn.x + sz.x, mn.y + sz.y};
-}
-
-// Sets the game area's size for one test and puts the standard one back, also when the test fails.
-struct ScreenSize {
-    explicit ScreenSize(Vec2 size) { Engine::get().ui().screenSize = size; }
-    ~ScreenSize() { Engine::get().ui().screenSize = {1280, 720}; }
-};
 
 // A canvas with one label carrying LiveManager.
 LiveManager* loadLivesLabel() {

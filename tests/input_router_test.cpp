@@ -11,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/key_input.h"
 #include "platform/player_actions.h"
+#include "platform/player_seats.h"
 #include "platform/settings.h"
 #include "platform/sdl/input_router.h"
 #include "platform/ui.h"
@@ -413,6 +414,49 @@ TEST_F(InputTest, KeysAndPadsBecomeActionsThatCarryTheirDevice) {
     ASSERT_NE(Engine::get().ui().selected(), nullptr);
     EXPECT_EQ(Engine::get().ui().selected()->name, "Right") << "what nobody takes works the focus";
     PlayerActions::stopListening(&got);
+}
+
+// Two seats: the letters and Space are the first player's, the arrows, Enter and the right Ctrl
+// the second's, each held apart from the other's; each pad takes the first seat without a pad.
+TEST_F(InputTest, TwoSeatsShareTheKeyboardAndEachPadJoinsTheFirstFreeSeat) {
+    using PlayerActions::Kind;
+    PlayerSeats::setSeats(2);
+    std::vector<PlayerActions::Action> got;
+    scene([] { canvas(); });
+    PlayerActions::listen(&got, [&](const PlayerActions::Action& a) { got.push_back(a); return true; });
+    auto padPress = [](int pad, int button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.which = pad;
+        e.cbutton.button = static_cast<Uint8>(button);
+        return e;
+    };
+    struct Step { SDL_Event event; Kind kind; int player; bool held; Vec2 direction; } steps[] = {
+        {keyEvent(SDL_SCANCODE_A, true), Kind::Move, 1, true, {-1, 0}},
+        {keyEvent(SDL_SCANCODE_UP, true), Kind::Move, 2, true, {0, 1}},
+        {keyEvent(SDL_SCANCODE_A, false), Kind::Move, 1, false, {}},  // the second's arrow holds no steering of the first
+        {keyEvent(SDL_SCANCODE_SPACE, true), Kind::Fire, 1, true, {}},
+        {keyEvent(SDL_SCANCODE_RETURN, true), Kind::Fire, 2, true, {}},
+        {keyEvent(SDL_SCANCODE_RETURN, false), Kind::Fire, 2, false, {}},
+        {keyEvent(SDL_SCANCODE_RCTRL, true), Kind::Fire, 2, true, {}},
+        {padPress(9, SDL_CONTROLLER_BUTTON_A), Kind::Fire, 1, true, {}},                // the first pad: seat 1
+        {padPress(4, SDL_CONTROLLER_BUTTON_DPAD_DOWN), Kind::Move, 2, true, {0, -1}},  // the next: seat 2
+        {padPress(9, SDL_CONTROLLER_BUTTON_DPAD_LEFT), Kind::Move, 1, true, {-1, 0}},  // kept
+    };
+    for (const Step& st : steps) {
+        got.clear();
+        send(st.event);
+        std::size_t i = &st - steps;
+        ASSERT_EQ(got.size(), 1u) << "step " << i;
+        EXPECT_EQ(got[0].kind, st.kind) << "step " << i;
+        EXPECT_EQ(got[0].player, st.player) << "step " << i;
+        EXPECT_EQ(got[0].held, st.held) << "step " << i;
+        if (st.held && st.kind == Kind::Move) {
+            EXPECT_EQ(got[0].direction, st.direction) << "step " << i;
+        }
+    }
+    PlayerActions::stopListening(&got);
+    PlayerSeats::setSeats(1);
 }
 
 TEST_F(InputTest, MouseAndFingersBecomePointersInGamePixels) {

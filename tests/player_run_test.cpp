@@ -18,22 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-// The dump lines of one frame.
-std::vector<std::string> dumpOf(const std::string& out, int frame) {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    std::string prefix = "dump {\"frame\":" + std::to_string(frame) + ",";
-    for (std::string l; std::getline(in, l);)
-        if (l.rfind(prefix, 0) == 0) lines.push_back(l);
-    return lines;
-}
-
-int countWith(const std::vector<std::string>& lines, const std::string& part) {
-    int n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-}
-
 // A 12 x 12 field: the tank (P) at the bottom right, a block of eight bricks above the middle,
 // the base (H) bottom left. No enemy tanks.
 const char* kStage =

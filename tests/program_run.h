@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 struct ProgramOutput {
     int status = -1;
@@ -30,6 +31,23 @@ inline ProgramOutput runProgram(const std::string& args, int timeLimitSeconds = 
     int st = ::pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// The dump lines of one frame of a run's output.
+inline std::vector<std::string> dumpOf(const std::string& out, int frame) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string prefix = "dump {\"frame\":" + std::to_string(frame) + ",";
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind(prefix, 0) == 0) lines.push_back(l);
+    return lines;
+}
+
+// How many of the lines hold `part`.
+inline int countWith(const std::vector<std::string>& lines, const std::string& part) {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
 }
 
 inline std::string readFile(const std::filesystem::path& p) {

@@ -8,6 +8,7 @@ public:
     float titleWidth = kTileSize;   // width of one map tile, world units
     float titleHeight = kTileSize;  // read by nothing
     GameObject* playerSpawnPoint = nullptr;
+    GameObject* secondPlayerSpawnPoint = nullptr;  // two players only
     GameObject* botSpwanPoint_1 = nullptr;
     GameObject* botSpwanPoint_2 = nullptr;
     GameObject* botSpwanPoint_3 = nullptr;

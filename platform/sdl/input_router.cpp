@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/key_input.h"
 #include "platform/log.h"
+#include "platform/player_seats.h"
 #include "platform/sdl/focus_navigation.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -52,6 +53,13 @@ Vec2 stepOf(const std::string& direction) {
 // rubbed out); any other key's repeat could press something.
 bool repeatsForScene(SDL_Scancode sc) { return isArrow(sc) || sc == SDL_SCANCODE_BACKSPACE; }
 
+// With two seats on one keyboard, the arrows, Enter and the right Ctrl are the second player's.
+int keySeat(SDL_Scancode sc) {
+    if (PlayerSeats::seats() != 2) return 1;
+    bool second = isArrow(sc) || sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_RCTRL;
+    return second ? 2 : 1;
+}
+
 using PlayerActions::actionOf;
 constexpr auto kKeyboard = PlayerActions::Device::Keyboard;
 constexpr auto kGamepad = PlayerActions::Device::Gamepad;
@@ -72,8 +80,8 @@ void InputRouter::beginFrame() {
     scene_ = scene;
     // The controls of the old scene are gone with their fingers (the UI forgets its pointers at a
     // load), and whatever is still held was meant for the old scene: it waits to be let go.
-    held_.clear();
-    fireHeld_.clear();
+    for (auto& h : held_) h.clear();
+    for (auto& f : fireHeld_) f.clear();
     stale_ = down_;
     for (auto& [pad, direction] : stickDirection_)
         if (!direction.empty()) staleSticks_.insert(pad);
@@ -170,16 +178,18 @@ void InputRouter::handle(const SDL_Event& e) {
                 return source == stickSource(id) ||
                        (source >= padButtonSource(id, 0) && source < padButtonSource(id, 32));
             };
-            held_.releaseWhere(ownedByPad);
-            std::erase_if(fireHeld_, ownedByPad);
+            int seat = PlayerSeats::padSeat(id);
+            for (auto& h : held_) h.releaseWhere(ownedByPad);
+            for (auto& f : fireHeld_) std::erase_if(f, ownedByPad);
             std::erase_if(down_, ownedByPad);
             std::erase_if(stale_, ownedByPad);
             staleSticks_.erase(id);
             stick_.erase(id);
             stickDirection_.erase(id);
             std::erase_if(triggerHeld_, [id](const auto& t) { return t.first.first == id; });
-            sendMove(kGamepad, id, false);
-            sendFire(kGamepad, id);
+            sendMove(kGamepad, id, false, seat);
+            sendFire(kGamepad, id, seat);
+            PlayerSeats::padGone(id);
             // A pad pulled out mid-battle leaves the player without controls.
             PlayerActions::send(actionOf(PlayerActions::Kind::LookAway, kGamepad, id));
             break;
@@ -245,13 +255,19 @@ void InputRouter::key(const SDL_KeyboardEvent& k, bool down) {
         return;
     }
     if (const char* dir = keyDirection(sc)) {
-        steer(kKeyboard, 0, sc, dir, down, k.repeat != 0, isArrow(sc));
+        steer(kKeyboard, 0, sc, dir, down, k.repeat != 0, isArrow(sc), keySeat(sc));
         return;
     }
     if (sc == SDL_SCANCODE_SPACE || sc == SDL_SCANCODE_J) {
         if (k.repeat) return;
         // Fire where the game takes it; elsewhere Space uses the focus.
         if (!holdFire(kKeyboard, 0, sc, down) && down && sc == SDL_SCANCODE_SPACE) confirm(kKeyboard, 0);
+        return;
+    }
+    if (keySeat(sc) == 2 && !isArrow(sc)) {
+        // The second player's fire: Enter (which elsewhere uses the focus) or the right Ctrl.
+        if (k.repeat) return;
+        if (!holdFire(kKeyboard, 0, sc, down, 2) && down && sc != SDL_SCANCODE_RCTRL) confirm(kKeyboard, 0);
         return;
     }
     if (!down) return;
@@ -287,13 +303,14 @@ void InputRouter::padButton(const SDL_ControllerButtonEvent& b, bool down) {
         if (it != names.end() && KeyInput::press({it->second, false, false})) return;
     }
     int pad = static_cast<int>(b.which);
+    int seat = PlayerSeats::padSeat(pad);
     if (const char* dir = padDirection(b.button)) {
-        steer(kGamepad, pad, source, dir, down, false, true);
+        steer(kGamepad, pad, source, dir, down, false, true, seat);
         return;
     }
     switch (b.button) {
         case SDL_CONTROLLER_BUTTON_A:
-            if (!holdFire(kGamepad, pad, source, down) && down) confirm(kGamepad, pad);
+            if (!holdFire(kGamepad, pad, source, down, seat) && down) confirm(kGamepad, pad);
             break;
         case SDL_CONTROLLER_BUTTON_B:
             if (down && !Engine::get().ui().back()) PlayerActions::send(actionOf(PlayerActions::Kind::Back, kGamepad, pad));
@@ -340,22 +357,24 @@ void InputRouter::padAxis(const SDL_ControllerAxisEvent& a) {
         return;
     }
     if (!now.empty()) activity_ = true;
-    steer(kGamepad, static_cast<int>(a.which), stickSource(a.which), now, !now.empty(), false, true);
+    steer(kGamepad, static_cast<int>(a.which), stickSource(a.which), now, !now.empty(), false, true, PlayerSeats::padSeat(a.which));
 }
 
 // Every press, repeat and release of a direction tells the game the direction now held (the last
 // pressed of those still held); a press that the game does not take moves the focus instead.
 void InputRouter::steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat,
-                        bool movesFocus) {
-    if (down && !repeat) held_.press(source, direction);
-    else if (!down) held_.release(source);
-    if (sendMove(device, deviceId, repeat)) return;
+                        bool movesFocus, int player) {
+    HeldDirections& held = held_[player == 2 ? 1 : 0];
+    if (down && !repeat) held.press(source, direction);
+    else if (!down) held.release(source);
+    if (sendMove(device, deviceId, repeat, player)) return;
     if (down && movesFocus && Engine::get().ui().keysHaveFocus()) moveFocus(stepOf(direction));
 }
 
-bool InputRouter::sendMove(PlayerActions::Device device, int deviceId, bool repeat) {
-    std::string now = held_.current();
+bool InputRouter::sendMove(PlayerActions::Device device, int deviceId, bool repeat, int player) {
+    std::string now = held_[player == 2 ? 1 : 0].current();
     PlayerActions::Action a = actionOf(PlayerActions::Kind::Move, device, deviceId);
+    a.player = player;
     a.held = !now.empty();
     if (a.held) a.direction = stepOf(now);
     a.repeat = repeat;
@@ -363,15 +382,17 @@ bool InputRouter::sendMove(PlayerActions::Device device, int deviceId, bool repe
 }
 
 // True when the game took the fire (a battle's fire button).
-bool InputRouter::holdFire(PlayerActions::Device device, int deviceId, int source, bool down) {
-    if (down) fireHeld_.insert(source);
-    else fireHeld_.erase(source);
-    return sendFire(device, deviceId);
+bool InputRouter::holdFire(PlayerActions::Device device, int deviceId, int source, bool down, int player) {
+    std::set<int>& held = fireHeld_[player == 2 ? 1 : 0];
+    if (down) held.insert(source);
+    else held.erase(source);
+    return sendFire(device, deviceId, player);
 }
 
-bool InputRouter::sendFire(PlayerActions::Device device, int deviceId) {
+bool InputRouter::sendFire(PlayerActions::Device device, int deviceId, int player) {
     PlayerActions::Action a = actionOf(PlayerActions::Kind::Fire, device, deviceId);
-    a.held = !fireHeld_.empty();
+    a.player = player;
+    a.held = !fireHeld_[player == 2 ? 1 : 0].empty();
     return PlayerActions::send(a);
 }
 

@@ -49,10 +49,12 @@ private:
     void pointer(int id, int phase, Vec2 windowPixels);
     int fingerId(SDL_FingerID finger, bool allocate);
 
-    void steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat, bool movesFocus);
-    bool sendMove(PlayerActions::Device device, int deviceId, bool repeat);
-    bool holdFire(PlayerActions::Device device, int deviceId, int source, bool down);
-    bool sendFire(PlayerActions::Device device, int deviceId);
+    // `player` is the seat (1, 2) of the key or pad (platform/player_seats.h).
+    void steer(PlayerActions::Device device, int deviceId, int source, const std::string& direction, bool down, bool repeat, bool movesFocus,
+               int player = 1);
+    bool sendMove(PlayerActions::Device device, int deviceId, bool repeat, int player = 1);
+    bool holdFire(PlayerActions::Device device, int deviceId, int source, bool down, int player = 1);
+    bool sendFire(PlayerActions::Device device, int deviceId, int player = 1);
     void confirm(PlayerActions::Device device, int deviceId);
     void focusStep(PlayerActions::Device device, int deviceId, bool backwards);
     void moveFocus(Vec2 direction);
@@ -63,8 +65,8 @@ private:
     Vec2 pixelsPerPoint_{1, 1};
     int outputW_ = 1, outputH_ = 1;
 
-    HeldDirections held_;
-    std::set<int> fireHeld_;
+    HeldDirections held_[2];  // per player
+    std::set<int> fireHeld_[2];
 
     std::uint64_t scene_ = 0;  // the engine's count of scene loads when the last frame began
     std::set<int> down_;       // keys (by scancode) and pad buttons held

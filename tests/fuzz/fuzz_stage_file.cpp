@@ -47,5 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     for (const std::string& p : checkStage(*stage))
         if (p.find_first_of("\r\n") != std::string::npos) std::abort();
+    // The second player's spawn is a tile corner of the map, wherever the marks stand.
+    Vec2 second = secondPlayerSpawn(*stage);
+    if (second.x < 0 || second.y < 0 || second.x > stage->width || second.y > stage->height) std::abort();
     return 0;
 }
