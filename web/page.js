@@ -38,6 +38,9 @@
   var serviceWorkerStarted = false;
   var game = {
     canvas: canvas,
+    // ...?autoplay: the autoplay player drives the player's tank in every battle (a demo, and the
+    // phone bench's battles).
+    arguments: new URLSearchParams(location.search).has("autoplay") ? ["--autoplay"] : [],
     brigfortBuild: BUILD,
     print: showLog ? function (line) { console.log(line); } : quiet,
     printErr: showLog ? function (line) { console.warn(line); } : quiet,

@@ -44,11 +44,13 @@ void Frontend::Impl::render() {
         painter.paintCover({0, 0, outputW, outputH}, Engine::get().realTime);
         batch.flush();
         kept = false;
+        canvas.changedAll();
         return;
     }
     if (area.w <= 0 || area.h <= 0) {
         SDL_RenderClear(renderer);
         kept = false;
+        canvas.changedAll();
         return;
     }
     bool whole = !retained || !kept || outputW != keptW || outputH != keptH || area.x != keptArea.x || area.y != keptArea.y ||
@@ -61,6 +63,7 @@ void Frontend::Impl::render() {
                                   {area.x + area.w, area.y, outputW - area.x - area.w, area.h}};
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+        canvas.changedAll();
     }
     SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &clip);
@@ -75,6 +78,7 @@ void Frontend::Impl::render() {
             else FrameDamage::between(keptPieces, now, damage);
             FrameDamage::settle(damage, now, clip);
             for (const SDL_Rect& r : damage) {
+                canvas.changed(r);
                 SDL_RenderSetClipRect(renderer, &r);
                 stillLayer.copy(renderer, r);
                 batch.drawWithin(r);
@@ -98,6 +102,7 @@ void Frontend::Impl::render() {
     }
     batch.flush();
     SDL_RenderSetClipRect(renderer, nullptr);
+    canvas.changedAll();
 }
 
 void Frontend::draw() {
@@ -110,7 +115,8 @@ void Frontend::draw() {
         if (m.writeScreenshot(path, &why)) Debug::Log("Screenshot " + path);
         else Debug::Log(why);
     }
-    SDL_RenderPresent(m.renderer);
+    if (m.canvas.active()) m.canvas.present();
+    else SDL_RenderPresent(m.renderer);
 }
 
 bool Frontend::Impl::readPixels(std::vector<std::uint8_t>& rgba, std::string* error) {
