@@ -177,6 +177,7 @@ LoopEnd runWeb(const Options& opt, std::vector<std::function<bool()>> start) {
         webOptions.width = cssW > 0 ? static_cast<int>(cssW) : webOpt.windowWidth;
         webOptions.height = cssH > 0 ? static_cast<int>(cssH) : webOpt.windowHeight;
         webOptions.sound = false;  // the web sound opens at the first touch
+        webOptions.renderer = webOpt.renderer;
         std::string why;
         if (!webFrontend.open(webOptions, &why)) {
             Store::close();

@@ -4,8 +4,10 @@
 // taps on the menu's play button and on the stage's button in the level picker, at the menu's
 // 30 frames a second; the autoplay player drives (?autoplay). Beside it, in the same run and
 // under the same slowdown: the game idle on its menu, and a bare canvas page of the game's size
-// that presents a whole new picture 30 times a second the way the game's canvas is presented
-// (an ImageData filled from memory, then putImageData): what the present alone costs.
+// that presents a whole new picture 30 times a second the way SDL presents a software picture
+// (an ImageData filled from memory, then putImageData): what a whole present costs; and the same
+// battle drawn by WebGL (?renderer=accelerated), as every page drew before the automatic choice
+// took the software renderer where WebGL is drawn by the processor.
 //
 // Each phase records a trace of SECONDS; the main thread's busy share is the time its top-level
 // tasks took over the time recorded, and the longest task is the longest of them.
@@ -107,10 +109,10 @@ async function measureBare(browser) {
   }
 }
 
-async function measureGame(browser, url, battle) {
+async function measureGame(browser, url, battle, address = "") {
   const { context, page, cdp } = await slowPhone(browser);
   try {
-    await page.goto(url + "&autoplay");
+    await page.goto(url + "&autoplay" + address);
     await waitForScene(page, "Menu", 60000);
     if (battle) {
       const fingers = await Fingers.on(page);
@@ -121,12 +123,12 @@ async function measureGame(browser, url, battle) {
       await waitForScene(page, "Map 1", 30000);
     }
     await page.waitForTimeout(1000);
-    const frames0 = await page.evaluate(() => window.brigfort.frames());
+    const [frames0, t0] = await page.evaluate(() => [window.brigfort.frames(), performance.now()]);
     const load = mainThreadLoad(await trace(cdp, seconds * 1000));
-    const [frames1, scene] = await page.evaluate(() => [window.brigfort.frames(), window.brigfort.scene()]);
+    const [frames1, t1, scene] = await page.evaluate(() => [window.brigfort.frames(), performance.now(), window.brigfort.scene()]);
     // A battle that ended or paused within the time measured no longer measures a battle.
     if (battle && scene !== "Map 1") throw new Error(`the battle did not last ${seconds} s (the scene is now "${scene}")`);
-    return { ...load, fps: (frames1 - frames0) / seconds, scene };
+    return { ...load, fps: (1000 * (frames1 - frames0)) / (t1 - t0), scene };
   } finally {
     await context.close();
   }
@@ -134,12 +136,13 @@ async function measureGame(browser, url, battle) {
 
 const browser = await launch();
 const site = await serve();
-const rows = { bare: [], menu: [], battle: [] };
+const rows = { bare: [], menu: [], battle: [], webgl: [] };
 try {
   for (let i = 0; i < runs; i++) {
     rows.bare.push(await measureBare(browser));
     rows.menu.push(await measureGame(browser, site.url, false));
     rows.battle.push(await measureGame(browser, site.url, true));
+    rows.webgl.push(await measureGame(browser, site.url, true, "&renderer=accelerated"));
   }
 } finally {
   await browser.close();
@@ -159,6 +162,7 @@ console.log(`Main thread over ${seconds} s, chromium's phone profile at ${SLOWDO
 line("battle (stage 1, autoplay, menu)", rows.battle);
 line("the game idle on its menu", rows.menu);
 line("bare canvas presenting at 30 fps", rows.bare);
+line("the battle drawn by WebGL", rows.webgl);
 const battleBusy = median(rows.battle.map((r) => r.busyShare));
 const battleLongest = Math.max(...rows.battle.map((r) => r.longestMs));
 console.log(`  goal: battle at most ${GOAL_BUSY} % busy (now ${pct(battleBusy)} %), no task over ${GOAL_TASK} ms (longest ${ms(battleLongest)} ms)`);
