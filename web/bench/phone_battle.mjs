@@ -16,7 +16,7 @@
 //
 // The site is build-web/game/site (or BRIGFORT_SITE), built with the test hook, whose
 // window.brigfort tells where the buttons stand and which scene runs.
-import { Fingers, PHONE, launch, rectOf, serve, waitForScene } from "../tests/support.mjs";
+import { Fingers, PHONE, launch, serve, tapIntoStage, waitForScene } from "../tests/support.mjs";
 
 const runs = Number(process.argv[2] || 3);
 const seconds = Number(process.argv[3] || 20);
@@ -114,14 +114,7 @@ async function measureGame(browser, url, battle, address = "") {
   try {
     await page.goto(url + "&autoplay" + address);
     await waitForScene(page, "Menu", 60000);
-    if (battle) {
-      const fingers = await Fingers.on(page);
-      const tap = async (name) => { const r = await rectOf(page, name); await fingers.tap(r.cx, r.cy); };
-      await tap("PlayButton");
-      await waitForScene(page, "LevelPick", 30000);
-      await tap("Level 1");
-      await waitForScene(page, "Map 1", 30000);
-    }
+    if (battle) await tapIntoStage(page, await Fingers.on(page));
     await page.waitForTimeout(1000);
     const [frames0, t0] = await page.evaluate(() => [window.brigfort.frames(), performance.now()]);
     const load = mainThreadLoad(await trace(cdp, seconds * 1000));
