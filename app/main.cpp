@@ -41,6 +41,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
 
+#include "platform/sdl/canvas_picture.h"
 #include "platform/web/save_sync.h"
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_line_field.h"
@@ -169,7 +170,12 @@ LoopEnd runWeb(const Options& opt, std::vector<std::function<bool()>> start) {
     static Frontend webFrontend;
     static WebSound webSound;
     static const Options webOpt = opt;
-    // The canvas and its drawing open in a start step of their own, after main's work.
+    // The canvas and its drawing open in a start step of their own, after main's work, and after
+    // another that asks the browser how it draws WebGL.
+    start.push_back([] {
+        CanvasPicture::askWebGl();
+        return true;
+    });
     start.push_back([] {
         FrontendOptions webOptions;
         double cssW = 0, cssH = 0;

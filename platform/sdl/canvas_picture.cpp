@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 // The name of the browser's WebGL renderer, asked of a canvas of its own (a canvas that has had a
 // WebGL context can never take the 2D one the picture needs); empty when there is no WebGL.
@@ -53,6 +54,8 @@ EM_JS(void, brigfort_canvas_put, (const unsigned char* pixels, int w, int h, int
 });
 
 namespace {
+std::optional<std::string> g_webGl;  // the browser's WebGL renderer, once asked
+
 SDL_Point canvasPixels() {
     int w = 0, h = 0;
     emscripten_get_canvas_element_size("#canvas", &w, &h);
@@ -67,6 +70,13 @@ SDL_Rect within(const SDL_Rect& r, int w, int h) {
 }
 }  // namespace
 
+void CanvasPicture::askWebGl() {
+    if (g_webGl) return;
+    char* raw = brigfort_webgl_renderer();
+    g_webGl = raw ? raw : "";
+    std::free(raw);
+}
+
 bool CanvasPicture::chosen(RendererChoice choice, std::string* why) {
     auto tell = [&](const std::string& text) {
         if (why) *why = text;
@@ -76,9 +86,8 @@ bool CanvasPicture::chosen(RendererChoice choice, std::string* why) {
         tell("renderer: software");
         return true;
     }
-    char* raw = brigfort_webgl_renderer();
-    std::string gl = raw ? raw : "";
-    std::free(raw);
+    askWebGl();
+    const std::string& gl = *g_webGl;
     if (gl.empty()) {
         tell("renderer: software (no WebGL)");
         return true;
@@ -133,6 +142,7 @@ void CanvasPicture::present() {
 
 #else
 
+void CanvasPicture::askWebGl() {}
 bool CanvasPicture::chosen(RendererChoice, std::string*) { return false; }  // a desktop window has SDL's own
 SDL_Renderer* CanvasPicture::open() {
     SDL_SetError("a canvas picture is for a web page");

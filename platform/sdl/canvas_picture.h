@@ -20,6 +20,9 @@ public:
     CanvasPicture& operator=(const CanvasPicture&) = delete;
     ~CanvasPicture() { close(); }
 
+    // Asks the browser which renderer draws its WebGL, once (a start step of its own: making a WebGL
+    // context costs a slow phone tens of milliseconds); `chosen` asks itself when not yet asked.
+    static void askWebGl();
     // Whether the window is drawn here for `choice`; `why` tells which renderer and why.
     static bool chosen(RendererChoice choice, std::string* why);
     // A software renderer over a picture of the canvas's pixel size; null with SDL's error.

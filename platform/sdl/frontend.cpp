@@ -85,7 +85,7 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     // A graphics card draws the whole map in no time; the software renderer keeps the still part.
     bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m.retained = software;
-    m.kept = false;
+    m.kept = m.keptCover = false;
     m.painter.setKept(software);
     m.stretched.setAtlas(&m.atlas);
     m.batch.setStretchCache(software ? &m.stretched : nullptr);
@@ -181,7 +181,7 @@ void Frontend::Impl::reopenCanvas() {
     atlas.destroy();
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = canvas.open();
-    kept = false;
+    kept = keptCover = false;
     std::string why;
     if (!renderer) Debug::Log(std::string("cannot draw into the canvas: ") + SDL_GetError());
     else if (!atlas.build(renderer, &why)) Debug::Log(why);
@@ -256,12 +256,12 @@ void Frontend::pumpEvents() {
                          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     m.setSuspended(false);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.measure();
-                if (e.window.event != SDL_WINDOWEVENT_MOVED) m.kept = false;  // the picture is drawn whole again
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) m.kept = m.keptCover = false;  // the picture is drawn whole again
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 m.stillLayer.drop();
-                m.kept = false;
+                m.kept = m.keptCover = false;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 m.setSuspended(true);

@@ -36,6 +36,7 @@ struct Frontend::Impl {
     // window holds the picture of `keptPieces` over the kept still layer, at `keptArea`.
     bool retained = false;
     bool kept = false;
+    bool keptCover = false;  // the window holds the cover of `keptPieces`, at keptW x keptH
     PixelRect keptArea{};
     int keptW = 0, keptH = 0;
     std::vector<QuadBatch::Piece> keptPieces;

@@ -33,7 +33,7 @@ void Frontend::Impl::render() {
         if (!atlas.build(renderer, &why)) Debug::Log(why);
         stillLayer.drop();
         stretched.setAtlas(&atlas);
-        kept = false;
+        kept = keptCover = false;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -42,11 +42,31 @@ void Frontend::Impl::render() {
         SDL_Rect all{0, 0, outputW, outputH};
         batch.begin(renderer, atlas.texture(), all);
         painter.paintCover({0, 0, outputW, outputH}, Engine::get().realTime);
-        batch.flush();
+        std::vector<QuadBatch::Piece> now = batch.pieces();
+        if (retained && keptCover && keptW == outputW && keptH == outputH) {
+            // The cover is drawn again only where it moved (the turning phone); its own background
+            // is its first quad, so what is drawn within a rectangle is whole there.
+            damage.clear();
+            FrameDamage::between(keptPieces, now, damage);
+            FrameDamage::settle(damage, now, all);
+            for (const SDL_Rect& r : damage) {
+                canvas.changed(r);
+                batch.drawWithin(r);
+            }
+            batch.discard();
+            SDL_RenderSetClipRect(renderer, nullptr);
+        } else {
+            batch.flush();
+            canvas.changedAll();
+        }
+        keptPieces = std::move(now);
+        keptCover = retained;
+        keptW = outputW;
+        keptH = outputH;
         kept = false;
-        canvas.changedAll();
         return;
     }
+    keptCover = false;
     if (area.w <= 0 || area.h <= 0) {
         SDL_RenderClear(renderer);
         kept = false;
