@@ -42,6 +42,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
 
+#include "platform/sdl/canvas_picture.h"
 #include "platform/web/save_sync.h"
 #include "platform/web/web_clipboard.h"
 #include "platform/web/web_line_field.h"
@@ -170,7 +171,12 @@ LoopEnd runWeb(const Options& opt, std::vector<std::function<bool()>> start) {
     static Frontend webFrontend;
     static WebSound webSound;
     static const Options webOpt = opt;
-    // The canvas and its drawing open in a start step of their own, after main's work.
+    // The canvas and its drawing open in a start step of their own, after main's work, and after
+    // another that asks the browser how it draws WebGL.
+    start.push_back([] {
+        CanvasPicture::askWebGl();
+        return true;
+    });
     start.push_back([] {
         FrontendOptions webOptions;
         double cssW = 0, cssH = 0;
@@ -178,6 +184,7 @@ LoopEnd runWeb(const Options& opt, std::vector<std::function<bool()>> start) {
         webOptions.width = cssW > 0 ? static_cast<int>(cssW) : webOpt.windowWidth;
         webOptions.height = cssH > 0 ? static_cast<int>(cssH) : webOpt.windowHeight;
         webOptions.sound = false;  // the web sound opens at the first touch
+        webOptions.renderer = webOpt.renderer;
         std::string why;
         if (!webFrontend.open(webOptions, &why)) {
             Store::close();

@@ -80,6 +80,26 @@ protected:
         ASSERT_EQ(width, w);
         ASSERT_EQ(height, h);
     }
+    // The same scene drawn whole by a front end of its own, and how many bytes differ from `rgba`.
+    std::size_t differsFromWhole(int w, int h) {
+        Frontend fresh;
+        FrontendOptions o;
+        o.width = w;
+        o.height = h;
+        o.hidden = true;
+        o.renderer = RendererChoice::Software;
+        o.sound = false;
+        std::string error;
+        std::vector<std::uint8_t> whole;
+        int ww = 0, wh = 0;
+        EXPECT_TRUE(fresh.open(o, &error)) << error;
+        EXPECT_TRUE(fresh.capture(whole, ww, wh, &error)) << error;
+        fresh.close();
+        if (whole.size() != rgba.size()) return std::max(whole.size(), rgba.size());
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != rgba[i];
+        return differ;
+    }
     Rgb at(int x, int y) const {
         const std::uint8_t* p = &rgba[static_cast<std::size_t>(y * width + x) * 4];
         return {p[0], p[1], p[2]};
@@ -324,22 +344,21 @@ TEST_F(PictureTest, TheKeptPictureMatchesOneDrawnWhole) {
         Engine::get().Frame(1.0f / 30);
         frontend.draw();
         ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
-        Frontend fresh;
-        FrontendOptions o;
-        o.width = 320;
-        o.height = 180;
-        o.hidden = true;
-        o.renderer = RendererChoice::Software;
-        o.sound = false;
-        ASSERT_TRUE(fresh.open(o, &error)) << error;
-        std::vector<std::uint8_t> whole;
-        int w = 0, h = 0;
-        ASSERT_TRUE(fresh.capture(whole, w, h, &error)) << error;
-        fresh.close();
-        ASSERT_EQ(whole.size(), rgba.size());
-        std::size_t differ = 0;
-        for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != rgba[i];
-        EXPECT_EQ(differ, 0u) << c.what;
+        EXPECT_EQ(differsFromWhole(320, 180), 0u) << c.what;
+    }
+}
+
+TEST_F(PictureTest, TheKeptCoverMatchesOneDrawnWholeAsItsPhoneTurns) {
+    scene([] { camera(); });
+    Engine::get().realTime = 0;
+    draw(360, 640);
+    std::string error;
+    // Before, during and after the phone's quarter turn (30 % to 60 % of every 2.4 s), and again.
+    for (double seconds : {0.2, 0.8, 1.0, 1.3, 1.5, 2.0, 2.5, 3.4}) {
+        Engine::get().realTime = seconds;
+        frontend.draw();
+        ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
+        EXPECT_EQ(differsFromWhole(360, 640), 0u) << "at " << seconds << " s";
     }
 }
 

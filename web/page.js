@@ -35,9 +35,24 @@
   }
   document.getElementById("saving-play").addEventListener("click", function () { notice.hidden = true; });
 
+  // The game's options the address may give: ...?autoplay (the autoplay player drives the player's
+  // tank in every battle: a demo, and the phone bench's battles) and ...?renderer=NAME (auto,
+  // software or accelerated, as the desktop's --renderer).
+  function addressOptions() {
+    var asked = new URLSearchParams(location.search), options = [];
+    if (asked.has("autoplay")) options.push("--autoplay");
+    var renderer = asked.get("renderer");
+    if (renderer !== null) {
+      if (["auto", "software", "accelerated"].indexOf(renderer) >= 0) options.push("--renderer", renderer);
+      else console.warn("renderer=" + renderer + " in the address is not a renderer (auto, software, accelerated): the game chooses");
+    }
+    return options;
+  }
+
   var serviceWorkerStarted = false;
   var game = {
     canvas: canvas,
+    arguments: addressOptions(),
     brigfortBuild: BUILD,
     print: showLog ? function (line) { console.log(line); } : quiet,
     printErr: showLog ? function (line) { console.warn(line); } : quiet,

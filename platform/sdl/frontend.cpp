@@ -69,7 +69,7 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     }
     SDL_SetWindowMinimumSize(m.window, 320, 180);
     std::string chosen;
-    m.renderer = createRenderer(m.window, options.renderer, &chosen);
+    m.renderer = CanvasPicture::chosen(options.renderer, &chosen) ? m.canvas.open() : createRenderer(m.window, options.renderer, &chosen);
     if (m.renderer && !options.hidden) Debug::Log(chosen);
     if (!m.renderer) {
         if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
@@ -85,7 +85,7 @@ bool Frontend::open(const FrontendOptions& options, std::string* error) {
     // A graphics card draws the whole map in no time; the software renderer keeps the still part.
     bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m.retained = software;
-    m.kept = false;
+    m.kept = m.keptCover = false;
     m.painter.setKept(software);
     m.stretched.setAtlas(&m.atlas);
     m.batch.setStretchCache(software ? &m.stretched : nullptr);
@@ -139,6 +139,7 @@ void Frontend::close() {
     m.stretched.clear();
     m.atlas.destroy();
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    m.canvas.close();
     if (m.window) SDL_DestroyWindow(m.window);
     m.renderer = nullptr;
     m.window = nullptr;
@@ -152,6 +153,7 @@ void Frontend::close() {
 }
 
 void Frontend::Impl::measure() {
+    if (canvas.resized()) reopenCanvas();
     if (!renderer) return;
     SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
     int pointsW = outputW, pointsH = outputH;
@@ -169,6 +171,21 @@ void Frontend::Impl::measure() {
         ui.screenSize = size;
         ui.layout();
     }
+}
+
+// The canvas took another size: a picture of the new size, and a renderer over it with the
+// atlas made again (what a renderer draws from is its own).
+void Frontend::Impl::reopenCanvas() {
+    stillLayer.drop();
+    stretched.clear();
+    atlas.destroy();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = canvas.open();
+    kept = keptCover = false;
+    std::string why;
+    if (!renderer) Debug::Log(std::string("cannot draw into the canvas: ") + SDL_GetError());
+    else if (!atlas.build(renderer, &why)) Debug::Log(why);
+    stretched.setAtlas(&atlas);
 }
 
 void Frontend::Impl::setSuspended(bool on) {
@@ -239,12 +256,12 @@ void Frontend::pumpEvents() {
                          e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     m.setSuspended(false);
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.measure();
-                if (e.window.event != SDL_WINDOWEVENT_MOVED) m.kept = false;  // the picture is drawn whole again
+                if (e.window.event != SDL_WINDOWEVENT_MOVED) m.kept = m.keptCover = false;  // the picture is drawn whole again
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 m.stillLayer.drop();
-                m.kept = false;
+                m.kept = m.keptCover = false;
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 m.setSuspended(true);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sdl/canvas_picture.h"
 #include "platform/sdl/frontend.h"
 #include "platform/sdl/game_area.h"
 #include "platform/sdl/input_router.h"
@@ -21,6 +22,7 @@ struct Frontend::Impl {
     FrontendOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    CanvasPicture canvas;  // on a web page: the renderer's picture, presented where it changed
     SpriteAtlas atlas;
     QuadBatch batch;
     ScenePainter painter{atlas, batch};
@@ -34,6 +36,7 @@ struct Frontend::Impl {
     // window holds the picture of `keptPieces` over the kept still layer, at `keptArea`.
     bool retained = false;
     bool kept = false;
+    bool keptCover = false;  // the window holds the cover of `keptPieces`, at keptW x keptH
     PixelRect keptArea{};
     int keptW = 0, keptH = 0;
     std::vector<QuadBatch::Piece> keptPieces;
@@ -50,6 +53,7 @@ struct Frontend::Impl {
     bool cover = false;  // the window is held upright: the cover asking to turn it stands over all
 
     void measure();
+    void reopenCanvas();
     void render();
     bool readPixels(std::vector<std::uint8_t>& rgba, std::string* error);
     bool writeScreenshot(const std::string& path, std::string* error);

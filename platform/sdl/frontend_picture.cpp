@@ -33,7 +33,7 @@ void Frontend::Impl::render() {
         if (!atlas.build(renderer, &why)) Debug::Log(why);
         stillLayer.drop();
         stretched.setAtlas(&atlas);
-        kept = false;
+        kept = keptCover = false;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -42,13 +42,35 @@ void Frontend::Impl::render() {
         SDL_Rect all{0, 0, outputW, outputH};
         batch.begin(renderer, atlas.texture(), all);
         painter.paintCover({0, 0, outputW, outputH}, Engine::get().realTime);
-        batch.flush();
+        std::vector<QuadBatch::Piece> now = batch.pieces();
+        if (retained && keptCover && keptW == outputW && keptH == outputH) {
+            // The cover is drawn again only where it moved (the turning phone); its own background
+            // is its first quad, so what is drawn within a rectangle is whole there.
+            damage.clear();
+            FrameDamage::between(keptPieces, now, damage);
+            FrameDamage::settle(damage, now, all);
+            for (const SDL_Rect& r : damage) {
+                canvas.changed(r);
+                batch.drawWithin(r);
+            }
+            batch.discard();
+            SDL_RenderSetClipRect(renderer, nullptr);
+        } else {
+            batch.flush();
+            canvas.changedAll();
+        }
+        keptPieces = std::move(now);
+        keptCover = retained;
+        keptW = outputW;
+        keptH = outputH;
         kept = false;
         return;
     }
+    keptCover = false;
     if (area.w <= 0 || area.h <= 0) {
         SDL_RenderClear(renderer);
         kept = false;
+        canvas.changedAll();
         return;
     }
     bool whole = !retained || !kept || outputW != keptW || outputH != keptH || area.x != keptArea.x || area.y != keptArea.y ||
@@ -61,6 +83,7 @@ void Frontend::Impl::render() {
                                   {area.x + area.w, area.y, outputW - area.x - area.w, area.h}};
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+        canvas.changedAll();
     }
     SDL_Rect clip{area.x, area.y, area.w, area.h};
     SDL_RenderSetClipRect(renderer, &clip);
@@ -75,6 +98,7 @@ void Frontend::Impl::render() {
             else FrameDamage::between(keptPieces, now, damage);
             FrameDamage::settle(damage, now, clip);
             for (const SDL_Rect& r : damage) {
+                canvas.changed(r);
                 SDL_RenderSetClipRect(renderer, &r);
                 stillLayer.copy(renderer, r);
                 batch.drawWithin(r);
@@ -98,6 +122,7 @@ void Frontend::Impl::render() {
     }
     batch.flush();
     SDL_RenderSetClipRect(renderer, nullptr);
+    canvas.changedAll();
 }
 
 void Frontend::draw() {
@@ -110,7 +135,8 @@ void Frontend::draw() {
         if (m.writeScreenshot(path, &why)) Debug::Log("Screenshot " + path);
         else Debug::Log(why);
     }
-    SDL_RenderPresent(m.renderer);
+    if (m.canvas.active()) m.canvas.present();
+    else SDL_RenderPresent(m.renderer);
 }
 
 bool Frontend::Impl::readPixels(std::vector<std::uint8_t>& rgba, std::string* error) {

@@ -46,7 +46,8 @@ std::optional<RendererChoice> rendererChoiceNamed(const std::string& name) {
 bool isSoftwareOpenGL(const std::string& glRenderer) {
     std::string lower = glRenderer;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "apple software renderer"})
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "gdi generic", "apple software renderer",
+                             "swiftshader"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
 }

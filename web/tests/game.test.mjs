@@ -71,8 +71,29 @@ describe("the page on a phone", () => {
       await pause(200);
       const play = await rectOf(page, "PlayButton");
       assert.ok(Math.abs(play.cx - 422) < 2, `the menu is laid out for the turned screen: ${JSON.stringify(play)}`);
+      // The picture follows the canvas's new size: the whole turned screen is drawn, not a part.
+      const drawn = await drawnShare(page);
+      assert.ok(drawn.lit > 0.15, `only ${(drawn.lit * 100).toFixed(1)}% of the turned screen is drawn`);
     } finally {
       await context.close();
+    }
+  });
+
+  test("draws with either renderer the address names, and says which", async () => {
+    // Where chromium's WebGL is drawn by the processor (no graphics card) the automatic choice is the
+    // software picture, which names the WebGL; phones with a graphics card draw through WebGL.
+    for (const [renderer, line] of [["software", /^renderer: software$/], ["accelerated", /^renderer: opengles2$/],
+                                    ["auto", /^renderer: (opengles2|software \(WebGL is drawn by the processor: .+\))$/]]) {
+      const { context, page, log } = await openGame(web.browser, web.site.url + "&renderer=" + renderer);
+      try {
+        await waitForScene(page, "Menu");
+        await pause(300);
+        assert.ok(log.some((l) => line.test(l)), `${renderer}: no line ${line} in\n${log.join("\n")}`);
+        const drawn = await drawnShare(page);
+        assert.ok(drawn.lit > 0.15 && drawn.colours > 12, `${renderer}: the menu is drawn (${JSON.stringify(drawn)})`);
+      } finally {
+        await context.close();
+      }
     }
   });
 
