@@ -38,10 +38,7 @@ void Sight::begin(int width, int height, float tile, GameObject* tilesRoot) {
     kinds_.clear();
     standFor_.clear();
     tiles_.clear();
-    tilesSeen_.clear();
-    folderPlace_ = {};
-    gridUnsure_ = true;
-    unsureSince_ = Time::time();
+    gridRead_ = false;
 }
 
 Vec2 Sight::toCorner(GameObject* o) const {
@@ -99,9 +96,6 @@ Sight::Kind Sight::kindOf(GameObject* o) {
     k.sprite = o->GetComponent<SpriteRenderer>();
     k.box = o->GetComponent<BoxCollider2D>();
     k.body = o->GetComponent<Rigidbody2D>();
-    if (!k.body)
-        for (const auto& c : o->components())
-            if (const auto* b = c->as<BoxCollider2D>(); b && !b->isTrigger) k.still = true;
     return k;
 }
 
@@ -124,13 +118,10 @@ Sight::Kind& Sight::known(GameObject* o) {
 // afresh.
 Sight::Kind& Sight::learn(GameObject* o) {
     const std::uint64_t id = o->id();
-    while (cursor_ < walked_ && kinds_[cursor_].id < id) forget(kinds_[cursor_++]);
+    while (cursor_ < walked_ && kinds_[cursor_].id < id) ++cursor_;
     if (cursor_ < walked_ && kinds_[cursor_].id == id) {
         Kind& k = kinds_[cursor_++];
-        if (k.parts != o->components().size()) {
-            forget(k);
-            k = kindOf(o);
-        }
+        if (k.parts != o->components().size()) k = kindOf(o);
         k.seenAt = looks_;
         ++met_;
         return k;
@@ -141,14 +132,8 @@ Sight::Kind& Sight::learn(GameObject* o) {
     return kinds_.back();
 }
 
-// An object gone, or looked at afresh: a still box of it may have left the grid.
-void Sight::forget(const Kind& k) {
-    if (k.still) stillChanged_ = true;
-}
-
 // The objects not met in this walk are gone.
 void Sight::endWalk() {
-    for (; cursor_ < walked_; ++cursor_) forget(kinds_[cursor_]);
     if (met_ < walked_) kinds_.erase(std::remove_if(kinds_.begin(), kinds_.end(), [&](const Kind& k) { return k.seenAt != looks_; }), kinds_.end());
     if (outOfOrder_) std::sort(kinds_.begin(), kinds_.end(), [](const Kind& a, const Kind& b) { return a.id < b.id; });
 }
@@ -191,21 +176,16 @@ void Sight::readGrid() {
         }
 }
 
-// The ground, with the bricks and rock standing on it. The grid is read again only when a still
-// box may have changed in it since the last read.
+// The ground, with the bricks and rock standing on it. The grid is read again only when its cells
+// changed since the last read.
 void Sight::seeTiles() {
     const bool relearn = !tilesRoot_.get() || !groundKnown_ || !keep;
     if (relearn) learnGround();
-    const double now = Time::time();
-    if (stillChanged_ || relearn) {
-        gridUnsure_ = true;
-        unsureSince_ = now;
-    }
-    if (gridUnsure_) {
+    const std::uint64_t changes = Engine::get().physics().cellChanges();
+    if (relearn || !gridRead_ || changes != gridReadAt_) {
         readGrid();
-        // A fixed step runs once the game time has gone on by a step; half a step more stands
-        // for the rounding of the engine's count.
-        if (now - unsureSince_ >= 1.5 * Engine::kFixedDeltaTime) gridUnsure_ = false;
+        gridRead_ = true;
+        gridReadAt_ = changes;
     }
     v_.cells = tiles_;
 }
@@ -246,58 +226,25 @@ void Sight::seeObject(GameObject* o, Kind& k) {
     }
 }
 
-// A tile as it was at the last look, in the same place in the folder's order; any other tile
-// (come, gone, moved, switched, with new parts) may have changed the grid.
-inline void Sight::noteTile(GameObject* o) {
-    const std::uint64_t version = o->transform().chainVersion();
-    if (tileCursor_ < tilesSeen_.size()) {
-        const TileSeen& was = tilesSeen_[tileCursor_];
-        if (was.id == o->id() && was.version == version && was.parts == o->components().size()) {
-            ++tileCursor_;
-            return;
-        }
-    }
-    tileChanged(o, version);
-}
-
-void Sight::tileChanged(GameObject* o, std::uint64_t version) {
-    tilesSeen_.resize(tileCursor_);
-    tilesSeen_.push_back({o->id(), o->components().size(), version});
-    ++tileCursor_;
-    stillChanged_ = true;
-}
-
-// Every object is walked, the tiles and those out of play too, so that a still box that comes,
-// goes or moves is noticed; what the tiles are was learnt from the ground.
+// Every object but the tiles is walked (what the tiles are was learnt from the ground and the
+// grid).
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
-    if (!keep) kinds_.clear(), tilesSeen_.clear();
-    // The tiles' chain versions stand for their own while the folder's chain stands.
-    if (tilesRoot && !stayed(tilesRoot, folderPlace_)) tilesSeen_.clear();
-    tileCursor_ = 0;
+    if (!keep) kinds_.clear();
     ++looks_;
     cursor_ = 0;
     walked_ = kinds_.size();
     met_ = 0;
     outOfOrder_ = false;
-    stillChanged_ = false;
     marks_.clear();
     Engine::get().forEachObject([&](GameObject* o) {
-        if (tilesFolder && o->transform().parent() == tilesFolder) {
-            noteTile(o);
-            return;
-        }
+        if (tilesFolder && o->transform().parent() == tilesFolder) return;
         Kind& k = known(o);
-        if (k.still && !stayed(o, k.place)) stillChanged_ = true;
         if (o->uiRect()) return;
         if (!o->activeInHierarchy()) return;
         seeObject(o, k);
     });
-    if (tileCursor_ != tilesSeen_.size()) {  // tiles gone
-        stillChanged_ = true;
-        tilesSeen_.resize(tileCursor_);
-    }
     endWalk();
 }
 

@@ -54,16 +54,11 @@ private:
         SpriteRenderer* sprite = nullptr;
         BoxCollider2D* box = nullptr;
         Rigidbody2D* body = nullptr;
-        // A solid box without a body stands still: the physics layer may file it in the grid's
-        // cells. A box's size, offset and whether it is a trigger area are set as it is built,
-        // and the grid is laid once, as the battle is built.
-        bool still = false;
         Place place;  // of the still kinds: bricks, rock, water, forest, the base
     };
     static Kind kindOf(GameObject* o);
     Kind& known(GameObject* o);
     Kind& learn(GameObject* o);
-    void forget(const Kind& k);
     void endWalk();
 
     Vec2 toCorner(GameObject* o) const;
@@ -76,8 +71,6 @@ private:
     void readGrid();
     void seeTiles();
     void seeObjects();
-    void noteTile(GameObject* o);
-    void tileChanged(GameObject* o, std::uint64_t version);
     void seeObject(GameObject* o, Kind& k);
     void markBaseZone();
     void markStandingPlaces();
@@ -91,13 +84,11 @@ private:
 
     ObjectRef tilesRoot_;
     bool groundKnown_ = false;
-    // The ground with the bricks and rock the grid showed at its last read on it. The grid
-    // takes in a still box that came or moved at its next step and lets one go as it goes: after
-    // a change is seen, the grid is read again at each look until a step has surely run since.
+    // The ground with the bricks and rock the grid showed at its last read on it, and the count of
+    // the grid's changes it was read at.
     std::vector<char> tiles_;
-    bool stillChanged_ = false;  // this look's walk met a still box that came, went or moved
-    bool gridUnsure_ = true;
-    double unsureSince_ = 0;
+    bool gridRead_ = false;
+    std::uint64_t gridReadAt_ = 0;
     // The cells other objects mark, put on the map after the tiles (as one who looks at the
     // tiles first would).
     std::vector<std::pair<std::size_t, char>> marks_;
@@ -112,15 +103,6 @@ private:
     std::size_t cursor_ = 0, walked_ = 0, met_ = 0;
     std::uint64_t looks_ = 0;
     bool outOfOrder_ = false;
-    // The tiles in the folder's order as the last look met them, and the folder's place.
-    struct TileSeen {
-        std::uint64_t id;
-        std::size_t parts;
-        std::uint64_t version;
-    };
-    std::vector<TileSeen> tilesSeen_;
-    std::size_t tileCursor_ = 0;
-    Place folderPlace_;
     std::vector<std::pair<GameObject*, SpriteRenderer*>> tanks_;  // enemy tanks drawn, before the forest hides some
 };
 

@@ -50,6 +50,7 @@ void PhysicsWorld::dispatchTriggers() { impl_->dispatchTriggers(); }
 // ---------------------------------------------------------------- the grid's cells
 
 bool PhysicsWorld::hasGrid() const { return impl_->cells.on(); }
+std::uint64_t PhysicsWorld::cellChanges() const { return impl_->cells.changes(); }
 int PhysicsWorld::gridColumns() const { return impl_->cells.columns(); }
 int PhysicsWorld::gridRows() const { return impl_->cells.rows(); }
 

@@ -139,6 +139,9 @@ public:
     /* The colliders standing in the cell, the last taken in first: at most `max` of them are
        written to `out`; returns how many stand there. */
     int cellColliders(GridCell cell, BoxCollider2D** out, int max) const;
+    /* A count that grows whenever the cells are laid out or a box comes into or leaves them: a
+       reader that saw the cells at one count sees them unchanged while the count stands. */
+    std::uint64_t cellChanges() const;
 
     /* The engine's calls. */
     void objectGone(GameObject* obj);

@@ -28,8 +28,13 @@ public:
         first_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kNone);
         links_.clear();
         free_ = kNone;
+        changed();
     }
     bool on() const { return columns_ > 0 && rows_ > 0; }
+    // Grows whenever the cells are laid out or something comes into or leaves them, counted over
+    // every grid of the process (a grid made anew never repeats an old one's count): while it
+    // stands, every cell holds what it held.
+    std::uint64_t changes() const { return changes_; }
     int columns() const { return columns_; }
     int rows() const { return rows_; }
 
@@ -81,6 +86,7 @@ public:
     }
 
     void add(T* what, const Block& k) {
+        changed();
         for (int r = k.r0; r < k.r1; ++r)
             for (int c = k.c0; c < k.c1; ++c) {
                 int link = free_;
@@ -97,6 +103,7 @@ public:
     }
 
     void remove(const T* what, const Block& k) {
+        changed();
         for (int r = k.r0; r < k.r1; ++r)
             for (int c = k.c0; c < k.c1; ++c)
                 for (int* at = &first_[index(c, r)]; *at != kNone; at = &links_[static_cast<std::size_t>(*at)].next) {
@@ -141,5 +148,10 @@ private:
     std::vector<int> first_;
     std::vector<Link> links_;
     int free_ = kNone;
+    std::uint64_t changes_ = 0;
+    void changed() {
+        static std::uint64_t everChanged = 0;
+        changes_ = ++everChanged;
+    }
 };
 }  // namespace physics_grid

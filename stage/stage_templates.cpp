@@ -41,12 +41,24 @@ constexpr int kMaxColumns = 8;
 // night's colour, so that they read the same over brick, rock, forest, water and bursts.
 constexpr Color kLabelPlate = Palette::kNight;
 
+// Keeps an element of a side column at its place in the column (made at a phone's), wherever the
+// column stands for the screen's shape.
+void inColumn(GameObject& o) {
+    Vec3 phone = o.transform().localPosition();
+    int side = phone.x < 0 ? -1 : 1;
+    float offset = phone.x - side * BattleMargins::kPhoneColumn;
+    GameObject* at = &o;
+    o.AddComponent<ScreenShapeLayout>()->place = [at, side, offset, phone](Vec2 screen) {
+        at->transform().setLocalPosition({BattleMargins::column(screen, side) + offset, phone.y, phone.z});
+    };
+}
+
 // A number beside its icon: the icon's right edge, a gap, then the text, left-aligned so that a
 // number that grows a digit grows away from the icon.
 Text* iconAndNumber(GameObject& canvas, const std::string& name, const char* icon, Vec2 at, const std::string& text) {
-    keepInColumn(*makeImage(&canvas, name + "Icon", icon, kTopMiddle, {at.x - 40, at.y}, {kHudIcon, kHudIcon})->gameObject());
+    inColumn(*makeImage(&canvas, name + "Icon", icon, kTopMiddle, {at.x - 40, at.y}, {kHudIcon, kHudIcon})->gameObject());
     GameObject* o = makeRect(&canvas, name, kTopMiddle, {at.x, at.y}, {110, kHudFont * 1.6f}, {0, 0.5f});
-    keepInColumn(*o);
+    inColumn(*o);
     // In a narrow margin the number's room ends at the map's edge (left) or the screen's (right).
     o->AddComponent<ScreenShapeLayout>()->place = [o](Vec2 screen) {
         float x = o->transform().localPosition().x;
@@ -101,18 +113,6 @@ TemplateRef popupTemplate(const std::string& name, Color color) {
     });
 }
 }  // namespace
-
-// Keeps an element of a side column at its place in the column (made at a phone's), wherever the
-// column stands for the screen's shape.
-void keepInColumn(GameObject& o) {
-    Vec3 phone = o.transform().localPosition();
-    int side = phone.x < 0 ? -1 : 1;
-    float offset = phone.x - side * BattleMargins::kPhoneColumn;
-    GameObject* at = &o;
-    o.AddComponent<ScreenShapeLayout>()->place = [at, side, offset, phone](Vec2 screen) {
-        at->transform().setLocalPosition({BattleMargins::column(screen, side) + offset, phone.y, phone.z});
-    };
-}
 
 // The item: its picture by code, and a trigger that both kinds of tank meet (the item itself
 // tells the player's tank from the others).
@@ -196,7 +196,7 @@ void buildHud(GameObject& canvas, GameManager& gameManager) {
     Vec2 firstIcon{kRightColumn - (columns - 1) * pitch / 2, -262};
     GameObject* gridObj = makeRect(&canvas, "EnemyIcons", kTopMiddle, {firstIcon.x + 50 * shrink, firstIcon.y - 70 * shrink}, {0, 0});
     gridObj->transform().setLocalScale({shrink, shrink, 1});
-    keepInColumn(*gridObj);
+    inColumn(*gridObj);
     auto* grid = gridObj->AddComponent<BotShowNew>();
     grid->botIcon = enemyIconTemplate();
     grid->d_x = kEnemyPitch;

@@ -13,6 +13,3 @@ TemplateRef pauseLabelTemplate();
 // number (MapManager), the enemies-left label (set as the controller's Numbot) and the grid of
 // enemy icons (BotShowNew).
 void buildHud(GameObject& canvas, GameManager& gameManager);
-// Keeps an element of the display's side columns (made at a phone's place) at the same place in its
-// column, wherever the column stands for the screen's shape.
-void keepInColumn(GameObject& o);
