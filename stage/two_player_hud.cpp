@@ -7,7 +7,6 @@
 #include "player/player.h"
 #include "stage/game_manager.h"
 #include "stage/hud.h"
-#include "stage/stage_templates.h"
 #include "vocabulary/battle_margins.h"
 #include "vocabulary/screen_shape.h"
 
@@ -33,13 +32,13 @@ std::string levelText(const Player* p) { return "LV" + std::to_string(p ? p->tan
 constexpr float kNarrowSecondRow = -250;
 float secondRow(Vec2 screen) { return ScreenShape::narrow(screen) ? kNarrowSecondRow : kSecondRow; }
 
-// Keeps an element of the second player's row in the left column at the row's height.
+// Keeps an element of the second player's row at its place in the left column, at the row's
+// height for the screen's shape.
 void inSecondRow(GameObject& o) {
-    keepInColumn(o);
+    const float offset = o.transform().localPosition().x - kLeftColumn;
     GameObject* at = &o;
-    o.AddComponent<ScreenShapeLayout>()->place = [at](Vec2 screen) {
-        Vec3 p = at->transform().localPosition();
-        at->transform().setLocalPosition({p.x, secondRow(screen), p.z});
+    o.AddComponent<ScreenShapeLayout>()->place = [at, offset](Vec2 screen) {
+        at->transform().setLocalPosition({BattleMargins::column(screen, -1) + offset, secondRow(screen), 0});
     };
 }
 

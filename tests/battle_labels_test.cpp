@@ -15,6 +15,7 @@
 #include "platform/sprite.h"
 #include "platform/ui.h"
 #include "stage/game_manager.h"
+#include "hidden_picture.h"
 #include "test_support.h"
 
 namespace {
@@ -81,12 +82,8 @@ TEST_F(BattleLabelsTest, GameOverLabelAndPopupsAreDrawnAboveEveryMapLayerAndEffe
         }
 
     Frontend frontend;
-    FrontendOptions o;
-    o.hidden = true;
-    o.renderer = RendererChoice::Software;
-    o.sound = false;
     std::string error;
-    ASSERT_TRUE(frontend.open(o, &error)) << error;
+    ASSERT_TRUE(frontend.open(hiddenPicture(), &error)) << error;
     auto picture = [&](int shown) {
         for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i]->SetActive(static_cast<int>(i / 3) == shown);
         std::vector<std::uint8_t> rgba;

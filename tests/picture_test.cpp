@@ -27,6 +27,7 @@
 #include "platform/ui.h"
 #include "platform/ui_kit.h"
 #include "frontend_support.h"
+#include "hidden_picture.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -67,14 +68,8 @@ protected:
         Engine::get().LoadSceneNow("Picture");
     }
     void draw(int w, int h) {
-        FrontendOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.renderer = RendererChoice::Software;
-        o.sound = false;
         std::string error;
-        ASSERT_TRUE(frontend.open(o, &error)) << error;
+        ASSERT_TRUE(frontend.open(hiddenPicture(w, h), &error)) << error;
         Engine::get().Frame(1.0f / 30);
         ASSERT_TRUE(frontend.capture(rgba, width, height, &error)) << error;
         ASSERT_EQ(width, w);
@@ -83,16 +78,10 @@ protected:
     // The same scene drawn whole by a front end of its own, and how many bytes differ from `rgba`.
     std::size_t differsFromWhole(int w, int h) {
         Frontend fresh;
-        FrontendOptions o;
-        o.width = w;
-        o.height = h;
-        o.hidden = true;
-        o.renderer = RendererChoice::Software;
-        o.sound = false;
         std::string error;
         std::vector<std::uint8_t> whole;
         int ww = 0, wh = 0;
-        EXPECT_TRUE(fresh.open(o, &error)) << error;
+        EXPECT_TRUE(fresh.open(hiddenPicture(w, h), &error)) << error;
         EXPECT_TRUE(fresh.capture(whole, ww, wh, &error)) << error;
         fresh.close();
         if (whole.size() != rgba.size()) return std::max(whole.size(), rgba.size());
@@ -371,11 +360,7 @@ TEST_F(MenuPictureTest, TheRatingPromptIsDrawnInLittleMemory) {
     PlayerPrefs::SetInt("countRun", 5);
     Engine::get().LoadSceneNow("Menu");
     Frontend frontend;
-    FrontendOptions o;
-    o.hidden = true;
-    o.renderer = RendererChoice::Software;
-    o.sound = false;
-    ASSERT_TRUE(frontend.open(o, &error)) << error;
+    ASSERT_TRUE(frontend.open(hiddenPicture(), &error)) << error;
     Engine::get().Frame(1.0f / 30);
     GameObject* shade = FindByName("RateShade");
     ASSERT_TRUE(shade && shade->activeInHierarchy());

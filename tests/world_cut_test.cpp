@@ -11,6 +11,7 @@
 #include "platform/art.h"
 #include "platform/sdl/frontend.h"
 #include "platform/sprite.h"
+#include "hidden_picture.h"
 #include "test_support.h"
 
 namespace {
@@ -57,12 +58,8 @@ TEST_F(WorldCutTest, BurstsOnTheMapsEdgeLeaveTheMarginAsItWas) {
         }
 
     Frontend frontend;
-    FrontendOptions o;
-    o.hidden = true;
-    o.renderer = RendererChoice::Software;
-    o.sound = false;
     std::string error;
-    ASSERT_TRUE(frontend.open(o, &error)) << error;
+    ASSERT_TRUE(frontend.open(hiddenPicture(), &error)) << error;
     auto picture = [&](bool withBursts) {
         for (GameObject* b : bursts) b->SetActive(withBursts);
         std::vector<std::uint8_t> rgba;
