@@ -4,7 +4,10 @@
 // The battle: a generated 26x26 stage of brick pillars with lanes a tank wide between, the base
 // walled in by rock; it sends up to 20 enemy tanks into the map at once and keeps sending them as
 // they fall. It is entered as a player enters it: the main menu's play button, then the stage's
-// button in the level picker, the autoplay player driving the player's tank, 30 frames a second.
+// button in the level picker, 30 frames a second. In the headline frame a player is at the keys:
+// fire held, the tank's direction changed every second and a half, as the loop's tank is driven;
+// a second figure has the autoplay player driving instead, planning its way every frame, which the
+// game a person plays does not pay for.
 // Each window re-enters it, gives it two seconds, sets tanks down until the map holds 20 (the wave
 // routine alone, against the autoplay player's kills, holds it near 16), gives them two seconds to
 // come out of their spawn, and times kWindow frames: the enemies drive their steps, look for
@@ -39,6 +42,7 @@
 #include "platform/art.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/player_actions.h"
 #include "platform/random.h"
 #include "platform/scene_objects.h"
 #include "platform/store.h"
@@ -135,7 +139,8 @@ void fillMap(const StageData& stage) {
 // From the main menu through the level picker into the battle, pressing what a player presses;
 // two seconds of it, the map filled, and another two seconds in which the new tanks come out of
 // their spawn. False when the battle was not reached or its map not filled.
-bool enterBattle(const StageData& stage) {
+bool enterBattle(const StageData& stage, bool autoplay) {
+    gameConfig().autoplay = autoplay;
     Engine::get().LoadSceneNow(Scenes::Menu);
     CampaignRun player(kStage, kStage);
     for (int f = 0; f < kEnterFrames && Engine::get().sceneName() != kBattle; ++f) {
@@ -150,7 +155,24 @@ bool enterBattle(const StageData& stage) {
     return Engine::get().sceneName() == kBattle;
 }
 
-void BM_BattleFrame(benchmark::State& state) {
+// A player at the keys: fire held from the first frame, and the arrows turned round every 45
+// frames (up, right, down, left), each held until the next.
+struct KeysPlayer {
+    int frame = 0;
+    void beforeFrame() {
+        using namespace PlayerActions;
+        static constexpr Vec2 kWays[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        if (frame == 0) send(actionOf(Kind::Fire, Device::Keyboard));
+        if (frame % 45 == 0) {
+            Action move = actionOf(Kind::Move, Device::Keyboard);
+            move.direction = kWays[(frame / 45) % 4];
+            send(move);
+        }
+        ++frame;
+    }
+};
+
+void battleFrame(benchmark::State& state, bool autoplay) {
     std::string error;
     auto stage = parseStage(stageText(), "generated", error);
     if (!stage) {
@@ -159,10 +181,11 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     Random::seed(1);
     Engine::get().Reset();
-    if (!enterBattle(*stage)) {
+    if (!enterBattle(*stage, autoplay)) {
         state.SkipWithError("the crowded battle was not reached through the menu, or its map not filled");
         return;
     }
+    KeysPlayer keys;
     int frame = 0, windows = 1;
     double enemies = 0, shells = 0, samples = 0;
     int bricksAtStart = bricksLeft(), bricksBroken = 0;
@@ -172,16 +195,18 @@ void BM_BattleFrame(benchmark::State& state) {
             enemies += enemiesInMap(), shells += shellsInFlight(), samples += 1;
             if (frame > kWindow) {
                 bricksBroken += bricksAtStart - bricksLeft();
-                if (Engine::get().sceneName() != kBattle || !enterBattle(*stage)) {
+                if (Engine::get().sceneName() != kBattle || !enterBattle(*stage, autoplay)) {
                     state.SkipWithError("the battle ended, or its map was not filled again");
                     break;
                 }
                 bricksAtStart = bricksLeft();
+                keys = {};
                 ++windows;
                 frame = 1;
             }
             state.ResumeTiming();
         }
+        if (!autoplay) keys.beforeFrame();
         Engine::get().Frame(kDt);
     }
     bricksBroken += bricksAtStart - bricksLeft();
@@ -191,7 +216,10 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["windows"] = windows;
     Engine::get().Reset();
 }
+void BM_BattleFrame(benchmark::State& state) { battleFrame(state, false); }
+void BM_BattleFrameAutoplay(benchmark::State& state) { battleFrame(state, true); }
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BattleFrameAutoplay)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The loop's state: positions in tiles (a tank's top-left corner, a shell's centre).
 struct FlatBattle {
@@ -345,7 +373,6 @@ int main(int argc, char** argv) {
     StageFolder stages;
     gameConfig().dataDir = BRIGFORT_DATA_DIR;
     gameConfig().stagesDir = stages.dir.string();
-    gameConfig().autoplay = true;
     Art::load(gameConfig().dataDir + "/art");
     Store::open("");
     PlayerPrefs::SetInt(Keys::LevelUnlock, kStage);
@@ -353,9 +380,12 @@ int main(int argc, char** argv) {
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double battle = reporter.us["BM_BattleFrame"], flat = reporter.us["BM_FlatArrays"];
+    double autoplay = reporter.us["BM_BattleFrameAutoplay"];
     if (battle > 0 && flat > 0)
-        std::printf("\ncrowded battle frame: %.2f us; a plain loop over flat arrays doing the same motions and hits: %.2f us; "
+        std::printf("\ncrowded battle frame, a player at the keys: %.2f us; a plain loop over flat arrays doing the same motions and hits: %.2f us; "
                     "ratio %.1fx (goal: at most 8x)\n",
                     battle, flat, battle / flat);
+    if (autoplay > 0 && flat > 0)
+        std::printf("the same battle with the autoplay player driving: %.2f us, %.1fx the loop\n", autoplay, autoplay / flat);
     return 0;
 }
