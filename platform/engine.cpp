@@ -395,4 +395,5 @@ void Engine::Frame(float realSeconds) {
         LoadSceneNow(pendingScene_);
     }
     if (onFrameEnd) onFrameEnd();
+    Debug::flush();
 }

@@ -16,12 +16,26 @@ std::string g_capture;
 namespace Debug {
 void Log(const std::string& line) {
     std::FILE* out = g_stdout ? stdout : stderr;
+    // Standard error is unbuffered: a write for each line and each line end. Lines are kept until
+    // the frame's end (Debug::flush) or until the buffer fills instead.
+    static bool buffered = false;
+    if (!buffered && out == stderr) {
+        static char buffer[1 << 15];
+        std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
+        buffered = true;
+    }
     std::fwrite(line.data(), 1, line.size(), out);
     std::fputc('\n', out);
     if (g_file.is_open()) g_file << line << '\n' << std::flush;
     if (g_capturing) { g_capture += line; g_capture += '\n'; }
 }
-void setConsole(bool toStdout) { g_stdout = toStdout; }
+void setConsole(bool toStdout) {
+    flush();
+    g_stdout = toStdout;
+}
+void flush() {
+    std::fflush(g_stdout ? stdout : stderr);
+}
 bool setFile(const std::string& path, std::string* why) {
     g_file.close();
     if (const char* kind = notAFileKind(path)) {

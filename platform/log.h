@@ -7,6 +7,8 @@ namespace Debug {
 void Log(const std::string& line);
 // Where lines go: standard error by default, standard output in headless runs, and a copy to a file.
 void setConsole(bool toStdout);
+// Writes out the lines kept so far; the engine calls it at each frame's end.
+void flush();
 // A regular file (emptied) or a new one; false with the reason in `why` otherwise. A FIFO or a
 // device is refused without being opened, so that nothing waits for a reader.
 bool setFile(const std::string& path, std::string* why = nullptr);
