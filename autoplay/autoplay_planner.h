@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_view.h"
 
 namespace autoplay {
@@ -64,6 +65,7 @@ private:
     std::vector<char> occupied_;
     std::vector<char> inside_;  // per corner: off the grid's rim, where a tank may stand
     std::vector<Goal> goals_;
+    ShellTable shells_;  // the shots from the hunts' places
     // The goals' corners: per corner its place in `wantedList_` or -1.
     struct Wanted {
         int node, c, r;

@@ -11,6 +11,7 @@
 #include "platform/time.h"
 #include "autoplay/autoplay.h"
 #include "autoplay/autoplay_planner.h"
+#include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_sight.h"
 #include "autoplay/autoplay_view.h"
 #include "scenes/game_config.h"
@@ -252,6 +253,40 @@ TEST(AutoplayLines, ALineWalkedBackMatchesAWalkFromEachCorner) {
                         ASSERT_EQ(got.throughStop, want.throughStop);
                         ASSERT_EQ(got.bricks, want.bricks);
                     }
+                }
+    }
+}
+
+// The planner's table of shell paths gives at every corner what one walk from it gives, on random
+// maps of every tile kind, both levels, all four ways; a tile changed, or the level, is seen at
+// once though the table is asked again for the same rows and columns.
+TEST(AutoplayLines, TheTableOfShellPathsMatchesAWalkFromEachCornerAfterEveryChange) {
+    const char kinds[] = {'.', '.', '.', 'B', 'B', 'R', 'W', 'F', 'X'};
+    unsigned seed = 5;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    const Vec2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    autoplay::ShellTable table;
+    autoplay::View v;
+    v.width = 18;
+    v.height = 14;
+    v.cells.resize(static_cast<std::size_t>(v.width * v.height));
+    for (char& k : v.cells) k = kinds[next(9)];
+    for (int change = 0; change < 30; ++change) {
+        if (change % 5 == 4) v.level = v.level < 4 ? 4 : 1;
+        else v.cells[next(static_cast<unsigned>(v.cells.size()))] = kinds[next(9)];
+        table.use(v);
+        for (int col = 0; col <= v.width; ++col)
+            for (int row = 0; row <= v.height; ++row)
+                for (Vec2 dir : ways) {
+                    Vec2 from{static_cast<float>(col), static_cast<float>(row)};
+                    autoplay::ShellPath want = autoplay::shellPath(v, from, dir), got = table.path(col, row, dir);
+                    SCOPED_TRACE("change " + std::to_string(change) + " from " + std::to_string(col) + "," + std::to_string(row) +
+                                 " way " + std::to_string(dir.x) + "," + std::to_string(dir.y));
+                    ASSERT_EQ(got.clear, want.clear);
+                    ASSERT_EQ(got.clearStop, want.clearStop);
+                    ASSERT_EQ(got.through, want.through);
+                    ASSERT_EQ(got.throughStop, want.throughStop);
+                    ASSERT_EQ(got.bricks, want.bricks);
                 }
     }
 }
