@@ -251,7 +251,7 @@ Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     sr_ = static_cast<int>(std::lround(v.me.y));
     if (sc_ < 1 || sr_ < 1 || sc_ >= v.width || sr_ >= v.height) return p;
     start_ = id(sc_, sr_);
-    markDanger(v, spawnsSeen, danger_);
+    dangerMap_.mark(v, spawnsSeen, danger_);
     fear_ = v.shielded ? 0.0f : 6.0f;  // a shielded tank ignores lines of fire
     markOccupied(v);
     stand_ = &v.stand;

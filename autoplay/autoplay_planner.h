@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/autoplay_danger.h"
 #include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_view.h"
 
@@ -59,6 +60,7 @@ private:
 
     int cw_ = 27, rows_ = 27, start_ = 0, sc_ = 0, sr_ = 0;
     float fear_ = 0;
+    DangerMap dangerMap_;
     std::vector<float> danger_, dist_;
     const std::vector<signed char>* stand_ = nullptr;  // the view's standing places, for the search
     std::vector<int> prev_;

@@ -10,6 +10,7 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "autoplay/autoplay.h"
+#include "autoplay/autoplay_danger.h"
 #include "autoplay/autoplay_planner.h"
 #include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_sight.h"
@@ -333,6 +334,30 @@ static autoplay::View randomBattle(unsigned& seed, unsigned open) {
     v.item = {static_cast<float>(next(27)), static_cast<float>(next(27))};
     v.shielded = next(6) == 0;
     return v;
+}
+
+// The danger map that keeps the warmth of the places entered at marks what one worked out afresh
+// marks, to the last bit, while new places are seen and the map changes size.
+TEST(AutoplayDanger, TheMapKeptFromPlanToPlanMarksWhatOneWorkedOutAfreshMarks) {
+    unsigned seed = 3;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    autoplay::DangerMap kept, afresh;
+    afresh.keep = false;
+    std::vector<Vec2> spawnsSeen;
+    std::vector<float> want, got;
+    for (int battle = 0; battle < 300; ++battle) {
+        autoplay::View v = randomBattle(seed, 3);
+        if (battle % 50 == 25) {  // a smaller map, where some patches fall off its edge
+            v.width = 13;
+            v.height = 13;
+        }
+        if (next(4) == 0) spawnsSeen.push_back({static_cast<float>(next(27)), static_cast<float>(next(27))});
+        if (battle % 100 == 99) spawnsSeen.clear();  // the next battle
+        afresh.mark(v, spawnsSeen, want);
+        kept.mark(v, spawnsSeen, got);
+        SCOPED_TRACE("battle " + std::to_string(battle) + ", " + std::to_string(spawnsSeen.size()) + " places entered at");
+        ASSERT_EQ(got, want);
+    }
 }
 
 // The way search that ends once no goal left can be the best plans what a search of every
