@@ -191,7 +191,6 @@ void Sight::seeTiles() {
 }
 
 void Sight::seeObject(GameObject* o, Kind& k) {
-    if (k.tag == Kind::Brick || k.tag == Kind::Rock) return;  // read off the grid
     if (k.sea) mark(placeOf(o, k.place), 'W');
     else if (k.forest) mark(placeOf(o, k.place), 'F');
     else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
@@ -242,6 +241,7 @@ void Sight::seeObjects() {
         if (o->uiRect()) return;
         if (tilesFolder && o->transform().parent() == tilesFolder) return;
         Kind& k = known(o);
+        if (k.tag == Kind::Brick || k.tag == Kind::Rock) return;  // read off the grid
         if (!o->activeInHierarchy()) return;
         seeObject(o, k);
     });
