@@ -27,12 +27,20 @@ public:
                 add(c, r, w + (k < 6 ? nearBonus : 0));
             }
     }
-    // Enemies enter at their spawn points and fire soon after: a cross with a rounded middle.
     void warm(Vec2 at, float w) {
+        forPatch(at, width_, height_, [&](std::size_t k) { danger_[k] += w; });
+    }
+    // Enemies enter at their spawn points and fire soon after: a cross with a rounded middle, the
+    // corners of it on the map.
+    template <class Fn>
+    static void forPatch(Vec2 at, int width, int height, Fn&& fn) {
         int c0 = static_cast<int>(std::lround(at.x)), r0 = static_cast<int>(std::lround(at.y));
         for (int dr = -4; dr <= 4; ++dr)
-            for (int dc = -4; dc <= 4; ++dc)
-                if (std::abs(dc) <= 1 || std::abs(dr) <= 1 || std::abs(dc) + std::abs(dr) <= 4) add(c0 + dc, r0 + dr, w);
+            for (int dc = -4; dc <= 4; ++dc) {
+                int c = c0 + dc, r = r0 + dr;
+                if ((std::abs(dc) <= 1 || std::abs(dr) <= 1 || std::abs(dc) + std::abs(dr) <= 4) && c >= 0 && r >= 0 && c <= width && r <= height)
+                    fn(static_cast<std::size_t>(r * (width + 1) + c));
+            }
     }
 
 private:
@@ -41,7 +49,7 @@ private:
 };
 }  // namespace
 
-void markDanger(const View& v, const std::vector<Vec2>& spawnsSeen, std::vector<float>& danger) {
+void DangerMap::mark(const View& v, const std::vector<Vec2>& spawnsSeen, std::vector<float>& danger) {
     danger.assign(static_cast<std::size_t>((v.width + 1) * (v.height + 1)), 0.0f);
     Painter paint(v, danger);
     for (const SeenTank& e : v.enemies) {
@@ -53,7 +61,23 @@ void markDanger(const View& v, const std::vector<Vec2>& spawnsSeen, std::vector<
         for (int dr = -2; dr <= 2; ++dr)
             for (int dc = -2; dc <= 2; ++dc) paint.add(c0 + dc, r0 + dr, 0.5f);
     }
-    for (Vec2 p : spawnsSeen) paint.warm(p, 0.7f);
+    // Each patch over a corner adds the same warmth, so adding a corner's share patch by patch
+    // or all at once there is the same sum.
+    const bool sameCover = keep && v.width == width_ && v.height == height_ &&
+                           std::equal(spawnsSeen.begin(), spawnsSeen.end(), coverFor_.begin(), coverFor_.end(),
+                                      [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; });
+    if (!sameCover) {
+        width_ = v.width;
+        height_ = v.height;
+        coverFor_ = spawnsSeen;
+        std::vector<int> count(danger.size(), 0);
+        for (Vec2 p : spawnsSeen) Painter::forPatch(p, width_, height_, [&](std::size_t k) { ++count[k]; });
+        cover_.clear();
+        for (std::size_t k = 0; k < count.size(); ++k)
+            if (count[k] > 0) cover_.push_back({k, count[k]});
+    }
+    for (auto [k, n] : cover_)
+        for (int i = 0; i < n; ++i) danger[k] += 0.7f;
     for (Vec2 p : v.spawning) paint.warm(p, 2.5f);
     for (const SeenShell& s : v.shells) {
         float reach = std::min(shellStop(v, s.at, s.dir), 0.6f * kEnemyShellTilesPerSecond);

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <optional>
 
 #include "autoplay/autoplay_danger.h"
 
@@ -40,16 +39,12 @@ void Planner::listHunts(const View& v) {
         int ec = static_cast<int>(std::lround(e.at.x)), er = static_cast<int>(std::lround(e.at.y));
         for (int i = 0; i < 4; ++i) {
             Vec2 out{static_cast<float>(kDc[i]), static_cast<float>(kDr[i])};
-            std::optional<ShellLine> line;  // the shots from the places along this side, one walk for all
+            const Vec2 dir = out * -1.0f;
             for (int k = 2; k <= 14; ++k) {
                 int c = ec + kDc[i] * k, r = er + kDr[i] * k;
                 int bricks = 0;
                 if (!v.passable(c, r, bricks)) break;
-                Vec2 from{static_cast<float>(c), static_cast<float>(r)};
-                Vec2 dir = out * -1.0f;
-                if (line) line->stepBack();
-                else line.emplace(v, from, dir);
-                ShellPath shot = line->path();
+                const ShellPath& shot = shells_.path(c, r, dir);
                 bool reaches = shot.clear >= static_cast<float>(k) - 1.0f;
                 if (!reaches && (shot.through < static_cast<float>(k) - 1.0f && shot.clearStop != 'B')) break;  // rock or base first
                 if (!shot.safe()) break;
@@ -256,10 +251,11 @@ Plan Planner::plan(const View& v, const std::vector<Vec2>& spawnsSeen, const std
     sr_ = static_cast<int>(std::lround(v.me.y));
     if (sc_ < 1 || sr_ < 1 || sc_ >= v.width || sr_ >= v.height) return p;
     start_ = id(sc_, sr_);
-    markDanger(v, spawnsSeen, danger_);
+    dangerMap_.mark(v, spawnsSeen, danger_);
     fear_ = v.shielded ? 0.0f : 6.0f;  // a shielded tank ignores lines of fire
     markOccupied(v);
     stand_ = &v.stand;
+    shells_.use(v);
     listGoals(v);
     markWanted(v);
     searchWays(blockedSide);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "autoplay/autoplay_danger.h"
+#include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_view.h"
 
 namespace autoplay {
@@ -58,12 +60,14 @@ private:
 
     int cw_ = 27, rows_ = 27, start_ = 0, sc_ = 0, sr_ = 0;
     float fear_ = 0;
+    DangerMap dangerMap_;
     std::vector<float> danger_, dist_;
     const std::vector<signed char>* stand_ = nullptr;  // the view's standing places, for the search
     std::vector<int> prev_;
     std::vector<char> occupied_;
     std::vector<char> inside_;  // per corner: off the grid's rim, where a tank may stand
     std::vector<Goal> goals_;
+    ShellTable shells_;  // the shots from the hunts' places
     // The goals' corners: per corner its place in `wantedList_` or -1.
     struct Wanted {
         int node, c, r;

@@ -191,7 +191,6 @@ void Sight::seeTiles() {
 }
 
 void Sight::seeObject(GameObject* o, Kind& k) {
-    if (k.tag == Kind::Brick || k.tag == Kind::Rock) return;  // read off the grid
     if (k.sea) mark(placeOf(o, k.place), 'W');
     else if (k.forest) mark(placeOf(o, k.place), 'F');
     else if (k.tag == Kind::Base) { v_.base = placeOf(o, k.place); v_.haveBase = true; }
@@ -226,8 +225,8 @@ void Sight::seeObject(GameObject* o, Kind& k) {
     }
 }
 
-// Every object but the tiles is walked (what the tiles are was learnt from the ground and the
-// grid).
+// Every object but the tiles and the UI is looked at (what the tiles are was learnt from the
+// ground and the grid); the UI, most of the objects, is passed over before any kind is kept.
 void Sight::seeObjects() {
     GameObject* tilesRoot = tilesRoot_.get();
     const Transform* tilesFolder = tilesRoot ? &tilesRoot->transform() : nullptr;
@@ -239,9 +238,10 @@ void Sight::seeObjects() {
     outOfOrder_ = false;
     marks_.clear();
     Engine::get().forEachObject([&](GameObject* o) {
+        if (o->uiRect()) return;
         if (tilesFolder && o->transform().parent() == tilesFolder) return;
         Kind& k = known(o);
-        if (o->uiRect()) return;
+        if (k.tag == Kind::Brick || k.tag == Kind::Rock) return;  // read off the grid
         if (!o->activeInHierarchy()) return;
         seeObject(o, k);
     });

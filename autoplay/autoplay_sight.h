@@ -97,8 +97,8 @@ private:
     std::vector<char> standFor_;
     bool standRockStops_ = true;
 
-    // Kinds of the objects seen, by id (objects come in creation order, so a new one goes last):
-    // walked alongside the engine's list at each look, those not met then dropped.
+    // Kinds of the objects seen (neither tiles nor UI), by id (objects come in creation order, so
+    // a new one goes last): walked alongside the engine's list at each look, those not met then dropped.
     std::vector<Kind> kinds_;
     std::size_t cursor_ = 0, walked_ = 0, met_ = 0;
     std::uint64_t looks_ = 0;

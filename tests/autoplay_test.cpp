@@ -10,7 +10,9 @@
 #include "platform/store.h"
 #include "platform/time.h"
 #include "autoplay/autoplay.h"
+#include "autoplay/autoplay_danger.h"
 #include "autoplay/autoplay_planner.h"
+#include "autoplay/autoplay_shell_table.h"
 #include "autoplay/autoplay_sight.h"
 #include "autoplay/autoplay_view.h"
 #include "scenes/game_config.h"
@@ -256,6 +258,40 @@ TEST(AutoplayLines, ALineWalkedBackMatchesAWalkFromEachCorner) {
     }
 }
 
+// The planner's table of shell paths gives at every corner what one walk from it gives, on random
+// maps of every tile kind, both levels, all four ways; a tile changed, or the level, is seen at
+// once though the table is asked again for the same rows and columns.
+TEST(AutoplayLines, TheTableOfShellPathsMatchesAWalkFromEachCornerAfterEveryChange) {
+    const char kinds[] = {'.', '.', '.', 'B', 'B', 'R', 'W', 'F', 'X'};
+    unsigned seed = 5;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    const Vec2 ways[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    autoplay::ShellTable table;
+    autoplay::View v;
+    v.width = 18;
+    v.height = 14;
+    v.cells.resize(static_cast<std::size_t>(v.width * v.height));
+    for (char& k : v.cells) k = kinds[next(9)];
+    for (int change = 0; change < 30; ++change) {
+        if (change % 5 == 4) v.level = v.level < 4 ? 4 : 1;
+        else v.cells[next(static_cast<unsigned>(v.cells.size()))] = kinds[next(9)];
+        table.use(v);
+        for (int col = 0; col <= v.width; ++col)
+            for (int row = 0; row <= v.height; ++row)
+                for (Vec2 dir : ways) {
+                    Vec2 from{static_cast<float>(col), static_cast<float>(row)};
+                    autoplay::ShellPath want = autoplay::shellPath(v, from, dir), got = table.path(col, row, dir);
+                    SCOPED_TRACE("change " + std::to_string(change) + " from " + std::to_string(col) + "," + std::to_string(row) +
+                                 " way " + std::to_string(dir.x) + "," + std::to_string(dir.y));
+                    ASSERT_EQ(got.clear, want.clear);
+                    ASSERT_EQ(got.clearStop, want.clearStop);
+                    ASSERT_EQ(got.through, want.through);
+                    ASSERT_EQ(got.throughStop, want.throughStop);
+                    ASSERT_EQ(got.bricks, want.bricks);
+                }
+    }
+}
+
 // A random battle as the sight would see it: tiles of every kind (on an open field, one in
 // `open` is anything but ground, where many ways cost the same), standing places worked out from
 // them, the tank, enemy tanks and shells, the base, now and then the item and the shield.
@@ -298,6 +334,30 @@ static autoplay::View randomBattle(unsigned& seed, unsigned open) {
     v.item = {static_cast<float>(next(27)), static_cast<float>(next(27))};
     v.shielded = next(6) == 0;
     return v;
+}
+
+// The danger map that keeps the warmth of the places entered at marks what one worked out afresh
+// marks, to the last bit, while new places are seen and the map changes size.
+TEST(AutoplayDanger, TheMapKeptFromPlanToPlanMarksWhatOneWorkedOutAfreshMarks) {
+    unsigned seed = 3;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 16) % n; };
+    autoplay::DangerMap kept, afresh;
+    afresh.keep = false;
+    std::vector<Vec2> spawnsSeen;
+    std::vector<float> want, got;
+    for (int battle = 0; battle < 300; ++battle) {
+        autoplay::View v = randomBattle(seed, 3);
+        if (battle % 50 == 25) {  // a smaller map, where some patches fall off its edge
+            v.width = 13;
+            v.height = 13;
+        }
+        if (next(4) == 0) spawnsSeen.push_back({static_cast<float>(next(27)), static_cast<float>(next(27))});
+        if (battle % 100 == 99) spawnsSeen.clear();  // the next battle
+        afresh.mark(v, spawnsSeen, want);
+        kept.mark(v, spawnsSeen, got);
+        SCOPED_TRACE("battle " + std::to_string(battle) + ", " + std::to_string(spawnsSeen.size()) + " places entered at");
+        ASSERT_EQ(got, want);
+    }
 }
 
 // The way search that ends once no goal left can be the best plans what a search of every
