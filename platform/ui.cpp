@@ -135,19 +135,54 @@ void forEachHandler(GameObject* o, F f) {
 }
 }  // namespace
 
-void UISystem::rectGone(GameObject* o) { rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end()); }
+void UISystem::rectGone(GameObject* o) {
+    rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end());
+    std::erase_if(canvases_, [o](const Fitted& f) { return f.object == o; });
+}
+
+namespace {
+float canvasScale(const UIRect& r, Vec2 screen) {
+    float k = r.referenceHeight > 0 ? screen.y / r.referenceHeight : 1.0f;
+    return k <= 0 ? 1 : k;
+}
+}  // namespace
+
+void UISystem::fit(GameObject* o, UIRect& r) {
+    float k = canvasScale(r, screenSize);
+    o->transform().setLocalScale({k, k, 1});
+    r.size = {screenSize.x / k, screenSize.y / k};
+    r.anchor = {0, 0};
+    r.pivot = {0, 0};
+    o->transform().setLocalPosition({0, 0, 0});
+}
+
+// Whether the canvas stands as fitting it to this screen would leave it.
+bool UISystem::fitted(const GameObject* o, const UIRect& r, Vec2 screen) {
+    float k = canvasScale(r, screen);
+    const Transform& t = o->transform();
+    return t.localScale() == Vec3{k, k, 1} && t.localPosition() == Vec3{0, 0, 0} && r.size == Vec2{screen.x / k, screen.y / k} &&
+           r.anchor == Vec2{0, 0} && r.pivot == Vec2{0, 0};
+}
 
 void UISystem::layout() {
-    for (GameObject* o : rects_) {
-        UIRect* r = o->uiRect();
-        if (!r || !r->fillScreen) continue;
-        float k = r->referenceHeight > 0 ? screenSize.y / r->referenceHeight : 1.0f;
-        if (k <= 0) k = 1;
-        o->transform().setLocalScale({k, k, 1});
-        r->size = {screenSize.x / k, screenSize.y / k};
-        r->anchor = {0, 0};
-        r->pivot = {0, 0};
-        o->transform().setLocalPosition({0, 0, 0});
+    if (walkAll_ || !(fittedScreen_ == screenSize)) {
+        walkAll_ = false;
+        fittedScreen_ = screenSize;
+        canvases_.clear();
+        for (GameObject* o : rects_) {
+            UIRect* r = o->uiRect();
+            if (!r || !r->fillScreen) continue;
+            fit(o, *r);
+            canvases_.push_back({o, r->referenceHeight});
+        }
+        return;
+    }
+    for (Fitted& f : canvases_) {
+        UIRect* r = f.object->uiRect();
+        if (!r || !r->fillScreen) { walkAll_ = true; continue; }  // no longer a canvas: looked at again next frame
+        if (f.referenceHeight == r->referenceHeight && fitted(f.object, *r, screenSize)) continue;
+        fit(f.object, *r);
+        f.referenceHeight = r->referenceHeight;
     }
 }
 
@@ -243,6 +278,7 @@ void UISystem::handleScroll(const ScrollEvent& e) {
 }
 
 void UISystem::dispatch() {
+    if (queue_.empty() && touches_.empty()) return;  // no finger down and none coming: nothing to do
     // Touches that ended last frame are gone; the others stand still unless moved this frame.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
                    touches_.end());
