@@ -187,15 +187,18 @@ void UISystem::layout() {
 }
 
 std::vector<GameObject*> UISystem::drawOrder() const {
+    // The roots among the live rectangles rather than among all objects (a battle's map has thousands);
+    // objects are numbered as they are made, so equal orders keep the order of making.
     std::vector<GameObject*> roots;
-    for (GameObject* o : Engine::get().objects()) {
-        if (!o->uiRect()) continue;
+    for (GameObject* o : rects_) {
         Transform* p = o->transform().parent();
         if (p && p->gameObject()->uiRect()) continue;
         roots.push_back(o);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](GameObject* a, GameObject* b) { return a->uiRect()->sortOrder < b->uiRect()->sortOrder; });
+    std::sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        int sa = a->uiRect()->sortOrder, sb = b->uiRect()->sortOrder;
+        return sa != sb ? sa < sb : a->id() < b->id();
+    });
     std::vector<GameObject*> out;
     for (GameObject* r : roots) collect(r, out);
     return out;
