@@ -118,11 +118,16 @@ bool UISystem::back() {
 }
 
 namespace {
-void collect(GameObject* o, std::vector<GameObject*>& out) {
-    if (!o->activeInHierarchy()) return;
+// `o` is active in the hierarchy; its children are when they are themselves (and not destroyed).
+void collectShown(GameObject* o, std::vector<GameObject*>& out) {
     out.push_back(o);
-    for (Transform* c : o->transform().children())
-        if (c->gameObject()->uiRect()) collect(c->gameObject(), out);
+    for (Transform* t : o->transform().children()) {
+        GameObject* c = t->gameObject();
+        if (c->uiRect() && c->activeSelf() && !c->isDestroyed()) collectShown(c, out);
+    }
+}
+void collect(GameObject* root, std::vector<GameObject*>& out) {
+    if (root->activeInHierarchy()) collectShown(root, out);
 }
 template <class F>
 void forEachHandler(GameObject* o, F f) {
@@ -132,6 +137,23 @@ void forEachHandler(GameObject* o, F f) {
             if (s && (!s->enabled())) continue;
             f(h);
         }
+}
+// An interactable button (the first button decides), an image that catches pointers (the first
+// image), or a switched-on handler: in one pass over the components, as the hit test asks it of
+// every control on the screen.
+bool catchesPointers(const GameObject& o) {
+    const Button* button = nullptr;
+    const Image* image = nullptr;
+    bool handler = false;
+    for (const auto& c : o.components()) {
+        if (!button) button = c->as<Button>();
+        if (!image) image = c->as<Image>();
+        if (!handler && c->as<PointerHandler>()) {
+            const Script* s = c->as<Script>();
+            handler = !s || s->enabled();
+        }
+    }
+    return (button && button->interactable) || (image && image->raycastTarget) || handler;
 }
 }  // namespace
 
@@ -208,11 +230,7 @@ GameObject* UISystem::hitTest(Vec2 pt) const {
     auto order = drawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
-        bool catches = false;
-        if (auto* b = o->GetComponent<Button>()) catches = b->interactable;
-        if (auto* img = o->GetComponent<Image>()) catches = catches || img->raycastTarget;
-        forEachHandler(o, [&](PointerHandler*) { catches = true; });
-        if (!catches || !o->uiRect()->contains(pt)) continue;
+        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) continue;
         bool cutAway = false;  // outside a view that shows only part of what it holds
         for (const UIRect* c = cuttingRect(o); c && !cutAway; c = cuttingRect(c->gameObject())) cutAway = !c->contains(pt);
         if (!cutAway) return o;
