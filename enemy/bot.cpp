@@ -1,6 +1,7 @@
 #include "enemy/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -155,20 +156,54 @@ void Bot::Update() {
     }
 }
 
-void Bot::move(Way way, Vec3 euler, Vec2 unit) {
+// The angles a tank stands at along each heading.
+Vec3 Bot::anglesOf(Way w) {
+    switch (w) {
+        case Way::Up: return {0, 0, 0};
+        case Way::Down: return {180, 0, 0};
+        case Way::Left: return {180, 0, 90};
+        case Way::Right: return {0, 0, -90};
+        case Way::None: break;
+    }
+    return {0, 0, 0};
+}
+
+// Whether the tank, a root, already faces this way: a step on along its heading (most steps go on
+// straight) then leaves the rotation as it stands, rather than working out the same matrix from
+// the angles again. A turn made elsewhere shows in the angles or in the matrix.
+bool Bot::facesAlready(Way way) {
+    static const auto kFacing = [] {
+        std::array<Mat3, 5> m;
+        for (Way w : {Way::Up, Way::Down, Way::Left, Way::Right}) {
+            Vec3 a = anglesOf(w);
+            m[static_cast<std::size_t>(w)] = Mat3::fromEuler(a.x, a.y, a.z);
+        }
+        return m;
+    }();
+    const Transform& t = transform();
+    if (t.parent() || !(t.localEulerAngles() == anglesOf(way))) return false;
+    Mat3 now = t.rotation();
+    const Mat3& want = kFacing[static_cast<std::size_t>(way)];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (now.m[i][j] != want.m[i][j]) return false;
+    return true;
+}
+
+void Bot::move(Way way) {
     if (!finishMove) return;
-    transform().setLocalEulerAngles(euler);
+    if (!facesAlready(way)) transform().setLocalEulerAngles(anglesOf(way));
     finishMove = false;
     direction = way;
-    velocityTank = unit * velocityValue;
+    velocityTank = unitOf(way) * velocityValue;
     if (anim) anim->SetBool("isMoving", true);
     stepCounter = 0;
 }
 
-void Bot::moveUp() { move(Way::Up, {0, 0, 0}, {0, 1}); }
-void Bot::moveDown() { move(Way::Down, {180, 0, 0}, {0, -1}); }
-void Bot::moveLeft() { move(Way::Left, {180, 0, 90}, {-1, 0}); }
-void Bot::moveRight() { move(Way::Right, {0, 0, -90}, {1, 0}); }
+void Bot::moveUp() { move(Way::Up); }
+void Bot::moveDown() { move(Way::Down); }
+void Bot::moveLeft() { move(Way::Left); }
+void Bot::moveRight() { move(Way::Right); }
 
 void Bot::CheckMoving() {
     if (isClock) return;

@@ -74,7 +74,9 @@ private:
     void CheckMoving();
     void makeDicition();
     void isSpecial();
-    void move(Way way, Vec3 euler, Vec2 unit);
+    void move(Way way);
+    static Vec3 anglesOf(Way w);
+    bool facesAlready(Way way);
     // The stage controller and the sound cues, looked up again when the start-up has not run yet
     // (a tank killed by the destroy-all item in the frame it was created).
     StageControl* manager();
