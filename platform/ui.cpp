@@ -159,7 +159,7 @@ bool catchesPointers(const GameObject& o) {
 
 void UISystem::rectGone(GameObject* o) {
     rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end());
-    std::erase_if(canvases_, [o](const Fitted& f) { return f.object == o; });
+    std::erase(canvases_, o);
 }
 
 namespace {
@@ -179,7 +179,8 @@ void UISystem::fit(GameObject* o, UIRect& r) {
 }
 
 // Whether the canvas stands as fitting it to this screen would leave it.
-bool UISystem::fitted(const GameObject* o, const UIRect& r, Vec2 screen) {
+bool UISystem::fitted(const GameObject* o, const UIRect& r) const {
+    Vec2 screen = screenSize;
     float k = canvasScale(r, screen);
     const Transform& t = o->transform();
     return t.localScale() == Vec3{k, k, 1} && t.localPosition() == Vec3{0, 0, 0} && r.size == Vec2{screen.x / k, screen.y / k} &&
@@ -194,17 +195,15 @@ void UISystem::layout() {
         for (GameObject* o : rects_) {
             UIRect* r = o->uiRect();
             if (!r || !r->fillScreen) continue;
-            fit(o, *r);
-            canvases_.push_back({o, r->referenceHeight});
+            if (!fitted(o, *r)) fit(o, *r);
+            canvases_.push_back(o);
         }
         return;
     }
-    for (Fitted& f : canvases_) {
-        UIRect* r = f.object->uiRect();
+    for (GameObject* o : canvases_) {
+        UIRect* r = o->uiRect();
         if (!r || !r->fillScreen) { walkAll_ = true; continue; }  // no longer a canvas: looked at again next frame
-        if (f.referenceHeight == r->referenceHeight && fitted(f.object, *r, screenSize)) continue;
-        fit(f.object, *r);
-        f.referenceHeight = r->referenceHeight;
+        if (!fitted(o, *r)) fit(o, *r);
     }
 }
 

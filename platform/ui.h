@@ -167,15 +167,14 @@ private:
     struct FocusScope { ObjectRef root, back; };
     std::vector<FocusScope> scopes_;
     std::vector<GameObject*> rects_;  // live objects with a UI rectangle, in the order they got it
-    // The canvases among them as last fitted, with what the fitting gave them. Stale when a rectangle
-    // is gained or lost (walkAll_), when the screen size differs from fittedScreen_, or when a
-    // canvas's fields differ from what was given (checked each frame, canvas by canvas).
-    struct Fitted { GameObject* object; float referenceHeight; };
-    std::vector<Fitted> canvases_;
+    // The canvases among them as last fitted. Stale when a rectangle is gained or lost (walkAll_) or
+    // the screen size differs from fittedScreen_; a canvas whose fields differ from what fitting it
+    // gives (checked each frame, canvas by canvas) is fitted again.
+    std::vector<GameObject*> canvases_;
     Vec2 fittedScreen_{-1, -1};
     bool walkAll_ = true;
     void fit(GameObject* o, UIRect& r);
-    static bool fitted(const GameObject* o, const UIRect& r, Vec2 screen);
+    bool fitted(const GameObject* o, const UIRect& r) const;
     const FocusScope* topScope() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
