@@ -1,6 +1,7 @@
 #include "enemy/bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,29 @@ GameObject* firstMet(Vec2 origin, Vec2 dir, std::uint16_t mask, const GameObject
 }
 }  // namespace
 
+const std::string& Bot::nameOf(Way w) {
+    static const std::string none;
+    switch (w) {
+        case Way::Up: return Heading::Up;
+        case Way::Down: return Heading::Down;
+        case Way::Left: return Heading::Left;
+        case Way::Right: return Heading::Right;
+        case Way::None: break;
+    }
+    return none;
+}
+
+Vec2 Bot::unitOf(Way w) {
+    switch (w) {
+        case Way::Up: return {0, 1};
+        case Way::Down: return {0, -1};
+        case Way::Left: return {-1, 0};
+        case Way::Right: return {1, 0};
+        case Way::None: break;
+    }
+    return {0, 0};
+}
+
 Bot::Bot() {
     Expose("CheckMoving", [this] { CheckMoving(); });
     Expose("Shoot", [this] { Shoot(); });
@@ -53,7 +77,8 @@ SoundManager* Bot::sounds() {
 // ---------------------------------------------------------------- spawn phase
 
 void Bot::Respawn() {
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
+    if (!sprite) sprite = gameObject()->GetComponent<SpriteRenderer>();
+    if (sprite) sprite->SetEnabled(false);
     if (reSpawnEffect) Instantiate(reSpawnEffect, transform().position(), transform().rotation(), gameObject());
     RespawnPlayer(1);
     Vec3 p = transform().position();
@@ -64,7 +89,7 @@ void Bot::RespawnPlayer(float time) {
     StartRoutine(time, [this] {
         if (isDead_) return;  // killed while entering: it goes at the end of this frame
         SetEnabled(true);
-        if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
+        if (sprite) sprite->SetEnabled(true);
         if (collision) collision->SetEnabled(true);
         if (trigger) trigger->SetEnabled(true);
         isClock = false;
@@ -78,8 +103,9 @@ void Bot::Start() {
     gameManager = FindObjectOfType<StageControl>();
     soundManager = FindObjectOfType<SoundManager>();
     finishMove = true;
-    direction = "DOWN";
+    direction = Way::Down;
     anim = gameObject()->GetComponent<Animator>();
+    sprite = gameObject()->GetComponent<SpriteRenderer>();
     if (anim) anim->SetBool("isMoving", false);
     isSpecial();
     if (anim) anim->SetInteger("tankLevel", tankLevel);
@@ -88,7 +114,7 @@ void Bot::Start() {
     if (trigger) trigger->SetEnabled(false);
     // A step of no frames would divide by zero; the templates always give at least one.
     velocityValue = distanceStep / static_cast<float>(std::max(numOfSteps, 1));
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
+    if (sprite) sprite->SetEnabled(false);
     isClock = true;
 }
 
@@ -103,10 +129,13 @@ void Bot::Update() {
     }
     isFire = isFoundPlayer;
 
-    if (movingDicition == "UP") moveUp();
-    if (movingDicition == "DOWN") moveDown();
-    if (movingDicition == "LEFT") moveLeft();
-    if (movingDicition == "RIGHT") moveRight();
+    switch (movingDicition) {
+        case Way::Up: moveUp(); break;
+        case Way::Down: moveDown(); break;
+        case Way::Left: moveLeft(); break;
+        case Way::Right: moveRight(); break;
+        case Way::None: break;
+    }
 
     if (!finishMove) {
         if (stepCounter < numOfSteps) {
@@ -127,50 +156,83 @@ void Bot::Update() {
     }
 }
 
-void Bot::move(const char* name, Vec3 euler, Vec2 unit) {
+// The angles a tank stands at along each heading.
+Vec3 Bot::anglesOf(Way w) {
+    switch (w) {
+        case Way::Up: return {0, 0, 0};
+        case Way::Down: return {180, 0, 0};
+        case Way::Left: return {180, 0, 90};
+        case Way::Right: return {0, 0, -90};
+        case Way::None: break;
+    }
+    return {0, 0, 0};
+}
+
+// Whether the tank, a root, already faces this way: a step on along its heading (most steps go on
+// straight) then leaves the rotation as it stands, rather than working out the same matrix from
+// the angles again. A turn made elsewhere shows in the angles or in the matrix.
+bool Bot::facesAlready(Way way) {
+    static const auto kFacing = [] {
+        std::array<Mat3, 5> m;
+        for (Way w : {Way::Up, Way::Down, Way::Left, Way::Right}) {
+            Vec3 a = anglesOf(w);
+            m[static_cast<std::size_t>(w)] = Mat3::fromEuler(a.x, a.y, a.z);
+        }
+        return m;
+    }();
+    const Transform& t = transform();
+    if (t.parent() || !(t.localEulerAngles() == anglesOf(way))) return false;
+    Mat3 now = t.rotation();
+    const Mat3& want = kFacing[static_cast<std::size_t>(way)];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (now.m[i][j] != want.m[i][j]) return false;
+    return true;
+}
+
+void Bot::move(Way way) {
     if (!finishMove) return;
-    transform().setLocalEulerAngles(euler);
+    if (!facesAlready(way)) transform().setLocalEulerAngles(anglesOf(way));
     finishMove = false;
-    direction = name;
-    velocityTank = unit * velocityValue;
+    direction = way;
+    velocityTank = unitOf(way) * velocityValue;
     if (anim) anim->SetBool("isMoving", true);
     stepCounter = 0;
 }
 
-void Bot::moveUp() { move("UP", {0, 0, 0}, {0, 1}); }
-void Bot::moveDown() { move("DOWN", {180, 0, 0}, {0, -1}); }
-void Bot::moveLeft() { move("LEFT", {180, 0, 90}, {-1, 0}); }
-void Bot::moveRight() { move("RIGHT", {0, 0, -90}, {1, 0}); }
+void Bot::moveUp() { move(Way::Up); }
+void Bot::moveDown() { move(Way::Down); }
+void Bot::moveLeft() { move(Way::Left); }
+void Bot::moveRight() { move(Way::Right); }
 
 void Bot::CheckMoving() {
     if (isClock) return;
     Vec3 p = transform().position();
     newPosition = {p.x, p.y};
-    auto* r = gameObject()->GetComponent<SpriteRenderer>();
     float moved = std::fabs(newPosition.x - oldPosition.x) + std::fabs(newPosition.y - oldPosition.y);
-    if (moved <= kStuckDistance && r && r->enabled()) makeDicition();
+    if (moved <= kStuckDistance && sprite && sprite->enabled()) makeDicition();
     oldPosition = {p.x, p.y};
 }
 
 // Back, a quarter turn left or a quarter turn right, each with chance 1/3; never straight on.
 void Bot::makeDicition() {
     int r = Random::Range(1, 4);
-    static const char* const kFromUp[] = {"DOWN", "LEFT", "RIGHT"};
-    static const char* const kFromDown[] = {"UP", "RIGHT", "LEFT"};
-    static const char* const kFromLeft[] = {"RIGHT", "DOWN", "UP"};
-    static const char* const kFromRight[] = {"LEFT", "UP", "DOWN"};
-    const char* const* row = kFromDown;
-    if (direction == "UP") row = kFromUp;
-    else if (direction == "LEFT") row = kFromLeft;
-    else if (direction == "RIGHT") row = kFromRight;
+    static const Way kFromUp[] = {Way::Down, Way::Left, Way::Right};
+    static const Way kFromDown[] = {Way::Up, Way::Right, Way::Left};
+    static const Way kFromLeft[] = {Way::Right, Way::Down, Way::Up};
+    static const Way kFromRight[] = {Way::Left, Way::Up, Way::Down};
+    const Way* row = kFromDown;
+    if (direction == Way::Up) row = kFromUp;
+    else if (direction == Way::Left) row = kFromLeft;
+    else if (direction == Way::Right) row = kFromRight;
     movingDicition = row[r - 1];
 }
 
 void Bot::goBack() {
-    if (direction == "UP") movingDicition = "DOWN";
-    else if (direction == "LEFT") movingDicition = "RIGHT";
-    else if (direction == "RIGHT") movingDicition = "LEFT";
-    else movingDicition = "UP";
+    if (direction == Way::Up) movingDicition = Way::Down;
+    else if (direction == Way::Left) movingDicition = Way::Right;
+    else if (direction == Way::Right) movingDicition = Way::Left;
+    else movingDicition = Way::Up;
 }
 
 void Bot::OnTriggerEnter2D(GameObject* other) {
@@ -197,7 +259,7 @@ void Bot::killTarget() { isClock = false; }
 
 void Bot::lockingForTarget() {
     Vec3 from = firePoint ? firePoint->transform().position() : transform().position();
-    GameObject* seen = firstMet({from.x, from.y}, Heading::unit(direction), sightMask, gameObject());
+    GameObject* seen = firstMet({from.x, from.y}, unitOf(direction), sightMask, gameObject());
     if (!seen) return;  // nothing met: the last answer stands
     isFoundPlayer = seen->tag == "Player";
     if (seen->tag == "MainHouse" && manager() && !gameManager->isGameOverStatus() && !isClock) fire();
@@ -208,7 +270,7 @@ void Bot::fire() {
     GameObject* from = firePoint ? firePoint : gameObject();
     GameObject* shell = Instantiate(bullet, from->transform().position(), from->transform().rotation());
     if (auto* rb = shell->GetComponent<Rigidbody2D>()) {
-        if (Heading::isHeading(direction)) rb->setVelocity(Heading::unit(direction) * kShellSpeed);
+        if (direction != Way::None) rb->setVelocity(unitOf(direction) * kShellSpeed);
     }
     if (auto* r = shell->GetComponent<SpriteRenderer>()) r->SetEnabled(true);
     if (auto* s = shell->GetComponent<BotBullet>()) s->SetEnabled(true);
@@ -251,7 +313,8 @@ void Bot::Die() {
     isDead_ = true;
 
     SetEnabled(false);
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->SetEnabled(false);
+    if (!sprite) sprite = gameObject()->GetComponent<SpriteRenderer>();
+    if (sprite) sprite->SetEnabled(false);
     // The named invokes end now rather than with the object at the end of the frame, so that a
     // dead tank fires no shell and draws no heading in the frame of its death.
     CancelInvoke();

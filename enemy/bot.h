@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 
 class Animator;
+class SpriteRenderer;
 class BoxCollider2D;
 class StageControl;
 class SoundManager;
@@ -54,33 +55,43 @@ public:
     void GetShooted();
     void Die();
 
-    // Read by other classes and by tests.
-    const std::string& heading() const { return direction; }
-    const std::string& decision() const { return movingDicition; }
+    // Read by other classes and by tests: the direction names, the decision empty until the first.
+    const std::string& heading() const { return nameOf(direction); }
+    const std::string& decision() const { return nameOf(movingDicition); }
     bool isClocked() const { return isClock; }
     bool dead() const { return isDead_; }
     bool foundPlayer() const { return isFoundPlayer; }
     bool stepInProgress() const { return !finishMove; }
 
 private:
+    // The four headings, kept as a number rather than a name: the routines that run each frame and
+    // ten times a second compare and turn them.
+    enum class Way : unsigned char { None, Up, Down, Left, Right };
+    static const std::string& nameOf(Way w);
+    static Vec2 unitOf(Way w);
+
     void RespawnPlayer(float time);
     void CheckMoving();
     void makeDicition();
     void isSpecial();
-    void move(const char* name, Vec3 euler, Vec2 unit);
+    void move(Way way);
+    static Vec3 anglesOf(Way w);
+    bool facesAlready(Way way);
     // The stage controller and the sound cues, looked up again when the start-up has not run yet
     // (a tank killed by the destroy-all item in the frame it was created).
     StageControl* manager();
     SoundManager* sounds();
 
     Animator* anim = nullptr;
+    // Its own sprite, found at the start: a component lives as long as its object.
+    SpriteRenderer* sprite = nullptr;
     bool finishMove = true;
-    std::string direction = "DOWN";
+    Way direction = Way::Down;
     Vec2 velocityTank{};
     float fireTimeDelayCounter = 0;
     float velocityValue = 0;
     int stepCounter = 0;
-    std::string movingDicition;
+    Way movingDicition = Way::None;
     Vec2 oldPosition{}, newPosition{};
     StageControl* gameManager = nullptr;
     SoundManager* soundManager = nullptr;

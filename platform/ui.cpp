@@ -118,11 +118,16 @@ bool UISystem::back() {
 }
 
 namespace {
-void collect(GameObject* o, std::vector<GameObject*>& out) {
-    if (!o->activeInHierarchy()) return;
+// `o` is active in the hierarchy; its children are when they are themselves (and not destroyed).
+void collectShown(GameObject* o, std::vector<GameObject*>& out) {
     out.push_back(o);
-    for (Transform* c : o->transform().children())
-        if (c->gameObject()->uiRect()) collect(c->gameObject(), out);
+    for (Transform* t : o->transform().children()) {
+        GameObject* c = t->gameObject();
+        if (c->uiRect() && c->activeSelf() && !c->isDestroyed()) collectShown(c, out);
+    }
+}
+void collect(GameObject* root, std::vector<GameObject*>& out) {
+    if (root->activeInHierarchy()) collectShown(root, out);
 }
 template <class F>
 void forEachHandler(GameObject* o, F f) {
@@ -133,34 +138,88 @@ void forEachHandler(GameObject* o, F f) {
             f(h);
         }
 }
+// An interactable button (the first button decides), an image that catches pointers (the first
+// image), or a switched-on handler: in one pass over the components, as the hit test asks it of
+// every control on the screen.
+bool catchesPointers(const GameObject& o) {
+    const Button* button = nullptr;
+    const Image* image = nullptr;
+    bool handler = false;
+    for (const auto& c : o.components()) {
+        if (!button) button = c->as<Button>();
+        if (!image) image = c->as<Image>();
+        if (!handler && c->as<PointerHandler>()) {
+            const Script* s = c->as<Script>();
+            handler = !s || s->enabled();
+        }
+    }
+    return (button && button->interactable) || (image && image->raycastTarget) || handler;
+}
 }  // namespace
 
-void UISystem::rectGone(GameObject* o) { rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end()); }
+void UISystem::rectGone(GameObject* o) {
+    rects_.erase(std::remove(rects_.begin(), rects_.end(), o), rects_.end());
+    std::erase(canvases_, o);
+}
+
+namespace {
+float canvasScale(const UIRect& r, Vec2 screen) {
+    float k = r.referenceHeight > 0 ? screen.y / r.referenceHeight : 1.0f;
+    return k <= 0 ? 1 : k;
+}
+}  // namespace
+
+void UISystem::fit(GameObject* o, UIRect& r) {
+    float k = canvasScale(r, screenSize);
+    o->transform().setLocalScale({k, k, 1});
+    r.size = {screenSize.x / k, screenSize.y / k};
+    r.anchor = {0, 0};
+    r.pivot = {0, 0};
+    o->transform().setLocalPosition({0, 0, 0});
+}
+
+// Whether the canvas stands as fitting it to this screen would leave it.
+bool UISystem::fitted(const GameObject* o, const UIRect& r) const {
+    Vec2 screen = screenSize;
+    float k = canvasScale(r, screen);
+    const Transform& t = o->transform();
+    return t.localScale() == Vec3{k, k, 1} && t.localPosition() == Vec3{0, 0, 0} && r.size == Vec2{screen.x / k, screen.y / k} &&
+           r.anchor == Vec2{0, 0} && r.pivot == Vec2{0, 0};
+}
 
 void UISystem::layout() {
-    for (GameObject* o : rects_) {
+    if (walkAll_ || !(fittedScreen_ == screenSize)) {
+        walkAll_ = false;
+        fittedScreen_ = screenSize;
+        canvases_.clear();
+        for (GameObject* o : rects_) {
+            UIRect* r = o->uiRect();
+            if (!r || !r->fillScreen) continue;
+            if (!fitted(o, *r)) fit(o, *r);
+            canvases_.push_back(o);
+        }
+        return;
+    }
+    for (GameObject* o : canvases_) {
         UIRect* r = o->uiRect();
-        if (!r || !r->fillScreen) continue;
-        float k = r->referenceHeight > 0 ? screenSize.y / r->referenceHeight : 1.0f;
-        if (k <= 0) k = 1;
-        o->transform().setLocalScale({k, k, 1});
-        r->size = {screenSize.x / k, screenSize.y / k};
-        r->anchor = {0, 0};
-        r->pivot = {0, 0};
-        o->transform().setLocalPosition({0, 0, 0});
+        if (!r || !r->fillScreen) { walkAll_ = true; continue; }  // no longer a canvas: looked at again next frame
+        if (!fitted(o, *r)) fit(o, *r);
     }
 }
 
 std::vector<GameObject*> UISystem::drawOrder() const {
+    // The roots among the live rectangles rather than among all objects (a battle's map has thousands);
+    // objects are numbered as they are made, so equal orders keep the order of making.
     std::vector<GameObject*> roots;
-    for (GameObject* o : Engine::get().objects()) {
-        if (!o->uiRect()) continue;
+    for (GameObject* o : rects_) {
         Transform* p = o->transform().parent();
         if (p && p->gameObject()->uiRect()) continue;
         roots.push_back(o);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](GameObject* a, GameObject* b) { return a->uiRect()->sortOrder < b->uiRect()->sortOrder; });
+    std::sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) {
+        int sa = a->uiRect()->sortOrder, sb = b->uiRect()->sortOrder;
+        return sa != sb ? sa < sb : a->id() < b->id();
+    });
     std::vector<GameObject*> out;
     for (GameObject* r : roots) collect(r, out);
     return out;
@@ -170,11 +229,7 @@ GameObject* UISystem::hitTest(Vec2 pt) const {
     auto order = drawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
-        bool catches = false;
-        if (auto* b = o->GetComponent<Button>()) catches = b->interactable;
-        if (auto* img = o->GetComponent<Image>()) catches = catches || img->raycastTarget;
-        forEachHandler(o, [&](PointerHandler*) { catches = true; });
-        if (!catches || !o->uiRect()->contains(pt)) continue;
+        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) continue;
         bool cutAway = false;  // outside a view that shows only part of what it holds
         for (const UIRect* c = cuttingRect(o); c && !cutAway; c = cuttingRect(c->gameObject())) cutAway = !c->contains(pt);
         if (!cutAway) return o;
@@ -243,6 +298,7 @@ void UISystem::handleScroll(const ScrollEvent& e) {
 }
 
 void UISystem::dispatch() {
+    if (queue_.empty() && touches_.empty()) return;  // no finger down and none coming: nothing to do
     // Touches that ended last frame are gone; the others stand still unless moved this frame.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == Touch::Phase::Ended; }),
                    touches_.end());

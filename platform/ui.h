@@ -141,15 +141,20 @@ public:
 
     // Root rectangles and their descendants in drawing order (hit tests run it backwards).
     std::vector<GameObject*> drawOrder() const;
-    // Fits every canvas to the screen (each frame, before the input).
+    // Fits every canvas to the screen (each frame, before the input). Only what changed is fitted
+    // again: a rectangle gained or lost, a new screen size, or a canvas whose placement or fitting
+    // fields something else altered since it was last fitted.
     void layout();
+    // Looks at every rectangle again at the next layout: for a rectangle made a canvas (or a canvas
+    // made an ordinary one) after the frame it was created in, which no other change reveals.
+    void relayout() { walkAll_ = true; }
     GameObject* hitTest(Vec2 screenPoint) const;
     // Press and release a control by its object, as a finger at its centre does.
     bool click(GameObject* obj);
     void clear();
     // An object gained a UI rectangle, or one with a rectangle ends (the engine tells): the fitting
     // of canvases looks only at these.
-    void noteRect(GameObject* o) { rects_.push_back(o); }
+    void noteRect(GameObject* o) { rects_.push_back(o); walkAll_ = true; }
     void rectGone(GameObject* o);
 
 private:
@@ -162,6 +167,14 @@ private:
     struct FocusScope { ObjectRef root, back; };
     std::vector<FocusScope> scopes_;
     std::vector<GameObject*> rects_;  // live objects with a UI rectangle, in the order they got it
+    // The canvases among them as last fitted. Stale when a rectangle is gained or lost (walkAll_) or
+    // the screen size differs from fittedScreen_; a canvas whose fields differ from what fitting it
+    // gives (checked each frame, canvas by canvas) is fitted again.
+    std::vector<GameObject*> canvases_;
+    Vec2 fittedScreen_{-1, -1};
+    bool walkAll_ = true;
+    void fit(GameObject* o, UIRect& r);
+    bool fitted(const GameObject* o, const UIRect& r) const;
     const FocusScope* topScope() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);

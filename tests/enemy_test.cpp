@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -195,6 +196,32 @@ TEST_F(EnemyTanks, TurnsOnlyWhereItIsBlockedAndNeverKeepsTheBlockedHeading) {
         last = b->decision();
     }
     EXPECT_GE(turns, 5);
+}
+
+// A step on along the heading keeps the rotation it finds only when that is the heading's own: a
+// turn made by something else (angles, or a matrix that leaves the angles at zero) is undone at
+// the next step.
+TEST_F(EnemyTanks, EachStepFacesTheHeadingAfterSomethingElseTurnedTheTank) {
+    const std::map<std::string, Vec3> angles = {{"UP", {0, 0, 0}}, {"DOWN", {180, 0, 0}}, {"LEFT", {180, 0, 90}}, {"RIGHT", {0, 0, -90}}};
+    Bot* b = spawn(2, corner(13, 9));
+    // Driving up, where a matrix with no angles of its own reads as the heading's angles (zero).
+    for (int f = 0; f < 30 * 60 && b->heading() != "UP"; ++f) frames(1);
+    ASSERT_EQ(b->heading(), "UP");
+    keepHeading(b);
+    Transform& t = b->gameObject()->transform();
+    struct Case { const char* what; std::function<void()> turn; };
+    const Case cases[] = {
+        {"angles", [&] { t.setLocalEulerAngles({0, 0, 30}); }},
+        {"matrix", [&] { t.setLocalRotation(Mat3::rotZ(45)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.turn();
+        frames(10);  // a step is eight frames: the next one has begun
+        Vec3 a = angles.at(b->heading());
+        EXPECT_EQ(t.localEulerAngles(), a);
+        EXPECT_EQ(t.rotation(), Mat3::fromEuler(a.x, a.y, a.z));
+    }
 }
 
 // Shut in a room of its own size, a tank is blocked every way: every draw is back, left or right
