@@ -83,14 +83,12 @@ Vec2 Rigidbody2D::velocity() const { return velocity_; }
 void Rigidbody2D::setVelocity(Vec2 v) { velocity_ = v; }
 
 Vec2 BoxCollider2D::worldHalfExtents() const {
-    Mat3 m = gameObject()->transform().worldLinear();
-    Vec2 h{size.x / 2, size.y / 2};
-    return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
+    return PhysicsWorld::Impl::halfExtentsOf(*this, gameObject()->transform().worldLinear());
 }
 
 Vec2 BoxCollider2D::worldCenter() const {
-    Vec3 c = gameObject()->transform().TransformPoint({offset.x, offset.y, 0});
-    return {c.x, c.y};
+    const Transform& t = gameObject()->transform();
+    return PhysicsWorld::Impl::centerOf(*this, t.position(), t.worldLinear());
 }
 
 namespace Physics2D {

@@ -12,6 +12,7 @@
 // Shells and movers are read every step, as are still objects with a trigger area (blasts, items).
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -89,6 +90,16 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<GameObject*, std::uint64_t>> noted;
     std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone, until no list holds them
 
+    // A collider's world box from its object's world place and linear part (rotation and scale),
+    // so that the colliders of one object share one walk up its transforms.
+    static Vec2 halfExtentsOf(const BoxCollider2D& c, const Mat3& m) {
+        Vec2 h{c.size.x / 2, c.size.y / 2};
+        return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
+    }
+    static Vec2 centerOf(const BoxCollider2D& c, Vec3 position, const Mat3& m) {
+        Vec3 p = position + m * Vec3{c.offset.x, c.offset.y, 0};
+        return {p.x, p.y};
+    }
     static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
         return (a->category & b->mask) && (b->category & a->mask);
     }
