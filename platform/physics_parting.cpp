@@ -1,5 +1,8 @@
 // The physics layer's parting of bodies: a tank pushed out of the walls it was set into while time
 // stands still, and two tanks that overlap parted without either going into a wall.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics_world.h"
 
 using namespace physics_boxes;
@@ -83,11 +86,11 @@ Vec2 Impl::pushOutOfStill(Body& b) {
 // other taking up what one cannot; when neither axis parts them fully, the one that parts them
 // most. So a pair never ends deeper inside a wall, the map's edge or water than it was.
 void Impl::separateMovers(bool onlyMoved) {
-    std::vector<Body*> movers;
+    movers.clear();
     for (Body* bp : polled)
         if (isMover(*bp)) movers.push_back(bp);
     // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
-    std::vector<Box> outline(movers.size());
+    outlines.resize(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
         for (const auto& f : b.colliders) {
@@ -98,24 +101,56 @@ void Impl::separateMovers(bool onlyMoved) {
         }
         return Box{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2}};
     };
-    for (std::size_t i = 0; i < movers.size(); ++i) outline[i] = outlineOf(*movers[i]);
+    for (std::size_t i = 0; i < movers.size(); ++i) outlines[i] = outlineOf(*movers[i]);
+    // Pair (i, j) in the order i, then j; true when it was parted.
+    auto tryPair = [&](std::size_t i, std::size_t j) {
+        Body& A = *movers[i];
+        Body& B = *movers[j];
+        if (onlyMoved && !A.moved && !B.moved) return false;
+        if (!overlaps(outlines[i], outlines[j]) || !partPair(A, B)) return false;
+        A.moved = B.moved = true;
+        outlines[i] = outlineOf(A);
+        outlines[j] = outlineOf(B);
+        return true;
+    };
     for (int pass = 0; pass < 8; ++pass) {
+        // Until a pair is parted the outlines stand, so only the pairs found near each other can
+        // overlap; they are tried in the order of every pair. From the first parting on, every
+        // later pair of the pass is tried, as the outlines it moved may meet any of them.
+        findNearPairs();
         bool any = false;
-        for (std::size_t i = 0; i < movers.size(); ++i)
-            for (std::size_t j = i + 1; j < movers.size(); ++j) {
-                Body& A = *movers[i];
-                Body& B = *movers[j];
-                if (onlyMoved && !A.moved && !B.moved) continue;
-                if (!overlaps(outline[i], outline[j])) continue;
-                if (partPair(A, B)) {
-                    A.moved = B.moved = true;
-                    outline[i] = outlineOf(A);
-                    outline[j] = outlineOf(B);
-                    any = true;
-                }
+        std::size_t from = movers.size(), next = 0;
+        for (auto [i, j] : nearPairs)
+            if (tryPair(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
+                any = true;
+                from = static_cast<std::size_t>(i);
+                next = static_cast<std::size_t>(j) + 1;
+                break;
             }
+        for (std::size_t i = from; i < movers.size(); ++i, next = i + 1)
+            for (std::size_t j = next; j < movers.size(); ++j) any = tryPair(i, j) || any;
         if (!any) return;
     }
+}
+
+// The pairs (i < j, in that order) of movers whose outlines come within a hair of each other
+// across x: a sweep over the movers by their outlines' left sides.
+void Impl::findNearPairs() {
+    constexpr float kNear = 1e-3f;  // world units, far above the rounding of an outline's sides
+    nearPairs.clear();
+    auto left = [&](int i) { return outlines[static_cast<std::size_t>(i)].c.x - outlines[static_cast<std::size_t>(i)].h.x; };
+    auto right = [&](int i) { return outlines[static_cast<std::size_t>(i)].c.x + outlines[static_cast<std::size_t>(i)].h.x; };
+    // An outline with a side that is not a number overlaps nothing; it would break the order.
+    byLeft.clear();
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        int k = static_cast<int>(i);
+        if (!std::isnan(left(k)) && !std::isnan(right(k))) byLeft.push_back(k);
+    }
+    std::sort(byLeft.begin(), byLeft.end(), [&](int a, int b) { return left(a) < left(b); });
+    for (std::size_t a = 0; a < byLeft.size(); ++a)
+        for (std::size_t b = a + 1; b < byLeft.size() && left(byLeft[b]) <= right(byLeft[a]) + kNear; ++b)
+            nearPairs.emplace_back(std::min(byLeft[a], byLeft[b]), std::max(byLeft[a], byLeft[b]));
+    std::sort(nearPairs.begin(), nearPairs.end());
 }
 
 bool Impl::partPair(Body& A, Body& B) {

@@ -17,8 +17,7 @@ constexpr float kFarClear = 1e-3f;  // world units, far above a box test's round
 void Impl::sweepTriggers() {
     std::vector<Pair>& now = sweepPairs;
     now.clear();
-    struct Hit { std::uint64_t other; float t; };
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits = sweepHits;
     // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
     std::uint16_t areaCategories = 0;

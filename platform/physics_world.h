@@ -83,6 +83,16 @@ struct PhysicsWorld::Impl {
         physics_boxes::Box box;
     };
     std::vector<Area> sweepAreas;
+    struct Hit {
+        std::uint64_t other;
+        float t;
+    };
+    std::vector<Hit> sweepHits;  // one trigger area's impacts; kept between steps for its memory
+    // The parting's movers and their outlines, kept between steps for their memory.
+    std::vector<Body*> movers;
+    std::vector<physics_boxes::Box> outlines;
+    std::vector<int> byLeft;          // movers by their outline's left side
+    std::vector<std::pair<int, int>> nearPairs;  // pairs of movers whose outlines may overlap
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
@@ -166,6 +176,7 @@ struct PhysicsWorld::Impl {
     float room(Body& b, Vec2 p, int k, float s, float want);
     Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
+    void findNearPairs();
     bool partPair(Body& A, Body& B);
 
     // Triggers (physics_triggers.cpp).
