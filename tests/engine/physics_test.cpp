@@ -320,6 +320,35 @@ TEST_P(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls)
     }
 }
 
+// A crowd of tanks set down on top of one another comes apart, whatever the order they were made
+// in and whichever way the crowd runs: the parting finds every pair that overlaps, also the pairs
+// that a parting of another pair pushed together.
+TEST_P(Physics, ACrowdOfTanksSetDownOnOneAnotherComesApart) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> at;  // in the order the tanks are made
+    };
+    const Case cases[] = {
+        {"a row, left to right", {{0, 0}, {0.3f, 0}, {0.6f, 0}, {0.9f, 0}, {1.2f, 0}}},
+        {"a row, right to left", {{1.2f, 0}, {0.9f, 0}, {0.6f, 0}, {0.3f, 0}, {0, 0}}},
+        {"a row, shuffled", {{0.6f, 0}, {0, 0}, {1.2f, 0}, {0.3f, 0}, {0.9f, 0}}},
+        {"a column", {{0, 0.6f}, {0, 0}, {0, 1.2f}, {0, 0.3f}, {0, 0.9f}}},
+        {"a diagonal with one far off", {{0.3f, 0.3f}, {5, 5}, {0, 0}, {0.6f, 0.6f}}},
+    };
+    for (const Case& k : cases) {
+        newWorld();
+        std::vector<GameObject*> tanks;
+        for (std::size_t i = 0; i < k.at.size(); ++i) tanks.push_back(solidTank("t" + std::to_string(i), k.at[i]));
+        for (int f = 0; f < 10; ++f) Engine::get().Frame(1.0f / 30);
+        for (std::size_t i = 0; i < tanks.size(); ++i)
+            for (std::size_t j = i + 1; j < tanks.size(); ++j) {
+                Vec3 a = tanks[i]->transform().position(), b = tanks[j]->transform().position();
+                float over = std::min(0.46f - std::fabs(a.x - b.x), 0.46f - std::fabs(a.y - b.y));
+                EXPECT_LE(over, 0.001f) << k.name << ": t" << i << " and t" << j;
+            }
+    }
+}
+
 // One tank pressing another against a wall: the one in front stays out of the wall and the one
 // behind is stopped; in the open the heavier tank is pushed less.
 TEST_P(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
