@@ -117,40 +117,58 @@ void Impl::separateMovers(bool onlyMoved) {
         // Until a pair is parted the outlines stand, so only the pairs found near each other can
         // overlap; they are tried in the order of every pair. From the first parting on, every
         // later pair of the pass is tried, as the outlines it moved may meet any of them.
-        findNearPairs();
         bool any = false;
-        std::size_t from = movers.size(), next = 0;
-        for (auto [i, j] : nearPairs)
-            if (tryPair(static_cast<std::size_t>(i), static_cast<std::size_t>(j))) {
-                any = true;
-                from = static_cast<std::size_t>(i);
-                next = static_cast<std::size_t>(j) + 1;
-                break;
-            }
+        std::size_t from = 0, next = 1;
+        if (findNearPairs()) {
+            from = movers.size();
+            for (std::size_t i = 0; i < movers.size() && from == movers.size(); ++i)
+                for (std::uint64_t m = nearMasks[i]; m; m &= m - 1) {
+                    auto j = static_cast<std::size_t>(__builtin_ctzll(m));
+                    if (!tryPair(i, j)) continue;
+                    any = true;
+                    from = i;
+                    next = j + 1;
+                    break;
+                }
+        }
         for (std::size_t i = from; i < movers.size(); ++i, next = i + 1)
             for (std::size_t j = next; j < movers.size(); ++j) any = tryPair(i, j) || any;
         if (!any) return;
     }
 }
 
-// The pairs (i < j, in that order) of movers whose outlines come within a hair of each other
-// across x: a sweep over the movers by their outlines' left sides.
-void Impl::findNearPairs() {
+// For each mover i, the movers j > i whose outlines come within a hair of its own across x, as
+// bits of nearMasks[i]: a sweep over the movers by their outlines' left sides, kept in that order
+// from the last step so that sorting them again costs little. False, and no masks, when there
+// are more movers than bits or an outline's side is not a number.
+bool Impl::findNearPairs() {
     constexpr float kNear = 1e-3f;  // world units, far above the rounding of an outline's sides
-    nearPairs.clear();
-    auto left = [&](int i) { return outlines[static_cast<std::size_t>(i)].c.x - outlines[static_cast<std::size_t>(i)].h.x; };
-    auto right = [&](int i) { return outlines[static_cast<std::size_t>(i)].c.x + outlines[static_cast<std::size_t>(i)].h.x; };
-    // An outline with a side that is not a number overlaps nothing; it would break the order.
-    byLeft.clear();
-    for (std::size_t i = 0; i < movers.size(); ++i) {
-        int k = static_cast<int>(i);
-        if (!std::isnan(left(k)) && !std::isnan(right(k))) byLeft.push_back(k);
+    const std::size_t n = movers.size();
+    if (n > 64) return false;
+    left.resize(n);
+    right.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] = outlines[i].c.x - outlines[i].h.x;
+        right[i] = outlines[i].c.x + outlines[i].h.x;
+        if (std::isnan(left[i]) || std::isnan(right[i])) return false;
     }
-    std::sort(byLeft.begin(), byLeft.end(), [&](int a, int b) { return left(a) < left(b); });
-    for (std::size_t a = 0; a < byLeft.size(); ++a)
-        for (std::size_t b = a + 1; b < byLeft.size() && left(byLeft[b]) <= right(byLeft[a]) + kNear; ++b)
-            nearPairs.emplace_back(std::min(byLeft[a], byLeft[b]), std::max(byLeft[a], byLeft[b]));
-    std::sort(nearPairs.begin(), nearPairs.end());
+    if (byLeft.size() != n) {
+        byLeft.resize(n);
+        for (std::size_t i = 0; i < n; ++i) byLeft[i] = static_cast<int>(i);
+    }
+    for (std::size_t a = 1; a < n; ++a)
+        for (std::size_t b = a; b > 0 && left[static_cast<std::size_t>(byLeft[b])] < left[static_cast<std::size_t>(byLeft[b - 1])]; --b)
+            std::swap(byLeft[b], byLeft[b - 1]);
+    nearMasks.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a) {
+        auto i = static_cast<std::size_t>(byLeft[a]);
+        for (std::size_t b = a + 1; b < n && left[static_cast<std::size_t>(byLeft[b])] <= right[i] + kNear; ++b) {
+            auto j = static_cast<std::size_t>(byLeft[b]);
+            if (i < j) nearMasks[i] |= std::uint64_t{1} << j;
+            else nearMasks[j] |= std::uint64_t{1} << i;
+        }
+    }
+    return true;
 }
 
 bool Impl::partPair(Body& A, Body& B) {

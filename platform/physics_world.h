@@ -91,8 +91,9 @@ struct PhysicsWorld::Impl {
     // The parting's movers and their outlines, kept between steps for their memory.
     std::vector<Body*> movers;
     std::vector<physics_boxes::Box> outlines;
-    std::vector<int> byLeft;          // movers by their outline's left side
-    std::vector<std::pair<int, int>> nearPairs;  // pairs of movers whose outlines may overlap
+    std::vector<float> left, right;         // the outlines' sides across x
+    std::vector<int> byLeft;                 // movers by their outline's left side
+    std::vector<std::uint64_t> nearMasks;    // for each mover, the later movers near it
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
@@ -176,7 +177,7 @@ struct PhysicsWorld::Impl {
     float room(Body& b, Vec2 p, int k, float s, float want);
     Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
-    void findNearPairs();
+    bool findNearPairs();
     bool partPair(Body& A, Body& B);
 
     // Triggers (physics_triggers.cpp).
