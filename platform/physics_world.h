@@ -88,6 +88,15 @@ struct PhysicsWorld::Impl {
         float t;
     };
     std::vector<Hit> sweepHits;  // one trigger area's impacts; kept between steps for its memory
+    // For each kind of trigger area met in a step (its category and mask), the moving areas whose
+    // categories meet it, made at its first trigger: most pairs of kinds never meet.
+    struct AreaKind {
+        std::uint16_t category, mask;
+        std::vector<int> areas;
+    };
+    std::vector<AreaKind> areaKinds;
+    std::size_t areaKindCount = 0;  // the kinds of this step: the first ones of areaKinds
+    const std::vector<int>& areasMeeting(std::uint16_t category, std::uint16_t mask);
     // The parting's movers and their outlines, kept between steps for their memory.
     std::vector<Body*> movers;
     std::vector<physics_boxes::Box> outlines;
