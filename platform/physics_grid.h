@@ -2,6 +2,7 @@
 // world units that the cells' integer places stand for.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,8 @@ public:
         columns_ = cell > 0 ? std::max(columns, 0) : 0;
         rows_ = cell > 0 ? std::max(rows, 0) : 0;
         first_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kNone);
+        words_ = (static_cast<std::size_t>(columns_) + 63) / 64;
+        held_.assign(words_ * static_cast<std::size_t>(rows_), 0);
         links_.clear();
         free_ = kNone;
         changed();
@@ -99,6 +102,7 @@ public:
                 int& head = first_[index(c, r)];
                 links_[static_cast<std::size_t>(link)] = {what, head};
                 head = link;
+                held_[word(c, r)] |= bit(c);
             }
     }
 
@@ -113,16 +117,25 @@ public:
                     *at = l.next;
                     l = {nullptr, free_};
                     free_ = gone;
+                    if (first_[index(c, r)] == kNone) held_[word(c, r)] &= ~bit(c);
                     break;
                 }
     }
 
     // Calls fn(T*) for each thing in each cell of the block, row by row; a thing that covers
-    // several of them is called once for each.
+    // several of them is called once for each. The empty cells are passed over by their rows'
+    // bits, a word of cells at a time.
     template <class Fn>
     void forEach(const Block& k, Fn fn) const {
+        if (k.empty()) return;
         for (int r = k.r0; r < k.r1; ++r)
-            for (int c = k.c0; c < k.c1; ++c) forCell(c, r, fn);
+            for (int w = k.c0 / 64; w <= (k.c1 - 1) / 64; ++w) {
+                std::uint64_t bits = held_[static_cast<std::size_t>(r) * words_ + static_cast<std::size_t>(w)];
+                int from = std::max(k.c0 - w * 64, 0), to = std::min(k.c1 - w * 64, 64);  // cells [from, to) of the word
+                bits &= ~std::uint64_t{0} << from;
+                if (to < 64) bits &= ~(~std::uint64_t{0} << to);
+                for (; bits; bits &= bits - 1) forCell(w * 64 + std::countr_zero(bits), r, fn);
+            }
     }
     template <class Fn>
     void forCell(int c, int r, Fn fn) const {
@@ -145,7 +158,14 @@ private:
     Vec2 origin_{};
     float cell_ = 0;
     int columns_ = 0, rows_ = 0;
+    std::size_t word(int c, int r) const {
+        return static_cast<std::size_t>(r) * words_ + static_cast<std::size_t>(c) / 64;
+    }
+    static std::uint64_t bit(int c) { return std::uint64_t{1} << (c % 64); }
     std::vector<int> first_;
+    // A bit for each cell, set while something stands in it: words_ words a row.
+    std::vector<std::uint64_t> held_;
+    std::size_t words_ = 0;
     std::vector<Link> links_;
     int free_ = kNone;
     std::uint64_t changes_ = 0;

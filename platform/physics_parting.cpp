@@ -1,6 +1,7 @@
 // The physics layer's parting of bodies: a tank pushed out of the walls it was set into while time
 // stands still, and two tanks that overlap parted without either going into a wall.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/physics_world.h"
@@ -123,7 +124,7 @@ void Impl::separateMovers(bool onlyMoved) {
             from = movers.size();
             for (std::size_t i = 0; i < movers.size() && from == movers.size(); ++i)
                 for (std::uint64_t m = nearMasks[i]; m; m &= m - 1) {
-                    auto j = static_cast<std::size_t>(__builtin_ctzll(m));
+                    auto j = static_cast<std::size_t>(std::countr_zero(m));
                     if (!tryPair(i, j)) continue;
                     any = true;
                     from = i;
