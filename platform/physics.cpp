@@ -13,6 +13,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::clear() { impl_ = std::make_unique<Impl>(); }
 
 void PhysicsWorld::setGrid(Vec2 origin, float cellSize, int columns, int rows) {
+    impl_->areasCurrent = false;
     impl_->cells.reset(origin, cellSize, columns, rows);
     impl_->refileAll();
 }
@@ -23,6 +24,7 @@ void PhysicsWorld::transformChanged(Transform& t) { impl_->transformChanged(t); 
 
 void PhysicsWorld::step(float dt) {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     I.syncBodies();
@@ -32,10 +34,12 @@ void PhysicsWorld::step(float dt) {
     I.separateMovers(false);
     for (Impl::Body* b : I.polled) b->moved = false, b->lastMove = {};
     I.sweepTriggers();
+    I.areasCurrent = true;
 }
 
 void PhysicsWorld::settle() {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     I.syncBodies();

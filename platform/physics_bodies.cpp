@@ -258,6 +258,7 @@ void Impl::writeBack() {
 void Impl::objectGone(GameObject* obj) {
     auto it = bodies.find(obj->id());
     if (it == bodies.end()) return;
+    areasCurrent = false;
     Body* b = it->second.get();
     for (auto& f : b->colliders) {
         bySerial.erase(f->serial);

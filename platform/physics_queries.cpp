@@ -60,8 +60,17 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
         if (sees(f)) near.offer(f, rayEntry(origin, d, maxDistance, Impl::boxOf(f)));
     };
     for (const Impl::Collider* f : I.loose) look(*f);
-    for (const Impl::Body* s : I.moving)
-        for (const auto& f : s->colliders) look(*f);
+    if (I.areasCurrent) {
+        // The moving boxes from the sweep's flat copy: where each lies first, as most are beside
+        // the ray and that needs no look at the collider itself.
+        for (std::size_t i = 0; i < I.sweepAreas.size(); ++i) {
+            float t = rayEntry(origin, d, maxDistance, I.sweepAreas[i].box);
+            if (t >= 0 && sees(*I.areaColliders[i])) near.offer(*I.areaColliders[i], t);
+        }
+    } else {
+        for (const Impl::Body* s : I.moving)
+            for (const auto& f : s->colliders) look(*f);
+    }
     const auto& g = I.cells;
     float enter = 0, leave = 0;
     Vec2 lo = g.origin();
@@ -118,6 +127,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
 
 std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     std::vector<BoxCollider2D*> out;

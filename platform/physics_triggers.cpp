@@ -33,6 +33,7 @@ void Impl::sweepTriggers() {
     std::vector<Hit>& hits = sweepHits;
     // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
+    areaColliders.clear();
     std::uint16_t areaCategories = 0;
     for (Body* s : moving) {
         s->firstArea = -1;
@@ -41,6 +42,7 @@ void Impl::sweepTriggers() {
         s->firstArea = static_cast<int>(sweepAreas.size());
         for (auto& of : s->colliders)
             if (of->live) {
+                areaColliders.push_back(of.get());
                 sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
                 areaCategories |= of->col->category;
             }

@@ -83,6 +83,12 @@ struct PhysicsWorld::Impl {
         physics_boxes::Box box;
     };
     std::vector<Area> sweepAreas;
+    std::vector<const Collider*> areaColliders;  // the collider of each entry of sweepAreas
+    // Whether sweepAreas still holds every moving box in play where it stands, in the order of the
+    // moving bodies, so that a ray cast between steps walks it instead of the bodies. Set by a
+    // step's sweep; cleared by whatever moves, takes in or drops a moving box outside the sweep:
+    // a step begun, settle, overlapBox, an object gone, a new grid.
+    bool areasCurrent = false;
     struct Hit {
         std::uint64_t other;
         float t;

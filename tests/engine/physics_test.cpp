@@ -349,6 +349,25 @@ TEST_P(Physics, ACrowdOfTanksSetDownOnOneAnotherComesApart) {
     }
 }
 
+// A ray cast between steps meets a tank where the layer last put it: after a step, and after a
+// frame in which time stood still and the tank was pushed out of a wall by position alone.
+TEST_P(Physics, ARayMeetsATankWhereTheLayerLastPutIt) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* tank = solidTank("tank", {0, 0});
+    Engine::get().Frame(1.0f / 30);
+    auto distance = [] {
+        RaycastHit hit = Physics2D::Raycast({-2, 0}, {1, 0}, 10, Layer::EnemyTank);
+        return hit ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 2 - 0.23f, 1e-4f);
+    Time::setTimeScale(0);
+    tank->transform().setPosition({0.8f, 0, 0});  // into the wall
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 1e-4f);
+    EXPECT_NEAR(distance(), 2 + 0.88f - 0.46f, 1e-4f);
+    Time::setTimeScale(1);
+}
+
 // One tank pressing another against a wall: the one in front stays out of the wall and the one
 // behind is stopped; in the open the heavier tank is pushed less.
 TEST_P(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
