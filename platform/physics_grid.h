@@ -29,6 +29,8 @@ public:
         first_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kNone);
         words_ = (static_cast<std::size_t>(columns_) + 63) / 64;
         held_.assign(words_ * static_cast<std::size_t>(rows_), 0);
+        columnWords_ = (static_cast<std::size_t>(rows_) + 63) / 64;
+        heldByColumn_.assign(columnWords_ * static_cast<std::size_t>(columns_), 0);
         links_.clear();
         free_ = kNone;
         changed();
@@ -103,6 +105,7 @@ public:
                 links_[static_cast<std::size_t>(link)] = {what, head};
                 head = link;
                 held_[word(c, r)] |= bit(c);
+                heldByColumn_[columnWord(c, r)] |= bit(r);
             }
     }
 
@@ -117,7 +120,10 @@ public:
                     *at = l.next;
                     l = {nullptr, free_};
                     free_ = gone;
-                    if (first_[index(c, r)] == kNone) held_[word(c, r)] &= ~bit(c);
+                    if (first_[index(c, r)] == kNone) {
+                        held_[word(c, r)] &= ~bit(c);
+                        heldByColumn_[columnWord(c, r)] &= ~bit(r);
+                    }
                     break;
                 }
     }
@@ -137,6 +143,36 @@ public:
                 for (; bits; bits &= bits - 1) forCell(w * 64 + std::countr_zero(bits), r, fn);
             }
     }
+    // The first cell that holds something on a line of cells, from cell `from` on by `stepBy`
+    // (+1 or -1) up to `to` (not included): along row `line` when alongRow, else along column
+    // `line`. Returns `to` when every cell on the way is empty.
+    int nextHeld(bool alongRow, int line, int from, int stepBy, int to) const {
+        const std::uint64_t* bits = alongRow ? &held_[static_cast<std::size_t>(line) * words_]
+                                             : &heldByColumn_[static_cast<std::size_t>(line) * columnWords_];
+        for (int at = from; at != to;) {
+            int w = at / 64, b = at % 64;
+            std::uint64_t word = bits[w];
+            if (stepBy > 0) {
+                word &= ~std::uint64_t{0} << b;
+                if (word) {
+                    int found = w * 64 + std::countr_zero(word);
+                    return found < to ? found : to;
+                }
+                at = (w + 1) * 64;
+                if (at >= to) return to;
+            } else {
+                if (b < 63) word &= (std::uint64_t{1} << (b + 1)) - 1;
+                if (word) {
+                    int found = w * 64 + 63 - std::countl_zero(word);
+                    return found > to ? found : to;
+                }
+                at = w * 64 - 1;
+                if (at <= to) return to;
+            }
+        }
+        return to;
+    }
+
     template <class Fn>
     void forCell(int c, int r, Fn fn) const {
         for (int l = first_[index(c, r)]; l != kNone; l = links_[static_cast<std::size_t>(l)].next)
@@ -166,6 +202,12 @@ private:
     // A bit for each cell, set while something stands in it: words_ words a row.
     std::vector<std::uint64_t> held_;
     std::size_t words_ = 0;
+    // The same bits column by column, columnWords_ words a column, for walks along a column.
+    std::vector<std::uint64_t> heldByColumn_;
+    std::size_t columnWords_ = 0;
+    std::size_t columnWord(int c, int r) const {
+        return static_cast<std::size_t>(c) * columnWords_ + static_cast<std::size_t>(r) / 64;
+    }
     std::vector<Link> links_;
     int free_ = kNone;
     std::uint64_t changes_ = 0;

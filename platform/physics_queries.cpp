@@ -98,7 +98,17 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
             int to = alongX ? (sign > 0 ? k.c1 : k.c0 - 1) : (sign > 0 ? k.r1 : k.r0 - 1);
             int stepBy = sign > 0 ? 1 : -1;
             float o = alongX ? origin.x - lo.x : origin.y - lo.y;
-            for (int i = from; i != to; i += stepBy) {
+            // Empty cells are passed over by the grid's bits: they hold nothing to meet, and the
+            // near side only grows outward, so the walk stops where it would have.
+            int lineFrom = alongX ? k.r0 : k.c0, lineTo = alongX ? k.r1 : k.c1;
+            for (int i = from; !k.empty() && i != to; i += stepBy) {
+                int next = to;
+                for (int line = lineFrom; line < lineTo; ++line) {
+                    int held = g.nextHeld(alongX, line, i, stepBy, to);
+                    next = stepBy > 0 ? std::min(next, held) : std::max(next, held);
+                }
+                if (next == to) break;
+                i = next;
                 float nearSide = (sign > 0 ? static_cast<float>(i) * cell - o : o - static_cast<float>(i + 1) * cell);
                 if (near.col && nearSide > near.t + 2e-6f) break;
                 if (alongX)

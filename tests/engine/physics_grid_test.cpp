@@ -3,6 +3,7 @@
 // and after things came and went.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -59,4 +60,35 @@ TEST(PhysicsGrid, AWalkOverABlockMeetsWhatItsCellsHoldInTheirOrder) {
     same("a back");
     EXPECT_EQ(walk(g, {0, 0, 150, 4}), "d a d d c c d ");
     EXPECT_EQ(walk(g, {70, 0, 60, 4}), "") << "an empty block";
+}
+
+// The first cell that holds something along a row or a column, either way, is the one a walk
+// cell by cell finds, across the bits' words and up to where the walk is told to stop.
+TEST(PhysicsGrid, TheNextHeldCellAlongALineIsTheOneACellByCellWalkFinds) {
+    Grid<const char> g;
+    g.reset({0, 0}, 1, 140, 130);
+    const char* a = "a";
+    for (Block k : {Block{0, 0, 1, 1}, Block{63, 5, 65, 6}, Block{127, 64, 129, 66}, Block{139, 129, 140, 130}, Block{70, 0, 71, 130}})
+        g.add(a, k);
+    auto held = [&](bool alongRow, int line, int at) {
+        bool any = false;
+        g.forCell(alongRow ? at : line, alongRow ? line : at, [&](const char*) { any = true; });
+        return any;
+    };
+    auto byWalk = [&](bool alongRow, int line, int from, int stepBy, int to) {
+        for (int at = from; at != to; at += stepBy)
+            if (held(alongRow, line, at)) return at;
+        return to;
+    };
+    for (bool alongRow : {true, false}) {
+        int length = alongRow ? 140 : 130, lines = alongRow ? 130 : 140;
+        for (int line : {0, 5, 64, 65, 100, lines - 1})
+            for (int from : {0, 1, 62, 63, 64, 65, 70, 71, 127, 128, length - 1})
+                for (int stepBy : {1, -1})
+                    for (int to : {stepBy > 0 ? length : -1, stepBy > 0 ? std::min(from + 3, length) : std::max(from - 3, -1)}) {
+                        if (from >= length || (stepBy > 0 ? from > to : from < to)) continue;
+                        EXPECT_EQ(g.nextHeld(alongRow, line, from, stepBy, to), byWalk(alongRow, line, from, stepBy, to))
+                            << (alongRow ? "row " : "column ") << line << " from " << from << " by " << stepBy << " to " << to;
+                    }
+    }
 }
