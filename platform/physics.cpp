@@ -13,6 +13,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::clear() { impl_ = std::make_unique<Impl>(); }
 
 void PhysicsWorld::setGrid(Vec2 origin, float cellSize, int columns, int rows) {
+    impl_->areasCurrent = false;
     impl_->cells.reset(origin, cellSize, columns, rows);
     impl_->refileAll();
 }
@@ -23,6 +24,7 @@ void PhysicsWorld::transformChanged(Transform& t) { impl_->transformChanged(t); 
 
 void PhysicsWorld::step(float dt) {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     I.syncBodies();
@@ -32,10 +34,12 @@ void PhysicsWorld::step(float dt) {
     I.separateMovers(false);
     for (Impl::Body* b : I.polled) b->moved = false, b->lastMove = {};
     I.sweepTriggers();
+    I.areasCurrent = true;
 }
 
 void PhysicsWorld::settle() {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     I.syncBodies();
@@ -83,14 +87,12 @@ Vec2 Rigidbody2D::velocity() const { return velocity_; }
 void Rigidbody2D::setVelocity(Vec2 v) { velocity_ = v; }
 
 Vec2 BoxCollider2D::worldHalfExtents() const {
-    Mat3 m = gameObject()->transform().worldLinear();
-    Vec2 h{size.x / 2, size.y / 2};
-    return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
+    return PhysicsWorld::Impl::halfExtentsOf(*this, gameObject()->transform().worldLinear());
 }
 
 Vec2 BoxCollider2D::worldCenter() const {
-    Vec3 c = gameObject()->transform().TransformPoint({offset.x, offset.y, 0});
-    return {c.x, c.y};
+    const Transform& t = gameObject()->transform();
+    return PhysicsWorld::Impl::centerOf(*this, t.position(), t.worldLinear());
 }
 
 namespace Physics2D {

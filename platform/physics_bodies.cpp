@@ -121,13 +121,15 @@ void Impl::refileAll() {
 
 void Impl::syncColliders(Body& b) {
     bool objActive = b.obj->activeInHierarchy() && !b.obj->isDestroyed();
-    Vec3 wc = b.obj->transform().position();
+    const Transform& t = b.obj->transform();
+    Vec3 wc = t.position();
+    Mat3 linear = t.worldLinear();
     Vec2 origin = b.still ? Vec2{0, 0} : Vec2{wc.x, wc.y};
     for (auto& fp : b.colliders) {
         Collider& f = *fp;
         bool want = objActive && f.col->enabled();
-        Vec2 half = f.col->worldHalfExtents();
-        Vec2 c = f.col->worldCenter();
+        Vec2 half = halfExtentsOf(*f.col, linear);
+        Vec2 c = centerOf(*f.col, wc, linear);
         Vec2 off{c.x - origin.x, c.y - origin.y};
         if (f.live && f.inCells) {
             // A box in the cells keeps its place while it stays on the same lines.
@@ -256,6 +258,7 @@ void Impl::writeBack() {
 void Impl::objectGone(GameObject* obj) {
     auto it = bodies.find(obj->id());
     if (it == bodies.end()) return;
+    areasCurrent = false;
     Body* b = it->second.get();
     for (auto& f : b->colliders) {
         bySerial.erase(f->serial);

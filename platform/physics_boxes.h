@@ -42,14 +42,15 @@ inline float timeOfImpact(const Box& a, Vec2 d, const Box& b) {
 // Distance along the ray (origin o, unit direction d) at which it enters box b, up to maxD; -1
 // when it misses. A box around the origin is entered at 0.
 inline float rayEntry(Vec2 o, Vec2 d, float maxD, const Box& b) {
-    float t0 = 0, t1 = maxD;
     const float oc[2] = {o.x, o.y}, dc[2] = {d.x, d.y}, bc[2] = {b.c.x, b.c.y}, bh[2] = {b.h.x, b.h.y};
+    // An axis the ray runs across (every ray of the game runs along the other) rejects most boxes
+    // without a division, so it is looked at first; it leaves the entry and exit as they are.
+    for (int k = 0; k < 2; ++k)
+        if (std::fabs(dc[k]) < 1e-9f && (oc[k] < bc[k] - bh[k] || oc[k] > bc[k] + bh[k])) return -1;
+    float t0 = 0, t1 = maxD;
     for (int k = 0; k < 2; ++k) {
+        if (std::fabs(dc[k]) < 1e-9f) continue;
         float lo = bc[k] - bh[k], hi = bc[k] + bh[k];
-        if (std::fabs(dc[k]) < 1e-9f) {
-            if (oc[k] < lo || oc[k] > hi) return -1;
-            continue;
-        }
         float ta = (lo - oc[k]) / dc[k], tb = (hi - oc[k]) / dc[k];
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);

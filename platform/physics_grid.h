@@ -2,6 +2,7 @@
 // world units that the cells' integer places stand for.
 #pragma once
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,10 @@ public:
         columns_ = cell > 0 ? std::max(columns, 0) : 0;
         rows_ = cell > 0 ? std::max(rows, 0) : 0;
         first_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), kNone);
+        words_ = (static_cast<std::size_t>(columns_) + 63) / 64;
+        held_.assign(words_ * static_cast<std::size_t>(rows_), 0);
+        columnWords_ = (static_cast<std::size_t>(rows_) + 63) / 64;
+        heldByColumn_.assign(columnWords_ * static_cast<std::size_t>(columns_), 0);
         links_.clear();
         free_ = kNone;
         changed();
@@ -99,6 +104,8 @@ public:
                 int& head = first_[index(c, r)];
                 links_[static_cast<std::size_t>(link)] = {what, head};
                 head = link;
+                held_[word(c, r)] |= bit(c);
+                heldByColumn_[columnWord(c, r)] |= bit(r);
             }
     }
 
@@ -113,17 +120,59 @@ public:
                     *at = l.next;
                     l = {nullptr, free_};
                     free_ = gone;
+                    if (first_[index(c, r)] == kNone) {
+                        held_[word(c, r)] &= ~bit(c);
+                        heldByColumn_[columnWord(c, r)] &= ~bit(r);
+                    }
                     break;
                 }
     }
 
     // Calls fn(T*) for each thing in each cell of the block, row by row; a thing that covers
-    // several of them is called once for each.
+    // several of them is called once for each. The empty cells are passed over by their rows'
+    // bits, a word of cells at a time.
     template <class Fn>
     void forEach(const Block& k, Fn fn) const {
+        if (k.empty()) return;
         for (int r = k.r0; r < k.r1; ++r)
-            for (int c = k.c0; c < k.c1; ++c) forCell(c, r, fn);
+            for (int w = k.c0 / 64; w <= (k.c1 - 1) / 64; ++w) {
+                std::uint64_t bits = held_[static_cast<std::size_t>(r) * words_ + static_cast<std::size_t>(w)];
+                int from = std::max(k.c0 - w * 64, 0), to = std::min(k.c1 - w * 64, 64);  // cells [from, to) of the word
+                bits &= ~std::uint64_t{0} << from;
+                if (to < 64) bits &= ~(~std::uint64_t{0} << to);
+                for (; bits; bits &= bits - 1) forCell(w * 64 + std::countr_zero(bits), r, fn);
+            }
     }
+    // The first cell that holds something on a line of cells, from cell `from` on by `stepBy`
+    // (+1 or -1) up to `to` (not included): along row `line` when alongRow, else along column
+    // `line`. Returns `to` when every cell on the way is empty.
+    int nextHeld(bool alongRow, int line, int from, int stepBy, int to) const {
+        const std::uint64_t* bits = alongRow ? &held_[static_cast<std::size_t>(line) * words_]
+                                             : &heldByColumn_[static_cast<std::size_t>(line) * columnWords_];
+        for (int at = from; at != to;) {
+            int w = at / 64, b = at % 64;
+            std::uint64_t word = bits[w];
+            if (stepBy > 0) {
+                word &= ~std::uint64_t{0} << b;
+                if (word) {
+                    int found = w * 64 + std::countr_zero(word);
+                    return found < to ? found : to;
+                }
+                at = (w + 1) * 64;
+                if (at >= to) return to;
+            } else {
+                if (b < 63) word &= (std::uint64_t{1} << (b + 1)) - 1;
+                if (word) {
+                    int found = w * 64 + 63 - std::countl_zero(word);
+                    return found > to ? found : to;
+                }
+                at = w * 64 - 1;
+                if (at <= to) return to;
+            }
+        }
+        return to;
+    }
+
     template <class Fn>
     void forCell(int c, int r, Fn fn) const {
         for (int l = first_[index(c, r)]; l != kNone; l = links_[static_cast<std::size_t>(l)].next)
@@ -145,7 +194,20 @@ private:
     Vec2 origin_{};
     float cell_ = 0;
     int columns_ = 0, rows_ = 0;
+    std::size_t word(int c, int r) const {
+        return static_cast<std::size_t>(r) * words_ + static_cast<std::size_t>(c) / 64;
+    }
+    static std::uint64_t bit(int c) { return std::uint64_t{1} << (c % 64); }
     std::vector<int> first_;
+    // A bit for each cell, set while something stands in it: words_ words a row.
+    std::vector<std::uint64_t> held_;
+    std::size_t words_ = 0;
+    // The same bits column by column, columnWords_ words a column, for walks along a column.
+    std::vector<std::uint64_t> heldByColumn_;
+    std::size_t columnWords_ = 0;
+    std::size_t columnWord(int c, int r) const {
+        return static_cast<std::size_t>(c) * columnWords_ + static_cast<std::size_t>(r) / 64;
+    }
     std::vector<Link> links_;
     int free_ = kNone;
     std::uint64_t changes_ = 0;

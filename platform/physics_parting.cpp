@@ -1,5 +1,9 @@
 // The physics layer's parting of bodies: a tank pushed out of the walls it was set into while time
 // stands still, and two tanks that overlap parted without either going into a wall.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 #include "platform/physics_world.h"
 
 using namespace physics_boxes;
@@ -83,11 +87,11 @@ Vec2 Impl::pushOutOfStill(Body& b) {
 // other taking up what one cannot; when neither axis parts them fully, the one that parts them
 // most. So a pair never ends deeper inside a wall, the map's edge or water than it was.
 void Impl::separateMovers(bool onlyMoved) {
-    std::vector<Body*> movers;
+    movers.clear();
     for (Body* bp : polled)
         if (isMover(*bp)) movers.push_back(bp);
     // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
-    std::vector<Box> outline(movers.size());
+    outlines.resize(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
         for (const auto& f : b.colliders) {
@@ -98,24 +102,74 @@ void Impl::separateMovers(bool onlyMoved) {
         }
         return Box{{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2}, {(hi.x - lo.x) / 2, (hi.y - lo.y) / 2}};
     };
-    for (std::size_t i = 0; i < movers.size(); ++i) outline[i] = outlineOf(*movers[i]);
+    for (std::size_t i = 0; i < movers.size(); ++i) outlines[i] = outlineOf(*movers[i]);
+    // Pair (i, j) in the order i, then j; true when it was parted.
+    auto tryPair = [&](std::size_t i, std::size_t j) {
+        Body& A = *movers[i];
+        Body& B = *movers[j];
+        if (onlyMoved && !A.moved && !B.moved) return false;
+        if (!overlaps(outlines[i], outlines[j]) || !partPair(A, B)) return false;
+        A.moved = B.moved = true;
+        outlines[i] = outlineOf(A);
+        outlines[j] = outlineOf(B);
+        return true;
+    };
     for (int pass = 0; pass < 8; ++pass) {
+        // Until a pair is parted the outlines stand, so only the pairs found near each other can
+        // overlap; they are tried in the order of every pair. From the first parting on, every
+        // later pair of the pass is tried, as the outlines it moved may meet any of them.
         bool any = false;
-        for (std::size_t i = 0; i < movers.size(); ++i)
-            for (std::size_t j = i + 1; j < movers.size(); ++j) {
-                Body& A = *movers[i];
-                Body& B = *movers[j];
-                if (onlyMoved && !A.moved && !B.moved) continue;
-                if (!overlaps(outline[i], outline[j])) continue;
-                if (partPair(A, B)) {
-                    A.moved = B.moved = true;
-                    outline[i] = outlineOf(A);
-                    outline[j] = outlineOf(B);
+        std::size_t from = 0, next = 1;
+        if (findNearPairs()) {
+            from = movers.size();
+            for (std::size_t i = 0; i < movers.size() && from == movers.size(); ++i)
+                for (std::uint64_t m = nearMasks[i]; m; m &= m - 1) {
+                    auto j = static_cast<std::size_t>(std::countr_zero(m));
+                    if (!tryPair(i, j)) continue;
                     any = true;
+                    from = i;
+                    next = j + 1;
+                    break;
                 }
-            }
+        }
+        for (std::size_t i = from; i < movers.size(); ++i, next = i + 1)
+            for (std::size_t j = next; j < movers.size(); ++j) any = tryPair(i, j) || any;
         if (!any) return;
     }
+}
+
+// For each mover i, the movers j > i whose outlines come within a hair of its own across x, as
+// bits of nearMasks[i]: a sweep over the movers by their outlines' left sides, kept in that order
+// from the last step so that sorting them again costs little. False, and no masks, when there
+// are more movers than bits or an outline's side is not a number.
+bool Impl::findNearPairs() {
+    constexpr float kNear = 1e-3f;  // world units, far above the rounding of an outline's sides
+    const std::size_t n = movers.size();
+    if (n > 64) return false;
+    left.resize(n);
+    right.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] = outlines[i].c.x - outlines[i].h.x;
+        right[i] = outlines[i].c.x + outlines[i].h.x;
+        if (std::isnan(left[i]) || std::isnan(right[i])) return false;
+    }
+    if (byLeft.size() != n) {
+        byLeft.resize(n);
+        for (std::size_t i = 0; i < n; ++i) byLeft[i] = static_cast<int>(i);
+    }
+    for (std::size_t a = 1; a < n; ++a)
+        for (std::size_t b = a; b > 0 && left[static_cast<std::size_t>(byLeft[b])] < left[static_cast<std::size_t>(byLeft[b - 1])]; --b)
+            std::swap(byLeft[b], byLeft[b - 1]);
+    nearMasks.assign(n, 0);
+    for (std::size_t a = 0; a < n; ++a) {
+        auto i = static_cast<std::size_t>(byLeft[a]);
+        for (std::size_t b = a + 1; b < n && left[static_cast<std::size_t>(byLeft[b])] <= right[i] + kNear; ++b) {
+            auto j = static_cast<std::size_t>(byLeft[b]);
+            if (i < j) nearMasks[i] |= std::uint64_t{1} << j;
+            else nearMasks[j] |= std::uint64_t{1} << i;
+        }
+    }
+    return true;
 }
 
 bool Impl::partPair(Body& A, Body& B) {

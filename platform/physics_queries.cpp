@@ -60,8 +60,17 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
         if (sees(f)) near.offer(f, rayEntry(origin, d, maxDistance, Impl::boxOf(f)));
     };
     for (const Impl::Collider* f : I.loose) look(*f);
-    for (const Impl::Body* s : I.moving)
-        for (const auto& f : s->colliders) look(*f);
+    if (I.areasCurrent) {
+        // The moving boxes from the sweep's flat copy: where each lies first, as most are beside
+        // the ray and that needs no look at the collider itself.
+        for (std::size_t i = 0; i < I.sweepAreas.size(); ++i) {
+            float t = rayEntry(origin, d, maxDistance, I.sweepAreas[i].box);
+            if (t >= 0 && sees(*I.areaColliders[i])) near.offer(*I.areaColliders[i], t);
+        }
+    } else {
+        for (const Impl::Body* s : I.moving)
+            for (const auto& f : s->colliders) look(*f);
+    }
     const auto& g = I.cells;
     float enter = 0, leave = 0;
     Vec2 lo = g.origin();
@@ -89,7 +98,17 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
             int to = alongX ? (sign > 0 ? k.c1 : k.c0 - 1) : (sign > 0 ? k.r1 : k.r0 - 1);
             int stepBy = sign > 0 ? 1 : -1;
             float o = alongX ? origin.x - lo.x : origin.y - lo.y;
-            for (int i = from; i != to; i += stepBy) {
+            // Empty cells are passed over by the grid's bits: they hold nothing to meet, and the
+            // near side only grows outward, so the walk stops where it would have.
+            int lineFrom = alongX ? k.r0 : k.c0, lineTo = alongX ? k.r1 : k.c1;
+            for (int i = from; !k.empty() && i != to; i += stepBy) {
+                int next = to;
+                for (int line = lineFrom; line < lineTo; ++line) {
+                    int held = g.nextHeld(alongX, line, i, stepBy, to);
+                    next = stepBy > 0 ? std::min(next, held) : std::max(next, held);
+                }
+                if (next == to) break;
+                i = next;
                 float nearSide = (sign > 0 ? static_cast<float>(i) * cell - o : o - static_cast<float>(i + 1) * cell);
                 if (near.col && nearSide > near.t + 2e-6f) break;
                 if (alongX)
@@ -118,6 +137,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
 
 std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExtents, std::uint16_t mask) {
     Impl& I = *impl_;
+    I.areasCurrent = false;
     I.compact();
     I.discover();
     std::vector<BoxCollider2D*> out;

@@ -14,13 +14,26 @@ namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
 }
 
+const std::vector<int>& Impl::areasMeeting(std::uint16_t category, std::uint16_t mask) {
+    for (std::size_t k = 0; k < areaKindCount; ++k)
+        if (areaKinds[k].category == category && areaKinds[k].mask == mask) return areaKinds[k].areas;
+    if (areaKindCount == areaKinds.size()) areaKinds.push_back({});
+    AreaKind& kind = areaKinds[areaKindCount++];
+    kind.category = category;
+    kind.mask = mask;
+    kind.areas.clear();
+    for (std::size_t i = 0; i < sweepAreas.size(); ++i)
+        if ((category & sweepAreas[i].mask) && (sweepAreas[i].category & mask)) kind.areas.push_back(static_cast<int>(i));
+    return kind.areas;
+}
+
 void Impl::sweepTriggers() {
     std::vector<Pair>& now = sweepPairs;
     now.clear();
-    struct Hit { std::uint64_t other; float t; };
-    std::vector<Hit> hits;
+    std::vector<Hit>& hits = sweepHits;
     // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
+    areaColliders.clear();
     std::uint16_t areaCategories = 0;
     for (Body* s : moving) {
         s->firstArea = -1;
@@ -29,10 +42,12 @@ void Impl::sweepTriggers() {
         s->firstArea = static_cast<int>(sweepAreas.size());
         for (auto& of : s->colliders)
             if (of->live) {
+                areaColliders.push_back(of.get());
                 sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
                 areaCategories |= of->col->category;
             }
     }
+    areaKindCount = 0;
     for (Body* bp : polled) {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
@@ -56,11 +71,11 @@ void Impl::sweepTriggers() {
                     if (t >= 0) hits.push_back({other.serial, t});
                 });
             }
-            // The moving boxes, one by one from their flat copy.
+            // The moving boxes whose categories meet it, one by one from their flat copy.
             if (f.col->mask & areaCategories) {
-                std::uint16_t cat = f.col->category, mask = f.col->mask;
-                for (const Area& a : sweepAreas) {
-                    if (a.body == &b || !(cat & a.mask) || !(a.category & mask)) continue;
+                for (int i : areasMeeting(f.col->category, f.col->mask)) {
+                    const Area& a = sweepAreas[static_cast<std::size_t>(i)];
+                    if (a.body == &b) continue;
                     // Far clear of the swept box: no impact, whatever the rounding.
                     if (std::fabs(a.box.c.x - swept.c.x) > a.box.h.x + swept.h.x + kFarClear ||
                         std::fabs(a.box.c.y - swept.c.y) > a.box.h.y + swept.h.y + kFarClear)

@@ -12,6 +12,7 @@
 // Shells and movers are read every step, as are still objects with a trigger area (blasts, items).
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -82,6 +83,32 @@ struct PhysicsWorld::Impl {
         physics_boxes::Box box;
     };
     std::vector<Area> sweepAreas;
+    std::vector<const Collider*> areaColliders;  // the collider of each entry of sweepAreas
+    // Whether sweepAreas still holds every moving box in play where it stands, in the order of the
+    // moving bodies, so that a ray cast between steps walks it instead of the bodies. Set by a
+    // step's sweep; cleared by whatever moves, takes in or drops a moving box outside the sweep:
+    // a step begun, settle, overlapBox, an object gone, a new grid.
+    bool areasCurrent = false;
+    struct Hit {
+        std::uint64_t other;
+        float t;
+    };
+    std::vector<Hit> sweepHits;  // one trigger area's impacts; kept between steps for its memory
+    // For each kind of trigger area met in a step (its category and mask), the moving areas whose
+    // categories meet it, made at its first trigger: most pairs of kinds never meet.
+    struct AreaKind {
+        std::uint16_t category, mask;
+        std::vector<int> areas;
+    };
+    std::vector<AreaKind> areaKinds;
+    std::size_t areaKindCount = 0;  // the kinds of this step: the first ones of areaKinds
+    const std::vector<int>& areasMeeting(std::uint16_t category, std::uint16_t mask);
+    // The parting's movers and their outlines, kept between steps for their memory.
+    std::vector<Body*> movers;
+    std::vector<physics_boxes::Box> outlines;
+    std::vector<float> left, right;         // the outlines' sides across x
+    std::vector<int> byLeft;                 // movers by their outline's left side
+    std::vector<std::uint64_t> nearMasks;    // for each mover, the later movers near it
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
@@ -89,6 +116,16 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<GameObject*, std::uint64_t>> noted;
     std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone, until no list holds them
 
+    // A collider's world box from its object's world place and linear part (rotation and scale),
+    // so that the colliders of one object share one walk up its transforms.
+    static Vec2 halfExtentsOf(const BoxCollider2D& c, const Mat3& m) {
+        Vec2 h{c.size.x / 2, c.size.y / 2};
+        return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
+    }
+    static Vec2 centerOf(const BoxCollider2D& c, Vec3 position, const Mat3& m) {
+        Vec3 p = position + m * Vec3{c.offset.x, c.offset.y, 0};
+        return {p.x, p.y};
+    }
     static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
         return (a->category & b->mask) && (b->category & a->mask);
     }
@@ -155,6 +192,7 @@ struct PhysicsWorld::Impl {
     float room(Body& b, Vec2 p, int k, float s, float want);
     Vec2 pushOutOfStill(Body& b);
     void separateMovers(bool onlyMoved);
+    bool findNearPairs();
     bool partPair(Body& A, Body& B);
 
     // Triggers (physics_triggers.cpp).

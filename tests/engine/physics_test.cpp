@@ -320,6 +320,54 @@ TEST_P(Physics, TanksThatTurnSolidOnTopOfEachOtherArePartedWithoutEnteringWalls)
     }
 }
 
+// A crowd of tanks set down on top of one another comes apart, whatever the order they were made
+// in and whichever way the crowd runs: the parting finds every pair that overlaps, also the pairs
+// that a parting of another pair pushed together.
+TEST_P(Physics, ACrowdOfTanksSetDownOnOneAnotherComesApart) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2> at;  // in the order the tanks are made
+    };
+    const Case cases[] = {
+        {"a row, left to right", {{0, 0}, {0.3f, 0}, {0.6f, 0}, {0.9f, 0}, {1.2f, 0}}},
+        {"a row, right to left", {{1.2f, 0}, {0.9f, 0}, {0.6f, 0}, {0.3f, 0}, {0, 0}}},
+        {"a row, shuffled", {{0.6f, 0}, {0, 0}, {1.2f, 0}, {0.3f, 0}, {0.9f, 0}}},
+        {"a column", {{0, 0.6f}, {0, 0}, {0, 1.2f}, {0, 0.3f}, {0, 0.9f}}},
+        {"a diagonal with one far off", {{0.3f, 0.3f}, {5, 5}, {0, 0}, {0.6f, 0.6f}}},
+    };
+    for (const Case& k : cases) {
+        newWorld();
+        std::vector<GameObject*> tanks;
+        for (std::size_t i = 0; i < k.at.size(); ++i) tanks.push_back(solidTank("t" + std::to_string(i), k.at[i]));
+        for (int f = 0; f < 10; ++f) Engine::get().Frame(1.0f / 30);
+        for (std::size_t i = 0; i < tanks.size(); ++i)
+            for (std::size_t j = i + 1; j < tanks.size(); ++j) {
+                Vec3 a = tanks[i]->transform().position(), b = tanks[j]->transform().position();
+                float over = std::min(0.46f - std::fabs(a.x - b.x), 0.46f - std::fabs(a.y - b.y));
+                EXPECT_LE(over, 0.001f) << k.name << ": t" << i << " and t" << j;
+            }
+    }
+}
+
+// A ray cast between steps meets a tank where the layer last put it: after a step, and after a
+// frame in which time stood still and the tank was pushed out of a wall by position alone.
+TEST_P(Physics, ARayMeetsATankWhereTheLayerLastPutIt) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* tank = solidTank("tank", {0, 0});
+    Engine::get().Frame(1.0f / 30);
+    auto distance = [] {
+        RaycastHit hit = Physics2D::Raycast({-2, 0}, {1, 0}, 10, Layer::EnemyTank);
+        return hit ? hit.distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 2 - 0.23f, 1e-4f);
+    Time::setTimeScale(0);
+    tank->transform().setPosition({0.8f, 0, 0});  // into the wall
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 1e-4f);
+    EXPECT_NEAR(distance(), 2 + 0.88f - 0.46f, 1e-4f);
+    Time::setTimeScale(1);
+}
+
 // One tank pressing another against a wall: the one in front stays out of the wall and the one
 // behind is stopped; in the open the heavier tank is pushed less.
 TEST_P(Physics, ATankPushingAnotherNeverPressesItIntoAWall) {
