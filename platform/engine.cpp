@@ -96,9 +96,7 @@ void Engine::release(GameObject* o) {
     liveIds_.erase(o->id());
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
-    for (auto& t : timers_)
-        if (t.ownerObject == o->id()) t.cancelled = true;
-    graveyard_.push_back(o);
+    graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
 }
 
 void Engine::markPersistent(GameObject* obj) {
@@ -120,18 +118,46 @@ std::vector<GameObject*> Engine::objects() const {
 void Engine::addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn) {
     GameObject* obj = owner->gameObject();
     if (!obj || obj->destroyed_) return;
-    timers_.push_back(Timer{++timerSeq_, gameTime + std::max(0.0f, delay), period, repeating, isInvoke, false, owner,
-                            obj->id(), std::move(fn)});
+    Timer timer{period, repeating, isInvoke, owner->invokeEpoch_, owner, obj->id(), std::move(fn)};
+    std::uint32_t slot;
+    if (freeTimerSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(timerSlots_.size());
+        timerSlots_.push_back(std::move(timer));
+    } else {
+        slot = freeTimerSlots_.back();
+        freeTimerSlots_.pop_back();
+        timerSlots_[slot] = std::move(timer);
+    }
+    arrivingTimers_.push_back(TimerKey{gameTime + std::max(0.0f, delay), ++timerSeq_, slot});
 }
 
-void Engine::cancelInvokes(Script* owner) {
-    for (auto& t : timers_)
-        if (t.owner == owner && t.isInvoke) t.cancelled = true;
+void Engine::freeTimerSlot(std::uint32_t slot) {
+    timerSlots_[slot].fn = nullptr;  // what it holds ends with it
+    freeTimerSlots_.push_back(slot);
 }
+
+void Engine::cancelInvokes(Script* owner) { ++owner->invokeEpoch_; }
+
+bool Engine::timerEnded(const Timer& t) const {
+    // A live object's scripts live, so its owner may be read once the object is known alive.
+    return !alive(t.ownerObject) || (t.isInvoke && t.invokeEpoch != t.owner->invokeEpoch_);
+}
+
+namespace {
+// The heap's order: the earliest due on top, the older first among timers due together.
+struct LaterTimer {
+    template <class T>
+    bool operator()(const T& a, const T& b) const {
+        return a.due > b.due || (a.due == b.due && a.seq > b.seq);
+    }
+};
+}  // namespace
 
 void Engine::runStarts() {
+    if (unstarted_.empty()) return;
     // Scripts made by a Start are started in the same pass.
-    std::vector<Script*> waiting;
+    std::vector<Script*> waiting = std::move(waitingStarts_);
+    waiting.clear();
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Script* sc = unstarted_[i];
         GameObject* o = sc->gameObject();
@@ -141,6 +167,7 @@ void Engine::runStarts() {
         sc->started_ = true;
         sc->Start();
     }
+    waitingStarts_ = std::move(unstarted_);
     unstarted_ = std::move(waiting);
 }
 
@@ -226,26 +253,37 @@ void Engine::closeUpAmbientClocks() {
 }
 
 void Engine::runTimers() {
-    std::uint64_t snapshot = timerSeq_;
-    for (;;) {
-        // The earliest due timer that existed when this phase began.
-        Timer* next = nullptr;
-        for (auto& t : timers_) {
-            if (t.cancelled || t.seq > snapshot || t.due > gameTime + 1e-9) continue;
-            if (!next || t.due < next->due || (t.due == next->due && t.seq < next->seq)) next = &t;
-        }
-        if (!next) break;
-        std::function<void()> fn = next->fn;
-        if (next->repeating) {
-            next->due += next->period > 0 ? next->period : 0;
-            next->seq = ++timerSeq_;  // runs at most once a frame
-        } else {
-            next->cancelled = true;
-        }
-        fn();  // may add timers: `next` is not used after this
+    for (const TimerKey& k : arrivingTimers_) {
+        timers_.push_back(k);
+        std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
-                  timers_.end());
+    arrivingTimers_.clear();
+    // Every timer in the heap existed when this phase began; timers made or repeated during it
+    // arrive for the next phase.
+    const std::uint64_t clears = timerClears_;
+    while (!timers_.empty() && timers_.front().due <= gameTime + 1e-9) {
+        std::pop_heap(timers_.begin(), timers_.end(), LaterTimer{});
+        TimerKey key = timers_.back();
+        timers_.pop_back();
+        Timer& t = timerSlots_[key.slot];
+        if (timerEnded(t)) {
+            freeTimerSlot(key.slot);
+            continue;
+        }
+        // Moved out, not copied: the call may add timers (and so move the slots).
+        std::function<void()> fn = std::move(t.fn);
+        if (!t.repeating) {
+            freeTimerSlot(key.slot);
+            fn();
+            continue;
+        }
+        key.due += t.period > 0 ? t.period : 0;
+        key.seq = ++timerSeq_;  // after the timers it had been made before, like a new one
+        fn();                   // may end its own timer: read when it comes up again
+        if (timerClears_ != clears) return;
+        timerSlots_[key.slot].fn = std::move(fn);
+        arrivingTimers_.push_back(key);
+    }
 }
 
 void Engine::removeDestroyed() {
@@ -330,6 +368,10 @@ void Engine::LoadSceneNow(const std::string& name) {
 void Engine::Reset() {
     endSceneObjects(true);
     timers_.clear();
+    arrivingTimers_.clear();
+    timerSlots_.clear();
+    freeTimerSlots_.clear();
+    ++timerClears_;
     physics_->clear();
     deltaTime = unscaledDeltaTime = 0;
     gameTime = 0;

@@ -105,16 +105,24 @@ private:
     void cancelInvokes(Script* owner);
 
     struct Timer {
-        std::uint64_t seq;
-        double due;
         float period;
         bool repeating;
         bool isInvoke;
-        bool cancelled = false;
+        std::uint64_t invokeEpoch;  // the owner's count of CancelInvoke calls when it was made
         Script* owner;
         std::uint64_t ownerObject;
         std::function<void()> fn;
     };
+    // A timer's place in the order: the heap moves these small keys, the timers stay in their slots.
+    struct TimerKey {
+        double due;
+        std::uint64_t seq;
+        std::uint32_t slot;
+    };
+    // Ended when its object was released or, for an invoke, when its script cancelled its invokes
+    // after the timer was made: both are read when the timer comes up, so ending costs no scan.
+    bool timerEnded(const Timer& t) const;
+    void freeTimerSlot(std::uint32_t slot);
 
     void runStarts();
     void runFixedStep();
@@ -147,7 +155,16 @@ private:
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
-    std::vector<Timer> timers_;
+    // Timers, a heap by (due, seq) with the earliest on top. Timers made since the last timer phase
+    // wait in `arrivingTimers_` and join the heap when the next phase begins, so that a phase runs
+    // only timers that existed when it began (a repeating timer rejoins there too, and so runs at
+    // most once a frame).
+    std::vector<TimerKey> timers_;
+    std::vector<TimerKey> arrivingTimers_;
+    std::vector<Timer> timerSlots_;
+    std::vector<std::uint32_t> freeTimerSlots_;
+    std::uint64_t timerClears_ = 0;  // counts Reset's clearing of the timers, which a running timer outlives
+    std::vector<Script*> waitingStarts_;  // kept between passes so that a pass allocates nothing
     std::uint64_t timerSeq_ = 0;
     std::uint64_t lastId_ = 0;
     double fixedAccumulator_ = 0;

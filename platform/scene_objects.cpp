@@ -27,3 +27,7 @@ GameObject* firstActiveObject(bool (*has)(const GameObject&)) {
 }
 
 std::vector<GameObject*> allObjects() { return Engine::get().objects(); }
+
+void forEachLiveObject(void (*visit)(GameObject*, void*), void* context) {
+    Engine::get().forEachObject([visit, context](GameObject* o) { visit(o, context); });
+}

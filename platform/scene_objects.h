@@ -18,6 +18,8 @@ void DontDestroyOnLoad(GameObject* obj);
 GameObject* FindByName(const std::string& name);  // active objects only
 
 std::vector<GameObject*> allObjects();  // live objects in creation order
+// The same walk without the copy (objects made during it are not reached).
+void forEachLiveObject(void (*visit)(GameObject*, void*), void* context);
 
 // The first active object, in creation order, that `has` accepts; null when none does.
 GameObject* firstActiveObject(bool (*has)(const GameObject&));
@@ -31,9 +33,12 @@ T* FindObjectOfType() {
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy())
-            for (auto& c : o->components())
-                if (auto* t = c->template as<T>()) out.push_back(t);
+    forEachLiveObject(
+        [](GameObject* o, void* found) {
+            if (o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (auto* t = c->template as<T>()) static_cast<std::vector<T*>*>(found)->push_back(t);
+        },
+        &out);
     return out;
 }

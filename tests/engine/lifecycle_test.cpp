@@ -322,6 +322,70 @@ TEST_F(EngineLifecycle, RoutinesAndInvokesEndWithTheirObjectAndWithTheScene) {
     EXPECT_EQ(count("survivor.Ping"), 5);
 }
 
+TEST_F(EngineLifecycle, TimersMadeOrEndedByTimersKeepTheirOrderAndRunAtMostOnceAFrame) {
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    GameObject* self = CreateObject("self");
+    auto* s = self->AddComponent<Recorder>("self");
+    GameObject* doomed = CreateObject("doomed");
+    auto* d = doomed->AddComponent<Recorder>("doomed");
+    for (GameObject* each : {o, self, doomed}) Engine::get().Awaken(each);
+    auto note = [](const std::string& what) { g_calls.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    // Due together, they run in the order they were made; one made while the phase runs waits
+    // for the next frame even though it is already due.
+    r->StartRoutine(0.1f, [&] {
+        note("first");
+        r->StartRoutine(0, [&] { note("madeByFirst"); });
+    });
+    r->StartRoutine(0.1f, [&] { note("second"); });
+    // With no period a repeating invoke is due again at once, yet runs once a frame.
+    r->InvokeRepeating("Ping", 0.1f, 0);
+    // Its invokes cancelled by a routine, then invoked anew: only the new invoke runs on.
+    s->InvokeRepeating("Tick", 0.1f, 0);
+    s->StartRoutine(0.1f, [&] {
+        s->CancelInvoke();
+        s->Invoke("Ping", 0);
+    });
+    // An object destroyed by a timer takes its timers due in the same phase with it.
+    r->StartRoutine(0.1f, [&] { DestroyImmediate(doomed); });
+    d->StartRoutine(0.1f, [&] { note("never"); });
+    d->InvokeRepeating("Ping", 0.1f, 0.1f);
+    g_calls.clear();
+    for (int i = 0; i < 3; ++i) frame(0.1f);
+    std::vector<std::string> timed;
+    for (auto& c : g_calls)
+        if (c.find("Ping") != std::string::npos || c.find('@') != std::string::npos || c.find("Destroy") != std::string::npos)
+            timed.push_back(c);
+    EXPECT_EQ(timed, (std::vector<std::string>{"first@1", "second@1", "o.Ping", "self.Tick@1", "doomed.Destroy",
+                                               "madeByFirst@2", "o.Ping", "self.Ping", "o.Ping"}));
+}
+
+TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) {
+    class Renamed : public Script {
+    public:
+        void Awake() override {
+            // Replaces its own entry while it runs: the running one goes on to its end.
+            Expose("Step", [this] {
+                Expose("Step", [] { g_calls.push_back("new"); });
+                g_calls.push_back("old");
+            });
+        }
+        void Late() {
+            Expose("Later", [] { g_calls.push_back("later"); });
+        }
+    };
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Renamed>();
+    Engine::get().Awaken(o);
+    r->InvokeRepeating("Step", 0.1f, 0.1f);
+    r->InvokeRepeating("Later", 0.1f, 0.1f);  // not exposed yet: found once it is
+    frame(0.1f);
+    r->Late();
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"old", "new", "later", "new", "later"}));
+}
+
 TEST_F(EngineLifecycle, MessageByNameRunsTheOperationOnEveryScriptThatHasIt) {
     class Other : public Script {};
     GameObject* o = CreateObject("o");
