@@ -38,7 +38,21 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
     for (Transform* ch : obj->transform().children()) collectTree(ch->gameObject(), out);
 }
 
+// Objects by creation (ids grow with it), then components by attachment.
+bool Engine::attachedBefore(const Component* a, const Component* b) {
+    std::uint64_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
+    return ia < ib || (ia == ib && a->attachedAt_ < b->attachedAt_);
+}
+
 void Engine::noteComponent(Component* c) {
+    c->attachedAt_ = ++attachments_;
+    auto n = static_cast<std::size_t>(c->class_);
+    if (n >= byClass_.size()) byClass_.resize(n + 1), classesGone_.resize(n + 1, 0);
+    auto& list = byClass_[n];
+    // Almost always the newest: a component added to an older object goes to its object's place.
+    if (list.empty() || attachedBefore(list.back(), c)) list.push_back(c);
+    else list.insert(std::upper_bound(list.begin(), list.end(), c, attachedBefore), c);
+    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsDirty_ = true;  // added to an ended object
     if (auto* s = c->as<Script>()) {
         if (s->hasUpdate_) updaters_.push_back(s);
         if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
@@ -92,11 +106,24 @@ void Engine::release(GameObject* o) {
         }
     }
     o->destroyed_ = true;
+    for (auto& c : o->components_) forgetByClass(c.get());  // after OnDestroy, which still finds it
     listsDirty_ = true;
     liveIds_.erase(o->id());
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
     graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
+}
+
+void Engine::forgetByClass(Component* c) {
+    auto n = static_cast<std::size_t>(c->class_);
+    if (endingScene_) {
+        classesGone_[n] = 1;  // the lists are closed up once the whole scene has ended
+        return;
+    }
+    // One object at a time: found by its place in the order, which costs far less than a pass.
+    auto& list = byClass_[n];
+    auto at = std::lower_bound(list.begin(), list.end(), c, attachedBefore);
+    if (at != list.end() && *at == c) list.erase(at);
 }
 
 void Engine::markPersistent(GameObject* obj) {
@@ -113,6 +140,38 @@ std::vector<GameObject*> Engine::objects() const {
     for (auto& o : owned_)
         if (o && !o->destroyed_) out.push_back(o.get());
     return out;
+}
+
+void Engine::forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*),
+                                      void* context) {
+    matchingClasses_.clear();
+    for (std::size_t n = 1; n < byClass_.size(); ++n) {
+        const auto& list = byClass_[n];
+        if (list.empty()) continue;
+        ComponentClass::Kinship kin = static_cast<int>(n) == wanted
+                                          ? ComponentClass::Kinship::Is
+                                          : ComponentClass::known(static_cast<int>(n), wanted);
+        if (kin == ComponentClass::Kinship::Unknown) kin = is(*list.front()) ? ComponentClass::Kinship::Is : ComponentClass::Kinship::IsNot;
+        if (kin == ComponentClass::Kinship::Is) matchingClasses_.push_back(&list);
+    }
+    auto visitActive = [&](Component* c) { return !c->gameObject()->activeInHierarchy() || visit(*c, context); };
+    if (matchingClasses_.size() == 1) {
+        for (Component* c : *matchingClasses_.front())
+            if (!visitActive(c)) return;
+        return;
+    }
+    // Several classes: their lists are merged by the order of the walk.
+    std::vector<std::size_t> at(matchingClasses_.size(), 0);
+    for (;;) {
+        std::size_t best = matchingClasses_.size();
+        for (std::size_t k = 0; k < matchingClasses_.size(); ++k)
+            if (at[k] < matchingClasses_[k]->size() &&
+                (best == matchingClasses_.size() ||
+                 attachedBefore((*matchingClasses_[k])[at[k]], (*matchingClasses_[best])[at[best]])))
+                best = k;
+        if (best == matchingClasses_.size()) return;
+        if (!visitActive((*matchingClasses_[best])[at[best]++])) return;
+    }
 }
 
 void Engine::addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn) {
@@ -301,6 +360,11 @@ void Engine::removeDestroyed() {
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+        for (std::size_t n = 0; n < byClass_.size(); ++n) {
+            if (!classesGone_[n]) continue;
+            classesGone_[n] = 0;
+            byClass_[n].erase(std::remove_if(byClass_[n].begin(), byClass_[n].end(), gone), byClass_[n].end());
+        }
         // A map's water idles by the thousand and is seldom gone: its clocks are closed up only then.
         if (ambientGone_) closeUpAmbientClocks();
         ambientGone_ = false;
@@ -325,17 +389,20 @@ void Engine::endSceneObjects(bool includePersistent) {
             if (p->persistent_ && !includePersistent) o->transform().SetParent(nullptr, false);
         }
     }
+    endingScene_ = true;
     for (std::size_t i = 0; i < owned_.size(); ++i) {
         GameObject* o = owned_[i].get();
         if (!o || o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
         release(o);
     }
+    endingScene_ = false;
     for (auto& o : owned_)
         if (o && o->destroyed_) o->transform().children_.clear(), o->transform().parent_ = nullptr;
     pendingDestroy_.clear();
     removeDestroyed();
     ui_->clear();
 }
+
 
 void Engine::LoadSceneNow(const std::string& name) {
     endSceneObjects(false);

@@ -89,6 +89,11 @@ public:
         return nullptr;
     }
     bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
+    // The components of active objects that are of class number `wanted` (or derive from it), in
+    // the order of a walk over the objects in creation order and each object's components in turn;
+    // `is` tells whether a component is one (and teaches Component::as the answer). `visit` returns
+    // false to end the walk. It must not make or attach anything.
+    void forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*), void* context);
 
     Engine();
     ~Engine();
@@ -152,6 +157,16 @@ private:
     void runAmbientClocks();
     void closeUpAmbientClocks();  // closes up their gone animators' places and drops the empty ones
     bool listsDirty_ = false;
+    // Components by the number of the class they were made as, each list in the order of objects
+    // made and then of components attached. A released object's entries leave at once, or, when a
+    // whole scene ends, at its end from the lists marked in `classesGone_`.
+    std::vector<std::vector<Component*>> byClass_;
+    std::vector<char> classesGone_;
+    bool endingScene_ = false;
+    void forgetByClass(Component* c);
+    std::vector<const std::vector<Component*>*> matchingClasses_;  // the walk's scratch
+    std::uint64_t attachments_ = 0;
+    static bool attachedBefore(const Component* a, const Component* b);
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;

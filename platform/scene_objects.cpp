@@ -28,6 +28,6 @@ GameObject* firstActiveObject(bool (*has)(const GameObject&)) {
 
 std::vector<GameObject*> allObjects() { return Engine::get().objects(); }
 
-void forEachLiveObject(void (*visit)(GameObject*, void*), void* context) {
-    Engine::get().forEachObject([visit, context](GameObject* o) { visit(o, context); });
+void forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*), void* context) {
+    Engine::get().forEachActiveComponentOf(wanted, is, visit, context);
 }

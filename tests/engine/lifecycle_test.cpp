@@ -475,3 +475,58 @@ TEST_F(EngineLifecycle, HeadingOrientationsMirrorAndTurnTheDrawingAndChildrenFol
         DestroyImmediate(tank);
     }
 }
+
+// A child's world placement follows every change up its chain once it has been read.
+TEST_F(EngineLifecycle, AChildsWorldPlacementFollowsItsAncestorsAfterItHasBeenRead) {
+    GameObject* base = CreateObject("base");
+    GameObject* tank = CreateObject("tank", base);
+    GameObject* gun = CreateObject("gun", tank);
+    GameObject* other = CreateObject("other");
+    other->transform().setPosition({10, 0, 0});
+    gun->transform().setLocalPosition({0, 1, 0});
+    auto at = [&](const char* step, Vec2 want) {
+        Vec3 p = gun->transform().position();
+        EXPECT_NEAR(p.x, want.x, 1e-5) << step;
+        EXPECT_NEAR(p.y, want.y, 1e-5) << step;
+        Vec3 q = gun->transform().TransformPoint({0, 1, 0});  // one more step ahead of the gun
+        Vec3 ahead = gun->transform().worldLinear() * Vec3{0, 1, 0};
+        EXPECT_NEAR(q.x, want.x + ahead.x, 1e-5) << step;
+        EXPECT_NEAR(q.y, want.y + ahead.y, 1e-5) << step;
+    };
+    at("as made", {0, 1});
+    base->transform().setPosition({2, 3, 0});
+    at("the grandparent moved", {2, 4});
+    tank->transform().setLocalEulerAngles({0, 0, -90});
+    at("the parent turned", {3, 3});
+    base->transform().setLocalScale({2, 2, 1});
+    at("the grandparent grew", {4, 3});
+    EXPECT_NEAR(gun->transform().worldLinear().m[0][1], 2, 1e-5);
+    tank->transform().SetParent(&other->transform(), false);
+    at("a new parent", {11, 0});
+    other->SetActive(false);
+    other->SetActive(true);
+    at("switched off and on", {11, 0});
+}
+
+// Finding all of a class walks the objects in creation order, whatever the order in which their
+// components were added, and forgets an object as soon as it is destroyed.
+TEST_F(EngineLifecycle, AllOfAClassComeInCreationOrderAndLeaveWithTheirObject) {
+    GameObject* a = CreateObject("a");
+    GameObject* b = CreateObject("b");
+    auto* ib = b->AddComponent<Inheriting>();
+    auto* ra = a->AddComponent<Recorder>("a");  // added later to the older object
+    auto* ta = a->AddComponent<TaggedRecorder>();
+    auto* ia = a->AddComponent<Inheriting>();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{ra, ta, ia, ib}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    EXPECT_EQ(FindObjectsOfType<Inheriting>(), (std::vector<Inheriting*>{ia, ib}));
+    Destroy(a);  // at the frame's end: found until then
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 4u);
+    frame();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{ib}));
+    GameObject* c = CreateObject("c");
+    auto* rc = c->AddComponent<Recorder>("c");
+    DestroyImmediate(b);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
+}
