@@ -202,15 +202,6 @@ bool Engine::timerEnded(const Timer& t) const {
     return !alive(t.ownerObject) || (t.isInvoke && t.invokeEpoch != t.owner->invokeEpoch_);
 }
 
-namespace {
-// The heap's order: the earliest due on top, the older first among timers due together.
-struct LaterTimer {
-    template <class T>
-    bool operator()(const T& a, const T& b) const {
-        return a.due > b.due || (a.due == b.due && a.seq > b.seq);
-    }
-};
-}  // namespace
 
 void Engine::runStarts() {
     if (unstarted_.empty()) return;
@@ -312,34 +303,40 @@ void Engine::closeUpAmbientClocks() {
 }
 
 void Engine::runTimers() {
-    for (const TimerKey& k : arrivingTimers_) {
-        timers_.push_back(k);
-        std::push_heap(timers_.begin(), timers_.end(), LaterTimer{});
-    }
+    // The phase runs the timers that existed when it began and are due, earliest first, the older
+    // first among those due together. Game time stands still meanwhile, so that set is known at
+    // the start; timers made or repeated during the phase arrive for the next one.
+    timers_.insert(timers_.end(), arrivingTimers_.begin(), arrivingTimers_.end());
     arrivingTimers_.clear();
-    // Every timer in the heap existed when this phase began; timers made or repeated during it
-    // arrive for the next phase.
+    dueTimers_.clear();
+    std::size_t kept = 0;
+    for (const TimerKey& k : timers_) {
+        if (k.due <= gameTime + 1e-9) dueTimers_.push_back(k);
+        else timers_[kept++] = k;
+    }
+    timers_.resize(kept);
+    std::sort(dueTimers_.begin(), dueTimers_.end(), [](const TimerKey& a, const TimerKey& b) {
+        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+    });
     const std::uint64_t clears = timerClears_;
-    while (!timers_.empty() && timers_.front().due <= gameTime + 1e-9) {
-        std::pop_heap(timers_.begin(), timers_.end(), LaterTimer{});
-        TimerKey key = timers_.back();
-        timers_.pop_back();
+    for (TimerKey key : dueTimers_) {
         Timer& t = timerSlots_[key.slot];
-        if (timerEnded(t)) {
+        if (timerEnded(t)) {  // ended by an earlier one of this phase, or before it
             freeTimerSlot(key.slot);
             continue;
         }
         // Moved out, not copied: the call may add timers (and so move the slots).
         std::function<void()> fn = std::move(t.fn);
-        if (!t.repeating) {
+        const bool repeating = t.repeating;
+        if (repeating) {
+            key.due += t.period > 0 ? t.period : 0;
+            key.seq = ++timerSeq_;  // after the timers it had been made before, like a new one
+        } else {
             freeTimerSlot(key.slot);
-            fn();
-            continue;
         }
-        key.due += t.period > 0 ? t.period : 0;
-        key.seq = ++timerSeq_;  // after the timers it had been made before, like a new one
-        fn();                   // may end its own timer: read when it comes up again
+        fn();  // may end its own timer: read when it comes up again
         if (timerClears_ != clears) return;
+        if (!repeating) continue;
         timerSlots_[key.slot].fn = std::move(fn);
         arrivingTimers_.push_back(key);
     }

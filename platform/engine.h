@@ -118,7 +118,7 @@ private:
         std::uint64_t ownerObject;
         std::function<void()> fn;
     };
-    // A timer's place in the order: the heap moves these small keys, the timers stay in their slots.
+    // A timer's place in time: the phase sorts these small keys, the timers stay in their slots.
     struct TimerKey {
         double due;
         std::uint64_t seq;
@@ -170,12 +170,13 @@ private:
     std::unordered_set<std::uint64_t> liveIds_;
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
-    // Timers, a heap by (due, seq) with the earliest on top. Timers made since the last timer phase
-    // wait in `arrivingTimers_` and join the heap when the next phase begins, so that a phase runs
-    // only timers that existed when it began (a repeating timer rejoins there too, and so runs at
-    // most once a frame).
+    // Timers not yet due, in no order. Timers made since the last timer phase wait in
+    // `arrivingTimers_` and join them when the next phase begins, so that a phase runs only timers
+    // that existed when it began (a repeating timer rejoins there too, and so runs at most once a
+    // frame). `dueTimers_` holds the phase's due timers in the order they run.
     std::vector<TimerKey> timers_;
     std::vector<TimerKey> arrivingTimers_;
+    std::vector<TimerKey> dueTimers_;
     std::vector<Timer> timerSlots_;
     std::vector<std::uint32_t> freeTimerSlots_;
     std::uint64_t timerClears_ = 0;  // counts Reset's clearing of the timers, which a running timer outlives
