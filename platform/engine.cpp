@@ -24,11 +24,31 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 void Engine::RegisterScenePrefix(const std::string& prefix, SceneBuilder builder) {
     prefixes_.emplace_back(prefix, std::move(builder));
 }
+void Engine::setAlive(std::uint64_t id, bool on) {
+    if (id < liveFrom_) return;  // never the id of a live object
+    const std::uint64_t at = id - liveFrom_;
+    const auto word = static_cast<std::size_t>(at >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+    if (on) {
+        if (word >= liveBits_.size()) liveBits_.resize(word + 1, 0);
+        liveBits_[word] |= bit;
+        return;
+    }
+    if (word >= liveBits_.size()) return;
+    liveBits_[word] &= ~bit;
+    // Dropped in runs, so that the words are not moved for every object that ends.
+    std::size_t dead = 0;
+    while (dead < liveBits_.size() && liveBits_[dead] == 0 && liveFrom_ + 64 * (dead + 1) <= lastId_) ++dead;
+    if (dead < 64 && dead < liveBits_.size()) return;
+    liveBits_.erase(liveBits_.begin(), liveBits_.begin() + static_cast<std::ptrdiff_t>(dead));
+    liveFrom_ += 64 * dead;
+}
+
 GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(name));
     GameObject* obj = owned_.back().get();
     obj->ownedAt_ = owned_.size() - 1;
-    liveIds_.insert(obj->id());
+    setAlive(obj->id(), true);
     if (parent) obj->transform().SetParent(&parent->transform(), false);
     return obj;
 }
@@ -108,7 +128,7 @@ void Engine::release(GameObject* o) {
     o->destroyed_ = true;
     for (auto& c : o->components_) forgetByClass(c.get());  // after OnDestroy, which still finds it
     listsDirty_ = true;
-    liveIds_.erase(o->id());
+    setAlive(o->id(), false);
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
     graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive

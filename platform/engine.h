@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/scene.h"
@@ -88,7 +87,11 @@ public:
             if (o && !o->isDestroyed() && fn(o.get())) return o.get();
         return nullptr;
     }
-    bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
+    bool alive(std::uint64_t id) const {
+        if (id < liveFrom_) return false;
+        const std::uint64_t at = id - liveFrom_;
+        return (at >> 6) < liveBits_.size() && ((liveBits_[at >> 6] >> (at & 63)) & 1);
+    }
     // The components of active objects that are of class number `wanted` (or derive from it), in
     // the order of a walk over the objects in creation order and each object's components in turn;
     // `is` tells whether a component is one (and teaches Component::as the answer). `visit` returns
@@ -167,7 +170,12 @@ private:
     std::vector<const std::vector<Component*>*> matchingClasses_;  // the walk's scratch
     std::uint64_t attachments_ = 0;
     static bool attachedBefore(const Component* a, const Component* b);
-    std::unordered_set<std::uint64_t> liveIds_;
+    // Whether the object of an id lives: a bit an id, from the id `liveFrom_` (a multiple of 64)
+    // on. Ids only grow, so the words before the oldest live object are dropped once all their
+    // ids have been handed out.
+    std::vector<std::uint64_t> liveBits_;
+    std::uint64_t liveFrom_ = 0;
+    void setAlive(std::uint64_t id, bool on);
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
     // Timers not yet due, in no order. Timers made since the last timer phase wait in

@@ -530,3 +530,25 @@ TEST_F(EngineLifecycle, AllOfAClassComeInCreationOrderAndLeaveWithTheirObject) {
     EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
     EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
 }
+
+// Whether an object lives is kept by id across many objects made and ended, the oldest ended
+// first, in runs and one by one, with a long-lived object made first.
+TEST_F(EngineLifecycle, AnObjectLivesFromItsMakingToItsEndWhateverEndsAroundIt) {
+    GameObject* keeper = CreateObject("keeper");
+    const std::uint64_t keeperId = keeper->id();
+    std::vector<std::uint64_t> ended;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 5000; ++i) made.push_back(CreateObject("o"));
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (round != 1 || i % 7 != 0) ended.push_back(made[i]->id()), DestroyImmediate(made[i]);
+        for (std::size_t i = 0; i < made.size(); i += 7)
+            EXPECT_EQ(Engine::get().alive(made[i]->id()), round == 1) << round << " " << i;
+        if (round == 0) DestroyImmediate(keeper);
+    }
+    for (std::uint64_t id : ended) ASSERT_FALSE(Engine::get().alive(id)) << id;
+    EXPECT_FALSE(Engine::get().alive(keeperId));
+    GameObject* late = CreateObject("late");
+    EXPECT_TRUE(Engine::get().alive(late->id()));
+    EXPECT_FALSE(Engine::get().alive(late->id() + 1));
+}
