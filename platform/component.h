@@ -1,6 +1,7 @@
 // Base of everything that can be attached to an object.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -69,8 +70,10 @@ public:
 
 private:
     friend class GameObject;
+    friend class Engine;
     virtual void switched() {}  // told when SetEnabled turns the switch
     GameObject* owner_ = nullptr;
     int class_ = 0;  // the number of the class it was made as, once attached to an object
+    std::uint64_t attachedAt_ = 0;  // counts attachments: an object's components in the order of its list
     bool enabled_ = true;
 };

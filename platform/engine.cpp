@@ -24,11 +24,31 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scen
 void Engine::RegisterScenePrefix(const std::string& prefix, SceneBuilder builder) {
     prefixes_.emplace_back(prefix, std::move(builder));
 }
+void Engine::setAlive(std::uint64_t id, bool on) {
+    if (id < liveFrom_) return;  // never the id of a live object
+    const std::uint64_t at = id - liveFrom_;
+    const auto word = static_cast<std::size_t>(at >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+    if (on) {
+        if (word >= liveBits_.size()) liveBits_.resize(word + 1, 0);
+        liveBits_[word] |= bit;
+        return;
+    }
+    if (word >= liveBits_.size()) return;
+    liveBits_[word] &= ~bit;
+    // Dropped in runs, so that the words are not moved for every object that ends.
+    std::size_t dead = 0;
+    while (dead < liveBits_.size() && liveBits_[dead] == 0 && liveFrom_ + 64 * (dead + 1) <= lastId_) ++dead;
+    if (dead < 64 && dead < liveBits_.size()) return;
+    liveBits_.erase(liveBits_.begin(), liveBits_.begin() + static_cast<std::ptrdiff_t>(dead));
+    liveFrom_ += 64 * dead;
+}
+
 GameObject* Engine::createObject(const std::string& name, GameObject* parent) {
     owned_.push_back(std::make_unique<GameObject>(name));
     GameObject* obj = owned_.back().get();
     obj->ownedAt_ = owned_.size() - 1;
-    liveIds_.insert(obj->id());
+    setAlive(obj->id(), true);
     if (parent) obj->transform().SetParent(&parent->transform(), false);
     return obj;
 }
@@ -38,7 +58,21 @@ void Engine::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
     for (Transform* ch : obj->transform().children()) collectTree(ch->gameObject(), out);
 }
 
+// Objects by creation (ids grow with it), then components by attachment.
+bool Engine::attachedBefore(const Component* a, const Component* b) {
+    std::uint64_t ia = a->gameObject()->id(), ib = b->gameObject()->id();
+    return ia < ib || (ia == ib && a->attachedAt_ < b->attachedAt_);
+}
+
 void Engine::noteComponent(Component* c) {
+    c->attachedAt_ = ++attachments_;
+    auto n = static_cast<std::size_t>(c->class_);
+    if (n >= byClass_.size()) byClass_.resize(n + 1), classesGone_.resize(n + 1, 0);
+    auto& list = byClass_[n];
+    // Almost always the newest: a component added to an older object goes to its object's place.
+    if (list.empty() || attachedBefore(list.back(), c)) list.push_back(c);
+    else list.insert(std::upper_bound(list.begin(), list.end(), c, attachedBefore), c);
+    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsDirty_ = true;  // added to an ended object
     if (auto* s = c->as<Script>()) {
         if (s->hasUpdate_) updaters_.push_back(s);
         if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
@@ -92,13 +126,24 @@ void Engine::release(GameObject* o) {
         }
     }
     o->destroyed_ = true;
+    for (auto& c : o->components_) forgetByClass(c.get());  // after OnDestroy, which still finds it
     listsDirty_ = true;
-    liveIds_.erase(o->id());
+    setAlive(o->id(), false);
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
-    for (auto& t : timers_)
-        if (t.ownerObject == o->id()) t.cancelled = true;
-    graveyard_.push_back(o);
+    graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
+}
+
+void Engine::forgetByClass(Component* c) {
+    auto n = static_cast<std::size_t>(c->class_);
+    if (endingScene_) {
+        classesGone_[n] = 1;  // the lists are closed up once the whole scene has ended
+        return;
+    }
+    // One object at a time: found by its place in the order, which costs far less than a pass.
+    auto& list = byClass_[n];
+    auto at = std::lower_bound(list.begin(), list.end(), c, attachedBefore);
+    if (at != list.end() && *at == c) list.erase(at);
 }
 
 void Engine::markPersistent(GameObject* obj) {
@@ -117,21 +162,72 @@ std::vector<GameObject*> Engine::objects() const {
     return out;
 }
 
+void Engine::forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*),
+                                      void* context) {
+    matchingClasses_.clear();
+    for (std::size_t n = 1; n < byClass_.size(); ++n) {
+        const auto& list = byClass_[n];
+        if (list.empty()) continue;
+        ComponentClass::Kinship kin = static_cast<int>(n) == wanted
+                                          ? ComponentClass::Kinship::Is
+                                          : ComponentClass::known(static_cast<int>(n), wanted);
+        if (kin == ComponentClass::Kinship::Unknown) kin = is(*list.front()) ? ComponentClass::Kinship::Is : ComponentClass::Kinship::IsNot;
+        if (kin == ComponentClass::Kinship::Is) matchingClasses_.push_back(&list);
+    }
+    auto visitActive = [&](Component* c) { return !c->gameObject()->activeInHierarchy() || visit(*c, context); };
+    if (matchingClasses_.size() == 1) {
+        for (Component* c : *matchingClasses_.front())
+            if (!visitActive(c)) return;
+        return;
+    }
+    // Several classes: their lists are merged by the order of the walk.
+    std::vector<std::size_t> at(matchingClasses_.size(), 0);
+    for (;;) {
+        std::size_t best = matchingClasses_.size();
+        for (std::size_t k = 0; k < matchingClasses_.size(); ++k)
+            if (at[k] < matchingClasses_[k]->size() &&
+                (best == matchingClasses_.size() ||
+                 attachedBefore((*matchingClasses_[k])[at[k]], (*matchingClasses_[best])[at[best]])))
+                best = k;
+        if (best == matchingClasses_.size()) return;
+        if (!visitActive((*matchingClasses_[best])[at[best]++])) return;
+    }
+}
+
 void Engine::addTimer(Script* owner, float delay, float period, bool repeating, bool isInvoke, std::function<void()> fn) {
     GameObject* obj = owner->gameObject();
     if (!obj || obj->destroyed_) return;
-    timers_.push_back(Timer{++timerSeq_, gameTime + std::max(0.0f, delay), period, repeating, isInvoke, false, owner,
-                            obj->id(), std::move(fn)});
+    Timer timer{period, repeating, isInvoke, owner->invokeEpoch_, owner, obj->id(), std::move(fn)};
+    std::uint32_t slot;
+    if (freeTimerSlots_.empty()) {
+        slot = static_cast<std::uint32_t>(timerSlots_.size());
+        timerSlots_.push_back(std::move(timer));
+    } else {
+        slot = freeTimerSlots_.back();
+        freeTimerSlots_.pop_back();
+        timerSlots_[slot] = std::move(timer);
+    }
+    arrivingTimers_.push_back(TimerKey{gameTime + std::max(0.0f, delay), ++timerSeq_, slot});
 }
 
-void Engine::cancelInvokes(Script* owner) {
-    for (auto& t : timers_)
-        if (t.owner == owner && t.isInvoke) t.cancelled = true;
+void Engine::freeTimerSlot(std::uint32_t slot) {
+    timerSlots_[slot].fn = nullptr;  // what it holds ends with it
+    freeTimerSlots_.push_back(slot);
 }
+
+void Engine::cancelInvokes(Script* owner) { ++owner->invokeEpoch_; }
+
+bool Engine::timerEnded(const Timer& t) const {
+    // A live object's scripts live, so its owner may be read once the object is known alive.
+    return !alive(t.ownerObject) || (t.isInvoke && t.invokeEpoch != t.owner->invokeEpoch_);
+}
+
 
 void Engine::runStarts() {
+    if (unstarted_.empty()) return;
     // Scripts made by a Start are started in the same pass.
-    std::vector<Script*> waiting;
+    std::vector<Script*> waiting = std::move(waitingStarts_);
+    waiting.clear();
     for (std::size_t i = 0; i < unstarted_.size(); ++i) {
         Script* sc = unstarted_[i];
         GameObject* o = sc->gameObject();
@@ -141,6 +237,7 @@ void Engine::runStarts() {
         sc->started_ = true;
         sc->Start();
     }
+    waitingStarts_ = std::move(unstarted_);
     unstarted_ = std::move(waiting);
 }
 
@@ -226,26 +323,43 @@ void Engine::closeUpAmbientClocks() {
 }
 
 void Engine::runTimers() {
-    std::uint64_t snapshot = timerSeq_;
-    for (;;) {
-        // The earliest due timer that existed when this phase began.
-        Timer* next = nullptr;
-        for (auto& t : timers_) {
-            if (t.cancelled || t.seq > snapshot || t.due > gameTime + 1e-9) continue;
-            if (!next || t.due < next->due || (t.due == next->due && t.seq < next->seq)) next = &t;
-        }
-        if (!next) break;
-        std::function<void()> fn = next->fn;
-        if (next->repeating) {
-            next->due += next->period > 0 ? next->period : 0;
-            next->seq = ++timerSeq_;  // runs at most once a frame
-        } else {
-            next->cancelled = true;
-        }
-        fn();  // may add timers: `next` is not used after this
+    // The phase runs the timers that existed when it began and are due, earliest first, the older
+    // first among those due together. Game time stands still meanwhile, so that set is known at
+    // the start; timers made or repeated during the phase arrive for the next one.
+    timers_.insert(timers_.end(), arrivingTimers_.begin(), arrivingTimers_.end());
+    arrivingTimers_.clear();
+    dueTimers_.clear();
+    std::size_t kept = 0;
+    for (const TimerKey& k : timers_) {
+        if (k.due <= gameTime + 1e-9) dueTimers_.push_back(k);
+        else timers_[kept++] = k;
     }
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.cancelled; }),
-                  timers_.end());
+    timers_.resize(kept);
+    std::sort(dueTimers_.begin(), dueTimers_.end(), [](const TimerKey& a, const TimerKey& b) {
+        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+    });
+    const std::uint64_t clears = timerClears_;
+    for (TimerKey key : dueTimers_) {
+        Timer& t = timerSlots_[key.slot];
+        if (timerEnded(t)) {  // ended by an earlier one of this phase, or before it
+            freeTimerSlot(key.slot);
+            continue;
+        }
+        // Moved out, not copied: the call may add timers (and so move the slots).
+        std::function<void()> fn = std::move(t.fn);
+        const bool repeating = t.repeating;
+        if (repeating) {
+            key.due += t.period > 0 ? t.period : 0;
+            key.seq = ++timerSeq_;  // after the timers it had been made before, like a new one
+        } else {
+            freeTimerSlot(key.slot);
+        }
+        fn();  // may end its own timer: read when it comes up again
+        if (timerClears_ != clears) return;
+        if (!repeating) continue;
+        timerSlots_[key.slot].fn = std::move(fn);
+        arrivingTimers_.push_back(key);
+    }
 }
 
 void Engine::removeDestroyed() {
@@ -263,6 +377,11 @@ void Engine::removeDestroyed() {
         fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
         unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+        for (std::size_t n = 0; n < byClass_.size(); ++n) {
+            if (!classesGone_[n]) continue;
+            classesGone_[n] = 0;
+            byClass_[n].erase(std::remove_if(byClass_[n].begin(), byClass_[n].end(), gone), byClass_[n].end());
+        }
         // A map's water idles by the thousand and is seldom gone: its clocks are closed up only then.
         if (ambientGone_) closeUpAmbientClocks();
         ambientGone_ = false;
@@ -287,17 +406,20 @@ void Engine::endSceneObjects(bool includePersistent) {
             if (p->persistent_ && !includePersistent) o->transform().SetParent(nullptr, false);
         }
     }
+    endingScene_ = true;
     for (std::size_t i = 0; i < owned_.size(); ++i) {
         GameObject* o = owned_[i].get();
         if (!o || o->destroyed_ || (o->persistent_ && !includePersistent)) continue;
         release(o);
     }
+    endingScene_ = false;
     for (auto& o : owned_)
         if (o && o->destroyed_) o->transform().children_.clear(), o->transform().parent_ = nullptr;
     pendingDestroy_.clear();
     removeDestroyed();
     ui_->clear();
 }
+
 
 void Engine::LoadSceneNow(const std::string& name) {
     endSceneObjects(false);
@@ -330,6 +452,10 @@ void Engine::LoadSceneNow(const std::string& name) {
 void Engine::Reset() {
     endSceneObjects(true);
     timers_.clear();
+    arrivingTimers_.clear();
+    timerSlots_.clear();
+    freeTimerSlots_.clear();
+    ++timerClears_;
     physics_->clear();
     deltaTime = unscaledDeltaTime = 0;
     gameTime = 0;

@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/scene.h"
@@ -88,7 +87,16 @@ public:
             if (o && !o->isDestroyed() && fn(o.get())) return o.get();
         return nullptr;
     }
-    bool alive(std::uint64_t id) const { return liveIds_.count(id) != 0; }
+    bool alive(std::uint64_t id) const {
+        if (id < liveFrom_) return false;
+        const std::uint64_t at = id - liveFrom_;
+        return (at >> 6) < liveBits_.size() && ((liveBits_[at >> 6] >> (at & 63)) & 1);
+    }
+    // The components of active objects that are of class number `wanted` (or derive from it), in
+    // the order of a walk over the objects in creation order and each object's components in turn;
+    // `is` tells whether a component is one (and teaches Component::as the answer). `visit` returns
+    // false to end the walk. It must not make or attach anything.
+    void forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*), void* context);
 
     Engine();
     ~Engine();
@@ -105,16 +113,24 @@ private:
     void cancelInvokes(Script* owner);
 
     struct Timer {
-        std::uint64_t seq;
-        double due;
         float period;
         bool repeating;
         bool isInvoke;
-        bool cancelled = false;
+        std::uint64_t invokeEpoch;  // the owner's count of CancelInvoke calls when it was made
         Script* owner;
         std::uint64_t ownerObject;
         std::function<void()> fn;
     };
+    // A timer's place in time: the phase sorts these small keys, the timers stay in their slots.
+    struct TimerKey {
+        double due;
+        std::uint64_t seq;
+        std::uint32_t slot;
+    };
+    // Ended when its object was released or, for an invoke, when its script cancelled its invokes
+    // after the timer was made: both are read when the timer comes up, so ending costs no scan.
+    bool timerEnded(const Timer& t) const;
+    void freeTimerSlot(std::uint32_t slot);
 
     void runStarts();
     void runFixedStep();
@@ -144,10 +160,35 @@ private:
     void runAmbientClocks();
     void closeUpAmbientClocks();  // closes up their gone animators' places and drops the empty ones
     bool listsDirty_ = false;
-    std::unordered_set<std::uint64_t> liveIds_;
+    // Components by the number of the class they were made as, each list in the order of objects
+    // made and then of components attached. A released object's entries leave at once, or, when a
+    // whole scene ends, at its end from the lists marked in `classesGone_`.
+    std::vector<std::vector<Component*>> byClass_;
+    std::vector<char> classesGone_;
+    bool endingScene_ = false;
+    void forgetByClass(Component* c);
+    std::vector<const std::vector<Component*>*> matchingClasses_;  // the walk's scratch
+    std::uint64_t attachments_ = 0;
+    static bool attachedBefore(const Component* a, const Component* b);
+    // Whether the object of an id lives: a bit an id, from the id `liveFrom_` (a multiple of 64)
+    // on. Ids only grow, so the words before the oldest live object are dropped once all their
+    // ids have been handed out.
+    std::vector<std::uint64_t> liveBits_;
+    std::uint64_t liveFrom_ = 0;
+    void setAlive(std::uint64_t id, bool on);
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
-    std::vector<Timer> timers_;
+    // Timers not yet due, in no order. Timers made since the last timer phase wait in
+    // `arrivingTimers_` and join them when the next phase begins, so that a phase runs only timers
+    // that existed when it began (a repeating timer rejoins there too, and so runs at most once a
+    // frame). `dueTimers_` holds the phase's due timers in the order they run.
+    std::vector<TimerKey> timers_;
+    std::vector<TimerKey> arrivingTimers_;
+    std::vector<TimerKey> dueTimers_;
+    std::vector<Timer> timerSlots_;
+    std::vector<std::uint32_t> freeTimerSlots_;
+    std::uint64_t timerClears_ = 0;  // counts Reset's clearing of the timers, which a running timer outlives
+    std::vector<Script*> waitingStarts_;  // kept between passes so that a pass allocates nothing
     std::uint64_t timerSeq_ = 0;
     std::uint64_t lastId_ = 0;
     double fixedAccumulator_ = 0;

@@ -27,3 +27,7 @@ GameObject* firstActiveObject(bool (*has)(const GameObject&)) {
 }
 
 std::vector<GameObject*> allObjects() { return Engine::get().objects(); }
+
+void forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*), void* context) {
+    Engine::get().forEachActiveComponentOf(wanted, is, visit, context);
+}

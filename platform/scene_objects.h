@@ -22,18 +22,36 @@ std::vector<GameObject*> allObjects();  // live objects in creation order
 // The first active object, in creation order, that `has` accepts; null when none does.
 GameObject* firstActiveObject(bool (*has)(const GameObject&));
 
+// The walk over the components of class T (or of classes derived from it) of active objects, in
+// creation order, without visiting every object (defined with the engine).
+void forEachActiveComponentOf(int wanted, bool (*is)(Component&), bool (*visit)(Component&, void*), void* context);
+template <class T>
+bool isOfClass(Component& c) {
+    return c.as<T>() != nullptr;
+}
+
 // The first active object's component of class T (or of a class derived from it), in creation order.
 template <class T>
 T* FindObjectOfType() {
-    GameObject* o = firstActiveObject([](const GameObject& g) { return g.GetComponent<T>() != nullptr; });
-    return o ? o->GetComponent<T>() : nullptr;
+    GameObject* first = nullptr;
+    forEachActiveComponentOf(
+        ComponentClass::number<T>(), isOfClass<T>,
+        [](Component& c, void* found) {
+            *static_cast<GameObject**>(found) = c.gameObject();
+            return false;
+        },
+        &first);
+    return first ? first->GetComponent<T>() : nullptr;
 }
 template <class T>
 std::vector<T*> FindObjectsOfType() {
     std::vector<T*> out;
-    for (GameObject* o : allObjects())
-        if (o->activeInHierarchy())
-            for (auto& c : o->components())
-                if (auto* t = c->template as<T>()) out.push_back(t);
+    forEachActiveComponentOf(
+        ComponentClass::number<T>(), isOfClass<T>,
+        [](Component& c, void* found) {
+            static_cast<std::vector<T*>*>(found)->push_back(c.as<T>());
+            return true;
+        },
+        &out);
     return out;
 }

@@ -3,19 +3,34 @@
 #include "platform/engine_access.h"
 
 bool Script::CallOperation(const std::string& name) {
-    auto it = operations_.find(name);
-    if (it == operations_.end()) return false;
-    auto fn = it->second;  // the operation may replace the table
-    fn();
+    const Operation* found = nullptr;
+    return callFound(name, found);
+}
+
+// Looks the name up only while `found` is empty: a name exposed later is found when first called.
+bool Script::callFound(const std::string& name, const Operation*& found) {
+    if (!found) {
+        auto it = operations_.find(name);
+        if (it == operations_.end()) return false;
+        found = &it->second;
+    }
+    Operation running = *found;  // the operation may replace its entry
+    (*running)();
     return true;
 }
 
 void Script::Invoke(const std::string& operation, float delay) {
-    EngineAccess::addTimer(this, delay, 0, false, true, [this, operation] { CallOperation(operation); });
+    EngineAccess::addTimer(this, delay, 0, false, true,
+                           [this, operation, found = static_cast<const Operation*>(nullptr)]() mutable {
+                               callFound(operation, found);
+                           });
 }
 
 void Script::InvokeRepeating(const std::string& operation, float firstDelay, float period) {
-    EngineAccess::addTimer(this, firstDelay, period, true, true, [this, operation] { CallOperation(operation); });
+    EngineAccess::addTimer(this, firstDelay, period, true, true,
+                           [this, operation, found = static_cast<const Operation*>(nullptr)]() mutable {
+                               callFound(operation, found);
+                           });
 }
 
 void Script::CancelInvoke() { EngineAccess::cancelInvokes(this); }

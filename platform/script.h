@@ -2,8 +2,10 @@
 // Update, Update each frame and FixedUpdate each fixed step while the script is switched on, and
 // OnTriggerEnter2D when a trigger contact with another object begins.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/component.h"
@@ -34,12 +36,19 @@ public:
     bool started() const { return started_; }
 
 protected:
-    void Expose(const std::string& name, std::function<void()> fn) { operations_[name] = std::move(fn); }
+    void Expose(const std::string& name, std::function<void()> fn) {
+        operations_[name] = std::make_shared<const std::function<void()>>(std::move(fn));
+    }
 
 private:
     friend class Engine;
     friend class GameObject;
-    std::map<std::string, std::function<void()>> operations_;
+    // Shared so that an operation that replaces its own entry (or the table) runs on to its end.
+    using Operation = std::shared_ptr<const std::function<void()>>;
+    // Entries are replaced, never removed: a named invoke finds its entry once and keeps it.
+    std::map<std::string, Operation> operations_;
+    bool callFound(const std::string& name, const Operation*& found);
+    std::uint64_t invokeEpoch_ = 0;  // counts CancelInvoke calls: invokes made before one are ended
     bool started_ = false;
     bool hasUpdate_ = false;
     bool hasFixedUpdate_ = false;

@@ -33,7 +33,27 @@ Vec3 Transform::position() const {
         return {base.x + localPos_.x * s.x, base.y + localPos_.y * s.y, localPos_.z};
     }
     if (!parent_ || ui) return localPos_;
+    if (keptWorld()) return worldPosition_;
     return parent_->TransformPoint(localPos_);
+}
+
+bool Transform::keptWorld() const {
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t->owner_->uiRect()) return false;
+        newest = std::max(newest, t->stamp_);
+    }
+    if (newest == worldStamp_) return true;
+    // Worked out as the uncached reads below do, so that the floats are the same.
+    if (parent_) {
+        worldLinear_ = parent_->worldLinear() * localLinear();
+        worldPosition_ = parent_->TransformPoint(localPos_);
+    } else {
+        worldLinear_ = localLinear();
+        worldPosition_ = localPos_;
+    }
+    worldStamp_ = newest;
+    return true;
 }
 
 void Transform::setPosition(Vec3 p) {
@@ -69,9 +89,9 @@ void Transform::setRotation(const Mat3& worldRot) {
 }
 
 Mat3 Transform::worldLinear() const {
-    Mat3 local = localRot_ * Mat3::scale(localScale_);
-    if (!parent_) return local;
-    return parent_->worldLinear() * local;
+    if (keptWorld()) return worldLinear_;
+    if (!parent_) return localLinear();
+    return parent_->worldLinear() * localLinear();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return position() + worldLinear() * local; }

@@ -60,8 +60,21 @@ private:
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 1;
     bool watched_ = false;
+    // The world placement, kept with the newest stamp of the chain when it was worked out. Every
+    // change of a transform (a move, a turn, a new parent) gives it a stamp newer than any before,
+    // so a chain whose newest stamp is no longer the kept one has moved. Chains with a UI object
+    // are never kept: their placement follows the layout of the UI rectangles.
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t stamp_ = ++lastStamp_;
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable Mat3 worldLinear_;
+    mutable Vec3 worldPosition_;
+    // Brings the kept placement up to date; false for a chain with a UI object.
+    bool keptWorld() const;
+    Mat3 localLinear() const { return localRot_ * Mat3::scale(localScale_); }
     void changed() {
         ++version_;
+        stamp_ = ++lastStamp_;
         if (watched_) watchedTransformChanged(*this);
     }
 };

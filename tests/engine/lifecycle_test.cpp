@@ -322,6 +322,70 @@ TEST_F(EngineLifecycle, RoutinesAndInvokesEndWithTheirObjectAndWithTheScene) {
     EXPECT_EQ(count("survivor.Ping"), 5);
 }
 
+TEST_F(EngineLifecycle, TimersMadeOrEndedByTimersKeepTheirOrderAndRunAtMostOnceAFrame) {
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    GameObject* self = CreateObject("self");
+    auto* s = self->AddComponent<Recorder>("self");
+    GameObject* doomed = CreateObject("doomed");
+    auto* d = doomed->AddComponent<Recorder>("doomed");
+    for (GameObject* each : {o, self, doomed}) Engine::get().Awaken(each);
+    auto note = [](const std::string& what) { g_calls.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    // Due together, they run in the order they were made; one made while the phase runs waits
+    // for the next frame even though it is already due.
+    r->StartRoutine(0.1f, [&] {
+        note("first");
+        r->StartRoutine(0, [&] { note("madeByFirst"); });
+    });
+    r->StartRoutine(0.1f, [&] { note("second"); });
+    // With no period a repeating invoke is due again at once, yet runs once a frame.
+    r->InvokeRepeating("Ping", 0.1f, 0);
+    // Its invokes cancelled by a routine, then invoked anew: only the new invoke runs on.
+    s->InvokeRepeating("Tick", 0.1f, 0);
+    s->StartRoutine(0.1f, [&] {
+        s->CancelInvoke();
+        s->Invoke("Ping", 0);
+    });
+    // An object destroyed by a timer takes its timers due in the same phase with it.
+    r->StartRoutine(0.1f, [&] { DestroyImmediate(doomed); });
+    d->StartRoutine(0.1f, [&] { note("never"); });
+    d->InvokeRepeating("Ping", 0.1f, 0.1f);
+    g_calls.clear();
+    for (int i = 0; i < 3; ++i) frame(0.1f);
+    std::vector<std::string> timed;
+    for (auto& c : g_calls)
+        if (c.find("Ping") != std::string::npos || c.find('@') != std::string::npos || c.find("Destroy") != std::string::npos)
+            timed.push_back(c);
+    EXPECT_EQ(timed, (std::vector<std::string>{"first@1", "second@1", "o.Ping", "self.Tick@1", "doomed.Destroy",
+                                               "madeByFirst@2", "o.Ping", "self.Ping", "o.Ping"}));
+}
+
+TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) {
+    class Renamed : public Script {
+    public:
+        void Awake() override {
+            // Replaces its own entry while it runs: the running one goes on to its end.
+            Expose("Step", [this] {
+                Expose("Step", [] { g_calls.push_back("new"); });
+                g_calls.push_back("old");
+            });
+        }
+        void Late() {
+            Expose("Later", [] { g_calls.push_back("later"); });
+        }
+    };
+    GameObject* o = CreateObject("o");
+    auto* r = o->AddComponent<Renamed>();
+    Engine::get().Awaken(o);
+    r->InvokeRepeating("Step", 0.1f, 0.1f);
+    r->InvokeRepeating("Later", 0.1f, 0.1f);  // not exposed yet: found once it is
+    frame(0.1f);
+    r->Late();
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"old", "new", "later", "new", "later"}));
+}
+
 TEST_F(EngineLifecycle, MessageByNameRunsTheOperationOnEveryScriptThatHasIt) {
     class Other : public Script {};
     GameObject* o = CreateObject("o");
@@ -410,4 +474,81 @@ TEST_F(EngineLifecycle, HeadingOrientationsMirrorAndTurnTheDrawingAndChildrenFol
         EXPECT_NEAR(p.y, 3 + 0.3f * c.front.y, 1e-5);
         DestroyImmediate(tank);
     }
+}
+
+// A child's world placement follows every change up its chain once it has been read.
+TEST_F(EngineLifecycle, AChildsWorldPlacementFollowsItsAncestorsAfterItHasBeenRead) {
+    GameObject* base = CreateObject("base");
+    GameObject* tank = CreateObject("tank", base);
+    GameObject* gun = CreateObject("gun", tank);
+    GameObject* other = CreateObject("other");
+    other->transform().setPosition({10, 0, 0});
+    gun->transform().setLocalPosition({0, 1, 0});
+    auto at = [&](const char* step, Vec2 want) {
+        Vec3 p = gun->transform().position();
+        EXPECT_NEAR(p.x, want.x, 1e-5) << step;
+        EXPECT_NEAR(p.y, want.y, 1e-5) << step;
+        Vec3 q = gun->transform().TransformPoint({0, 1, 0});  // one more step ahead of the gun
+        Vec3 ahead = gun->transform().worldLinear() * Vec3{0, 1, 0};
+        EXPECT_NEAR(q.x, want.x + ahead.x, 1e-5) << step;
+        EXPECT_NEAR(q.y, want.y + ahead.y, 1e-5) << step;
+    };
+    at("as made", {0, 1});
+    base->transform().setPosition({2, 3, 0});
+    at("the grandparent moved", {2, 4});
+    tank->transform().setLocalEulerAngles({0, 0, -90});
+    at("the parent turned", {3, 3});
+    base->transform().setLocalScale({2, 2, 1});
+    at("the grandparent grew", {4, 3});
+    EXPECT_NEAR(gun->transform().worldLinear().m[0][1], 2, 1e-5);
+    tank->transform().SetParent(&other->transform(), false);
+    at("a new parent", {11, 0});
+    other->SetActive(false);
+    other->SetActive(true);
+    at("switched off and on", {11, 0});
+}
+
+// Finding all of a class walks the objects in creation order, whatever the order in which their
+// components were added, and forgets an object as soon as it is destroyed.
+TEST_F(EngineLifecycle, AllOfAClassComeInCreationOrderAndLeaveWithTheirObject) {
+    GameObject* a = CreateObject("a");
+    GameObject* b = CreateObject("b");
+    auto* ib = b->AddComponent<Inheriting>();
+    auto* ra = a->AddComponent<Recorder>("a");  // added later to the older object
+    auto* ta = a->AddComponent<TaggedRecorder>();
+    auto* ia = a->AddComponent<Inheriting>();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{ra, ta, ia, ib}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(), ra);
+    EXPECT_EQ(FindObjectsOfType<Inheriting>(), (std::vector<Inheriting*>{ia, ib}));
+    Destroy(a);  // at the frame's end: found until then
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 4u);
+    frame();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{ib}));
+    GameObject* c = CreateObject("c");
+    auto* rc = c->AddComponent<Recorder>("c");
+    DestroyImmediate(b);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
+    EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
+}
+
+// Whether an object lives is kept by id across many objects made and ended, the oldest ended
+// first, in runs and one by one, with a long-lived object made first.
+TEST_F(EngineLifecycle, AnObjectLivesFromItsMakingToItsEndWhateverEndsAroundIt) {
+    GameObject* keeper = CreateObject("keeper");
+    const std::uint64_t keeperId = keeper->id();
+    std::vector<std::uint64_t> ended;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 5000; ++i) made.push_back(CreateObject("o"));
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (round != 1 || i % 7 != 0) ended.push_back(made[i]->id()), DestroyImmediate(made[i]);
+        for (std::size_t i = 0; i < made.size(); i += 7)
+            EXPECT_EQ(Engine::get().alive(made[i]->id()), round == 1) << round << " " << i;
+        if (round == 0) DestroyImmediate(keeper);
+    }
+    for (std::uint64_t id : ended) ASSERT_FALSE(Engine::get().alive(id)) << id;
+    EXPECT_FALSE(Engine::get().alive(keeperId));
+    GameObject* late = CreateObject("late");
+    EXPECT_TRUE(Engine::get().alive(late->id()));
+    EXPECT_FALSE(Engine::get().alive(late->id() + 1));
 }
