@@ -64,7 +64,7 @@ void buildWorld() {
         w->transform().setPosition({p.x, p.y, 0});
         auto* c = w->AddComponent<BoxCollider2D>();
         c->size = {kTile, kTile};
-        c->category = Layer::Wall;
+        c->setCategory(Layer::Wall);
     }
     for (int i = 0; i < kTanks; ++i) {
         GameObject* t = CreateObject("tank");
@@ -73,7 +73,7 @@ void buildWorld() {
         t->AddComponent<Rigidbody2D>();
         auto* c = t->AddComponent<BoxCollider2D>();
         c->size = {0.47f, 0.47f};
-        c->category = Layer::EnemyTank;
+        c->setCategory(Layer::EnemyTank);
         t->AddComponent<Shuttle>()->dir = i % 2 ? 1.0f : -1.0f;
         Engine::get().Awaken(t);
     }
@@ -85,9 +85,9 @@ void buildWorld() {
         rb->setVelocity(i % 2 ? Vec2{6, 0} : Vec2{0, -6});
         auto* c = s->AddComponent<BoxCollider2D>();
         c->size = {0.08f, 0.08f};
-        c->isTrigger = true;
-        c->category = Layer::PlayerShell;
-        c->mask = Layer::EnemyTank;  // flies over the walls so that it lives on
+        c->setTrigger(true);
+        c->setCategory(Layer::PlayerShell);
+        c->setMask(Layer::EnemyTank);  // flies over the walls so that it lives on
         s->AddComponent<Bouncer>();
         Engine::get().Awaken(s);
     }

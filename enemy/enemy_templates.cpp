@@ -94,14 +94,14 @@ void buildTank(GameObject& o, int type) {
 
     auto* solid = o.AddComponent<BoxCollider2D>();
     solid->size = {kSolidSize, kSolidSize};
-    solid->category = Layer::EnemyTank;
-    solid->mask = kTankMeets;
+    solid->setCategory(Layer::EnemyTank);
+    solid->setMask(kTankMeets);
 
     auto* meet = o.AddComponent<BoxCollider2D>();
     meet->size = {kMeetSize, kMeetSize};
-    meet->isTrigger = true;
-    meet->category = Layer::EnemyTrigger;
-    meet->mask = Layer::EnemyTrigger;
+    meet->setTrigger(true);
+    meet->setCategory(Layer::EnemyTrigger);
+    meet->setMask(Layer::EnemyTrigger);
 
     auto* a = o.AddComponent<Animator>();
     addStates(*a, type);
@@ -143,9 +143,9 @@ TemplateRef enemyShellTemplate() {
         rb->freezeRotation = true;
         auto* box = o.AddComponent<BoxCollider2D>();
         box->size = {kShellBox, kShellBox};
-        box->isTrigger = true;
-        box->category = Layer::EnemyShell;
-        box->mask = kShellMeets;
+        box->setTrigger(true);
+        box->setCategory(Layer::EnemyShell);
+        box->setMask(kShellMeets);
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_enemy";
         r->size = {kShellDrawn, kShellDrawn};
@@ -163,9 +163,9 @@ TemplateRef enemyBlastTemplate() {
     static const TemplateRef t = makeTemplate("EnemyBlast", [](GameObject& o) {
         auto* box = o.AddComponent<BoxCollider2D>();
         box->size = {kBlastAcross, kBlastDeep};
-        box->isTrigger = true;
-        box->category = Layer::Blast;
-        box->mask = kBlastMeets;
+        box->setTrigger(true);
+        box->setCategory(Layer::Blast);
+        box->setMask(kBlastMeets);
         o.AddComponent<BulletExploreBot>();
     });
     return t;

@@ -28,6 +28,9 @@ struct PhysicsWorld::Impl {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;  // the order colliders were taken in: it breaks a ray's ties
+        // The collider's settings, copied when it is taken in and by its setters.
+        std::uint16_t category = 0, mask = 0;
+        bool trigger = false;
         bool live = false;     // built and in play
         // World half extents and offset from the body; a still body stands at the origin, so its
         // offset is the box's world centre (on the grid's lines for a box in the cells).
@@ -126,8 +129,13 @@ struct PhysicsWorld::Impl {
         Vec3 p = position + m * Vec3{c.offset.x, c.offset.y, 0};
         return {p.x, p.y};
     }
-    static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
-        return (a->category & b->mask) && (b->category & a->mask);
+    static bool meets(const Collider& a, const Collider& b) {
+        return (a.category & b.mask) && (b.category & a.mask);
+    }
+    static void copySettings(Collider& f) {
+        f.category = f.col->category;
+        f.mask = f.col->mask;
+        f.trigger = f.col->isTrigger;
     }
     Body* bodyOf(GameObject* o) {
         auto it = bodies.find(o->id());
@@ -145,7 +153,7 @@ struct PhysicsWorld::Impl {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
     static physics_boxes::Box boxOf(const Collider& f) { return boxOf(f, bodyPos(*f.owner)); }
-    static bool isSolid(const Collider& f) { return f.live && !f.col->isTrigger; }
+    static bool isSolid(const Collider& f) { return f.live && !f.trigger; }
     // A moving body with solid boxes in play: a tank.
     static bool isMover(const Body& b) {
         return b.rb && !b.still && !b.projectile &&
@@ -185,6 +193,7 @@ struct PhysicsWorld::Impl {
     void place(Body& b, Vec2 p);
     void objectGone(GameObject* obj);
     void transformChanged(Transform& t);
+    void colliderChanged(BoxCollider2D& c);
 
     // Parting (physics_parting.cpp).
     template <class Fn>

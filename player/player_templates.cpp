@@ -70,9 +70,9 @@ TemplateRef playerBlastTemplate() {
     static const TemplateRef t = makeTemplate("PlayerBlast", [](GameObject& o) {
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = kBlastCollider;
-        c->isTrigger = true;
-        c->category = Layer::Blast;
-        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank;
+        c->setTrigger(true);
+        c->setCategory(Layer::Blast);
+        c->setMask(Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank);
         o.AddComponent<BulletExplore>();
     });
     return t;
@@ -84,11 +84,11 @@ TemplateRef shellTemplate(std::uint16_t mask) {
         o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = kShellCollider;
-        c->isTrigger = true;
-        c->category = Layer::PlayerShell;
+        c->setTrigger(true);
+        c->setCategory(Layer::PlayerShell);
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
         // Through other shells, as the enemy's: a burst in the open would leave a waiting blast.
-        c->mask = mask;
+        c->setMask(mask);
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_player";
         r->size = kShellPicture;
@@ -128,8 +128,8 @@ void buildTank(GameObject& tank, const std::string& pictures) {
     rb->mass = 8;
     auto* c = tank.AddComponent<BoxCollider2D>();
     c->size = kTankCollider;
-    c->category = Layer::PlayerTank;
-    c->mask = Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item;
+    c->setCategory(Layer::PlayerTank);
+    c->setMask(Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item);
     auto* r = tank.AddComponent<SpriteRenderer>();
     r->sprite = pictures + "1_a";
     r->size = kTankPicture;

@@ -129,9 +129,9 @@ TemplateRef itemTemplate(float rangeX, float rangeY) {
         }
         auto* c = o.AddComponent<BoxCollider2D>();
         c->size = {0.40f, 0.40f};
-        c->isTrigger = true;
-        c->category = Layer::Item;
-        c->mask = Layer::PlayerTank | Layer::EnemyTank;
+        c->setTrigger(true);
+        c->setCategory(Layer::Item);
+        c->setMask(Layer::PlayerTank | Layer::EnemyTank);
         auto* item = o.AddComponent<Itiem>();
         item->range_x = rangeX;
         item->range_y = rangeY;

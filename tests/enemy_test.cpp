@@ -94,8 +94,8 @@ protected:
         o->transform().setPosition({at.x, at.y, 0});
         auto* c = o->AddComponent<BoxCollider2D>();
         c->size = {0.46f, 0.46f};
-        c->category = Layer::PlayerTank;
-        c->mask = Layer::EnemyShell | Layer::Blast | Layer::EnemyTank;
+        c->setCategory(Layer::PlayerTank);
+        c->setMask(Layer::EnemyShell | Layer::Blast | Layer::EnemyTank);
         return o;
     }
 
