@@ -93,12 +93,12 @@ void buildTank(GameObject& o, int type) {
     r->order = DrawOrder::Tank;
 
     auto* solid = o.AddComponent<BoxCollider2D>();
-    solid->size = {kSolidSize, kSolidSize};
+    solid->setSize({kSolidSize, kSolidSize});
     solid->setCategory(Layer::EnemyTank);
     solid->setMask(kTankMeets);
 
     auto* meet = o.AddComponent<BoxCollider2D>();
-    meet->size = {kMeetSize, kMeetSize};
+    meet->setSize({kMeetSize, kMeetSize});
     meet->setTrigger(true);
     meet->setCategory(Layer::EnemyTrigger);
     meet->setMask(Layer::EnemyTrigger);
@@ -142,7 +142,7 @@ TemplateRef enemyShellTemplate() {
         auto* rb = o.AddComponent<Rigidbody2D>();
         rb->freezeRotation = true;
         auto* box = o.AddComponent<BoxCollider2D>();
-        box->size = {kShellBox, kShellBox};
+        box->setSize({kShellBox, kShellBox});
         box->setTrigger(true);
         box->setCategory(Layer::EnemyShell);
         box->setMask(kShellMeets);
@@ -162,7 +162,7 @@ TemplateRef enemyShellTemplate() {
 TemplateRef enemyBlastTemplate() {
     static const TemplateRef t = makeTemplate("EnemyBlast", [](GameObject& o) {
         auto* box = o.AddComponent<BoxCollider2D>();
-        box->size = {kBlastAcross, kBlastDeep};
+        box->setSize({kBlastAcross, kBlastDeep});
         box->setTrigger(true);
         box->setCategory(Layer::Blast);
         box->setMask(kBlastMeets);

@@ -87,6 +87,14 @@ int PhysicsWorld::cellColliders(GridCell cell, BoxCollider2D** out, int max) con
 Vec2 Rigidbody2D::velocity() const { return velocity_; }
 void Rigidbody2D::setVelocity(Vec2 v) { velocity_ = v; }
 
+void BoxCollider2D::setSize(Vec2 s) {
+    size.value_ = s;
+    Engine::get().physics().colliderChanged(*this);
+}
+void BoxCollider2D::setOffset(Vec2 o) {
+    offset.value_ = o;
+    Engine::get().physics().colliderChanged(*this);
+}
 void BoxCollider2D::setTrigger(bool on) {
     isTrigger.value_ = on;
     Engine::get().physics().colliderChanged(*this);

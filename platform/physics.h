@@ -81,6 +81,7 @@ class ColliderSetting {
 public:
     constexpr ColliderSetting(T v) : value_(v) {}
     constexpr operator T() const { return value_; }
+    constexpr const T& get() const { return value_; }  // for a member: size.get().x
     ColliderSetting(const ColliderSetting&) = delete;
     ColliderSetting& operator=(const ColliderSetting&) = delete;
 
@@ -92,12 +93,14 @@ private:
 /* A box of `size` centred `offset` from its object, turned and scaled with it. */
 class BoxCollider2D : public Component {
 public:
-    Vec2 size{1, 1};
-    Vec2 offset{0, 0};
+    ColliderSetting<Vec2> size{Vec2{1, 1}};
+    ColliderSetting<Vec2> offset{Vec2{0, 0}};
     ColliderSetting<bool> isTrigger{false};  // a trigger area reports contacts and stops nothing
     ColliderSetting<std::uint16_t> category{Physics2D::kFirstLayer};
     ColliderSetting<std::uint16_t> mask{Physics2D::kEveryLayer};
 
+    void setSize(Vec2 s);
+    void setOffset(Vec2 o);
     void setTrigger(bool on);
     void setCategory(std::uint16_t bits);
     void setMask(std::uint16_t bits);
@@ -168,7 +171,7 @@ public:
     void objectGone(GameObject* obj);
     void noteObject(GameObject* obj);     // an object gained a body or a collider
     void transformChanged(Transform& t);  // a transform the layer watches changed
-    void colliderChanged(BoxCollider2D& c);  // a collider's trigger flag, category or mask changed
+    void colliderChanged(BoxCollider2D& c);  // a collider's setting changed (its setters call it)
     void clear();                         // every body, box and the grid away
 
     struct Impl;  // the layer's inside, in platform/physics_world.h

@@ -33,7 +33,8 @@ struct PhysicsWorld::Impl {
         bool trigger = false;
         bool live = false;     // built and in play
         // World half extents and offset from the body; a still body stands at the origin, so its
-        // offset is the box's world centre (on the grid's lines for a box in the cells).
+        // offset is the box's world centre (on the grid's lines for a box in the cells). Made
+        // again when its object's transform changed or a setter of the collider was called.
         Vec2 half{}, off{};
         // Where a still box is filed: in the cells of `cells`, or at `loose` in the flat list.
         bool inCells = false;
@@ -122,11 +123,11 @@ struct PhysicsWorld::Impl {
     // A collider's world box from its object's world place and linear part (rotation and scale),
     // so that the colliders of one object share one walk up its transforms.
     static Vec2 halfExtentsOf(const BoxCollider2D& c, const Mat3& m) {
-        Vec2 h{c.size.x / 2, c.size.y / 2};
+        Vec2 h{c.size.get().x / 2, c.size.get().y / 2};
         return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
     }
     static Vec2 centerOf(const BoxCollider2D& c, Vec3 position, const Mat3& m) {
-        Vec3 p = position + m * Vec3{c.offset.x, c.offset.y, 0};
+        Vec3 p = position + m * Vec3{c.offset.get().x, c.offset.get().y, 0};
         return {p.x, p.y};
     }
     static bool meets(const Collider& a, const Collider& b) {

@@ -69,7 +69,7 @@ void addFlagLook(GameObject* control, const char* flag, const char* off, const c
 TemplateRef playerBlastTemplate() {
     static const TemplateRef t = makeTemplate("PlayerBlast", [](GameObject& o) {
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = kBlastCollider;
+        c->setSize(kBlastCollider);
         c->setTrigger(true);
         c->setCategory(Layer::Blast);
         c->setMask(Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank);
@@ -83,7 +83,7 @@ TemplateRef shellTemplate(std::uint16_t mask) {
     return makeTemplate("PlayerShell", [mask](GameObject& o) {
         o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = kShellCollider;
+        c->setSize(kShellCollider);
         c->setTrigger(true);
         c->setCategory(Layer::PlayerShell);
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
@@ -127,7 +127,7 @@ void buildTank(GameObject& tank, const std::string& pictures) {
     // Heavier than an enemy tank, so that a tank pushing it cannot shove it off its tile corner.
     rb->mass = 8;
     auto* c = tank.AddComponent<BoxCollider2D>();
-    c->size = kTankCollider;
+    c->setSize(kTankCollider);
     c->setCategory(Layer::PlayerTank);
     c->setMask(Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item);
     auto* r = tank.AddComponent<SpriteRenderer>();

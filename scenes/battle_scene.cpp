@@ -132,7 +132,7 @@ void buildEdge(const StageData& stage) {
         GameObject* w = CreateObject("EdgeWall", edge);
         w->transform().setPosition({side[0].x, side[0].y, 0});
         auto* c = w->AddComponent<BoxCollider2D>();
-        c->size = side[1];
+        c->setSize(side[1]);
         c->setCategory(Layer::Wall);
     }
 }

@@ -128,7 +128,7 @@ TemplateRef itemTemplate(float rangeX, float rangeY) {
             a->AddState({picture, {picture}, 1, true, [code](const Animator& an) { return an.GetInteger("itiemCode") == code; }});
         }
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = {0.40f, 0.40f};
+        c->setSize({0.40f, 0.40f});
         c->setTrigger(true);
         c->setCategory(Layer::Item);
         c->setMask(Layer::PlayerTank | Layer::EnemyTank);

@@ -25,7 +25,7 @@ TemplateRef piece(const char* name, const char* tag, const char* sprite, float w
         r->size = {w * kTile, h * kTile};
         r->order = DrawOrder::Terrain;
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = {w * kTile, h * kTile};
+        c->setSize({w * kTile, h * kTile});
         c->setCategory(Layer::Wall);
         c->setMask(Layer::All);
     });
@@ -62,7 +62,7 @@ void buildBase(GameObject& base, float timeLiveRockWall) {
 
     // Solid: tanks drive around it, and shells stop on it and leave the blast that destroys it.
     auto* c = base.AddComponent<BoxCollider2D>();
-    c->size = {2.5f * kTile, 2.0f * kTile};
+    c->setSize({2.5f * kTile, 2.0f * kTile});
     c->setCategory(Layer::Base);
     c->setMask(Layer::PlayerTank | Layer::EnemyTank | Layer::PlayerShell | Layer::EnemyShell | Layer::Blast);
 

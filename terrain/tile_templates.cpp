@@ -12,7 +12,7 @@ constexpr float kTile = kTileSize;
 
 void solid(GameObject& o, std::uint16_t category, std::uint16_t mask) {
     auto* c = o.AddComponent<BoxCollider2D>();
-    c->size = {kTile, kTile};
+    c->setSize({kTile, kTile});
     c->setCategory(category);
     c->setMask(mask);
 }

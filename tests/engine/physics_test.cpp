@@ -43,7 +43,7 @@ GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t cate
     GameObject* o = CreateObject(name);
     o->transform().setPosition({at.x, at.y, 0});
     auto* c = o->AddComponent<BoxCollider2D>();
-    c->size = size;
+    c->setSize(size);
     c->setCategory(category);
     Engine::get().Awaken(o);
     return o;
@@ -79,7 +79,7 @@ TEST_P(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
         GameObject* box = CreateObject("box");
         box->transform().setPosition({0, 0, 0});
         box->AddComponent<Rigidbody2D>();
-        box->AddComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+        box->AddComponent<BoxCollider2D>()->setSize({0.46f, 0.46f});
         box->AddComponent<Pusher>()->step = {step, 0};
         Engine::get().Awaken(box);
         float worst = 0;
@@ -105,7 +105,7 @@ TEST_P(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
                 shell->transform().setPosition({start, 0, 0});
                 auto* rb = shell->AddComponent<Rigidbody2D>();
                 auto* c = shell->AddComponent<BoxCollider2D>();
-                c->size = {0.06f, 0.06f};
+                c->setSize({0.06f, 0.06f});
                 c->setTrigger(true);
                 c->setCategory(Layer::PlayerShell);
                 shell->AddComponent<ContactLog>();
@@ -128,7 +128,7 @@ TEST_P(Physics, TriggerContactIsReportedOnceToBothSides) {
     tank->transform().setPosition({-2, 0, 0});
     tank->AddComponent<Rigidbody2D>();
     tank->AddComponent<BoxCollider2D>()->setCategory(Layer::PlayerTank);
-    tank->GetComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+    tank->GetComponent<BoxCollider2D>()->setSize({0.46f, 0.46f});
     tank->AddComponent<ContactLog>();
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
     Engine::get().Awaken(tank);
@@ -143,7 +143,7 @@ TEST_P(Physics, LayersDecideWhatMeetsWhat) {
     GameObject* shell = CreateObject("shell");
     shell->AddComponent<Rigidbody2D>()->setVelocity({6, 0});
     auto* sc = shell->AddComponent<BoxCollider2D>();
-    sc->size = {0.06f, 0.06f};
+    sc->setSize({0.06f, 0.06f});
     sc->setTrigger(true);
     sc->setCategory(Layer::PlayerShell);
     sc->setMask(Layer::Wall | Layer::EnemyTank);
@@ -153,7 +153,7 @@ TEST_P(Physics, LayersDecideWhatMeetsWhat) {
     tank->transform().setPosition({0, 2, 0});
     tank->AddComponent<Rigidbody2D>();
     auto* tc = tank->AddComponent<BoxCollider2D>();
-    tc->size = {0.46f, 0.46f};
+    tc->setSize({0.46f, 0.46f});
     tc->setCategory(Layer::PlayerTank);
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
     Engine::get().Awaken(tank);
@@ -229,10 +229,10 @@ TEST_P(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
         t->transform().setPosition({at.x, at.y, 0});
         t->AddComponent<Rigidbody2D>();
         auto* solid = t->AddComponent<BoxCollider2D>();
-        solid->size = {0.46f, 0.46f};
+        solid->setSize({0.46f, 0.46f});
         solid->setCategory(Layer::EnemyTank);
         auto* area = t->AddComponent<BoxCollider2D>();
-        area->size = {0.48f, 0.48f};
+        area->setSize({0.48f, 0.48f});
         area->setTrigger(true);
         area->setCategory(Layer::EnemyTrigger);
         area->setMask(Layer::EnemyTrigger);
@@ -253,7 +253,7 @@ GameObject* solidTank(const std::string& name, Vec2 at, float mass = 1, std::uin
     t->transform().setPosition({at.x, at.y, 0});
     t->AddComponent<Rigidbody2D>()->mass = mass;
     auto* solid = t->AddComponent<BoxCollider2D>();
-    solid->size = {0.46f, 0.46f};
+    solid->setSize({0.46f, 0.46f});
     solid->setCategory(category);
     Engine::get().Awaken(t);
     return t;
@@ -440,7 +440,7 @@ GameObject* shell(const std::string& name, Vec2 at, Vec2 velocity) {
     s->transform().setPosition({at.x, at.y, 0});
     s->AddComponent<Rigidbody2D>()->setVelocity(velocity);
     auto* c = s->AddComponent<BoxCollider2D>();
-    c->size = {0.06f, 0.06f};
+    c->setSize({0.06f, 0.06f});
     c->setTrigger(true);
     c->setCategory(Layer::PlayerShell);
     s->AddComponent<ContactLog>();
@@ -456,7 +456,7 @@ TEST_P(Physics, AWallIsMetWhereItsLastChangePutIt) {
     GameObject* w = CreateObject("wall", row);
     w->transform().setPosition({1, 0, 0});
     auto* c = w->AddComponent<BoxCollider2D>();
-    c->size = {0.24f, 0.24f};
+    c->setSize({0.24f, 0.24f});
     c->setCategory(Layer::Wall);
     // A column of many walls, one on each row further up (the upper ones beyond the cells).
     std::vector<GameObject*> column;
@@ -542,6 +542,29 @@ TEST_P(Physics, ACollidersSettingsChangedAfterItWasTakenInCountFromTheNextStep) 
         EXPECT_EQ(ray && ray.gameObject() == w, k.raySeesWall) << k.change;
         EXPECT_EQ(tank->transform().position().x < 0.88f, k.tankHeld) << k.change;
         EXPECT_EQ(!g_contacts.empty(), k.shellMeetsWall) << k.change;
+    }
+}
+
+// A box's size and offset changed after it was taken in count from the next step, though its
+// object never moved.
+TEST_P(Physics, ABoxResizedOrShiftedInPlaceIsMetAsItNowStands) {
+    struct Case { const char* change; bool moving; std::function<void(BoxCollider2D&)> make; float distance; };
+    const Case cases[] = {
+        {"a wall made wider", false, [](BoxCollider2D& c) { c.setSize({0.48f, 0.24f}); }, 0.76f},
+        {"a wall's box shifted", false, [](BoxCollider2D& c) { c.setOffset({0.24f, 0}); }, 1.12f},
+        {"a tank made wider", true, [](BoxCollider2D& c) { c.setSize({0.92f, 0.46f}); }, 0.54f},
+        {"a tank's box shifted", true, [](BoxCollider2D& c) { c.setOffset({-0.24f, 0}); }, 0.64f},
+    };
+    for (const Case& k : cases) {
+        newWorld();
+        GameObject* o = k.moving ? solidTank("tank", {1, 0}) : wall("wall", {1, 0}, {0.24f, 0.24f});
+        if (k.moving) o->GetComponent<BoxCollider2D>()->setSize({0.24f, 0.24f});
+        for (int f = 0; f < 3; ++f) Engine::get().Frame(1.0f / 30);
+        k.make(*o->GetComponent<BoxCollider2D>());
+        Engine::get().Frame(1.0f / 30);
+        RaycastHit ray = Physics2D::Raycast({0, 0}, {1, 0}, 100);
+        ASSERT_TRUE(ray) << k.change;
+        EXPECT_NEAR(ray.distance, k.distance, 1e-4) << k.change;
     }
 }
 
