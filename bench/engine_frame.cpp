@@ -63,8 +63,8 @@ void buildWorld() {
         Vec2 p = wallSpot(i);
         w->transform().setPosition({p.x, p.y, 0});
         auto* c = w->AddComponent<BoxCollider2D>();
-        c->size = {kTile, kTile};
-        c->category = Layer::Wall;
+        c->setSize({kTile, kTile});
+        c->setCategory(Layer::Wall);
     }
     for (int i = 0; i < kTanks; ++i) {
         GameObject* t = CreateObject("tank");
@@ -72,8 +72,8 @@ void buildWorld() {
         t->transform().setPosition({p.x, p.y, 0});
         t->AddComponent<Rigidbody2D>();
         auto* c = t->AddComponent<BoxCollider2D>();
-        c->size = {0.47f, 0.47f};
-        c->category = Layer::EnemyTank;
+        c->setSize({0.47f, 0.47f});
+        c->setCategory(Layer::EnemyTank);
         t->AddComponent<Shuttle>()->dir = i % 2 ? 1.0f : -1.0f;
         Engine::get().Awaken(t);
     }
@@ -84,10 +84,10 @@ void buildWorld() {
         auto* rb = s->AddComponent<Rigidbody2D>();
         rb->setVelocity(i % 2 ? Vec2{6, 0} : Vec2{0, -6});
         auto* c = s->AddComponent<BoxCollider2D>();
-        c->size = {0.08f, 0.08f};
-        c->isTrigger = true;
-        c->category = Layer::PlayerShell;
-        c->mask = Layer::EnemyTank;  // flies over the walls so that it lives on
+        c->setSize({0.08f, 0.08f});
+        c->setTrigger(true);
+        c->setCategory(Layer::PlayerShell);
+        c->setMask(Layer::EnemyTank);  // flies over the walls so that it lives on
         s->AddComponent<Bouncer>();
         Engine::get().Awaken(s);
     }

@@ -93,15 +93,15 @@ void buildTank(GameObject& o, int type) {
     r->order = DrawOrder::Tank;
 
     auto* solid = o.AddComponent<BoxCollider2D>();
-    solid->size = {kSolidSize, kSolidSize};
-    solid->category = Layer::EnemyTank;
-    solid->mask = kTankMeets;
+    solid->setSize({kSolidSize, kSolidSize});
+    solid->setCategory(Layer::EnemyTank);
+    solid->setMask(kTankMeets);
 
     auto* meet = o.AddComponent<BoxCollider2D>();
-    meet->size = {kMeetSize, kMeetSize};
-    meet->isTrigger = true;
-    meet->category = Layer::EnemyTrigger;
-    meet->mask = Layer::EnemyTrigger;
+    meet->setSize({kMeetSize, kMeetSize});
+    meet->setTrigger(true);
+    meet->setCategory(Layer::EnemyTrigger);
+    meet->setMask(Layer::EnemyTrigger);
 
     auto* a = o.AddComponent<Animator>();
     addStates(*a, type);
@@ -142,10 +142,10 @@ TemplateRef enemyShellTemplate() {
         auto* rb = o.AddComponent<Rigidbody2D>();
         rb->freezeRotation = true;
         auto* box = o.AddComponent<BoxCollider2D>();
-        box->size = {kShellBox, kShellBox};
-        box->isTrigger = true;
-        box->category = Layer::EnemyShell;
-        box->mask = kShellMeets;
+        box->setSize({kShellBox, kShellBox});
+        box->setTrigger(true);
+        box->setCategory(Layer::EnemyShell);
+        box->setMask(kShellMeets);
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_enemy";
         r->size = {kShellDrawn, kShellDrawn};
@@ -162,10 +162,10 @@ TemplateRef enemyShellTemplate() {
 TemplateRef enemyBlastTemplate() {
     static const TemplateRef t = makeTemplate("EnemyBlast", [](GameObject& o) {
         auto* box = o.AddComponent<BoxCollider2D>();
-        box->size = {kBlastAcross, kBlastDeep};
-        box->isTrigger = true;
-        box->category = Layer::Blast;
-        box->mask = kBlastMeets;
+        box->setSize({kBlastAcross, kBlastDeep});
+        box->setTrigger(true);
+        box->setCategory(Layer::Blast);
+        box->setMask(kBlastMeets);
         o.AddComponent<BulletExploreBot>();
     });
     return t;

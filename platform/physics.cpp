@@ -21,6 +21,7 @@ void PhysicsWorld::setGrid(Vec2 origin, float cellSize, int columns, int rows) {
 void PhysicsWorld::noteObject(GameObject* obj) { impl_->noted.emplace_back(obj, obj->id()); }
 void PhysicsWorld::objectGone(GameObject* obj) { impl_->objectGone(obj); }
 void PhysicsWorld::transformChanged(Transform& t) { impl_->transformChanged(t); }
+void PhysicsWorld::colliderChanged(BoxCollider2D& c) { impl_->colliderChanged(c); }
 
 void PhysicsWorld::step(float dt) {
     Impl& I = *impl_;
@@ -66,7 +67,7 @@ bool PhysicsWorld::cellHolds(GridCell cell, std::uint16_t mask) const {
     const auto& g = impl_->cells;
     if (cell.column < 0 || cell.row < 0 || cell.column >= g.columns() || cell.row >= g.rows()) return false;
     bool held = false;
-    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) { held = held || (f->col->category & mask); });
+    g.forCell(cell.column, cell.row, [&](const Impl::Collider* f) { held = held || (f->category & mask); });
     return held;
 }
 
@@ -85,6 +86,27 @@ int PhysicsWorld::cellColliders(GridCell cell, BoxCollider2D** out, int max) con
 
 Vec2 Rigidbody2D::velocity() const { return velocity_; }
 void Rigidbody2D::setVelocity(Vec2 v) { velocity_ = v; }
+
+void BoxCollider2D::setSize(Vec2 s) {
+    size.value_ = s;
+    Engine::get().physics().colliderChanged(*this);
+}
+void BoxCollider2D::setOffset(Vec2 o) {
+    offset.value_ = o;
+    Engine::get().physics().colliderChanged(*this);
+}
+void BoxCollider2D::setTrigger(bool on) {
+    isTrigger.value_ = on;
+    Engine::get().physics().colliderChanged(*this);
+}
+void BoxCollider2D::setCategory(std::uint16_t bits) {
+    category.value_ = bits;
+    Engine::get().physics().colliderChanged(*this);
+}
+void BoxCollider2D::setMask(std::uint16_t bits) {
+    mask.value_ = bits;
+    Engine::get().physics().colliderChanged(*this);
+}
 
 Vec2 BoxCollider2D::worldHalfExtents() const {
     return PhysicsWorld::Impl::halfExtentsOf(*this, gameObject()->transform().worldLinear());

@@ -72,14 +72,38 @@ private:
     Vec2 velocity_{};
 };
 
+class BoxCollider2D;
+
+/* A setting of a collider that the physics layer keeps a copy of: it reads as its value, and only
+   the collider's setter writes it, so that the layer hears of every change. */
+template <class T>
+class ColliderSetting {
+public:
+    constexpr ColliderSetting(T v) : value_(v) {}
+    constexpr operator T() const { return value_; }
+    constexpr const T& get() const { return value_; }  // for a member: size.get().x
+    ColliderSetting(const ColliderSetting&) = delete;
+    ColliderSetting& operator=(const ColliderSetting&) = delete;
+
+private:
+    friend class BoxCollider2D;
+    T value_;
+};
+
 /* A box of `size` centred `offset` from its object, turned and scaled with it. */
 class BoxCollider2D : public Component {
 public:
-    Vec2 size{1, 1};
-    Vec2 offset{0, 0};
-    bool isTrigger = false;  // a trigger area reports contacts and stops nothing
-    std::uint16_t category = Physics2D::kFirstLayer;
-    std::uint16_t mask = Physics2D::kEveryLayer;
+    ColliderSetting<Vec2> size{Vec2{1, 1}};
+    ColliderSetting<Vec2> offset{Vec2{0, 0}};
+    ColliderSetting<bool> isTrigger{false};  // a trigger area reports contacts and stops nothing
+    ColliderSetting<std::uint16_t> category{Physics2D::kFirstLayer};
+    ColliderSetting<std::uint16_t> mask{Physics2D::kEveryLayer};
+
+    void setSize(Vec2 s);
+    void setOffset(Vec2 o);
+    void setTrigger(bool on);
+    void setCategory(std::uint16_t bits);
+    void setMask(std::uint16_t bits);
 
     /* World-space box, axis aligned (the game's rotations are quarter turns and mirrors). */
     Vec2 worldCenter() const;
@@ -147,6 +171,7 @@ public:
     void objectGone(GameObject* obj);
     void noteObject(GameObject* obj);     // an object gained a body or a collider
     void transformChanged(Transform& t);  // a transform the layer watches changed
+    void colliderChanged(BoxCollider2D& c);  // a collider's setting changed (its setters call it)
     void clear();                         // every body, box and the grid away
 
     struct Impl;  // the layer's inside, in platform/physics_world.h

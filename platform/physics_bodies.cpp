@@ -45,10 +45,11 @@ void Impl::discover() {
                 bool have = std::any_of(b->colliders.begin(), b->colliders.end(), [&](const auto& f) { return f->col == bc; });
                 if (have) continue;
                 b->colliders.push_back(std::make_unique<Collider>(Collider{bc, b, ++serial}));
+                copySettings(*b->colliders.back());
                 bySerial[serial] = bc;
-                if (bc->isTrigger) b->hasTrigger = true;
             }
-        bool shell = b->rb && std::all_of(b->colliders.begin(), b->colliders.end(), [](const auto& f) { return f->col->isTrigger; });
+        b->hasTrigger = std::any_of(b->colliders.begin(), b->colliders.end(), [](const auto& f) { return f->trigger; });
+        bool shell = b->rb && std::all_of(b->colliders.begin(), b->colliders.end(), [](const auto& f) { return f->trigger; });
         if (shell != b->projectile) {
             b->projectile = shell;
             b->synced = o->transform().position();
@@ -74,9 +75,9 @@ void Impl::discover() {
 // A still solid box on the grid's lines goes into the cells it covers, on the lines exactly; any
 // other still box into the flat list.
 void Impl::file(Collider& f) {
-    stillCategories |= f.col->category;
+    stillCategories |= f.category;
     physics_grid::Block k;
-    if (!f.col->isTrigger && cells.covers(boxOf(f, {0, 0}), k)) {
+    if (!f.trigger && cells.covers(boxOf(f, {0, 0}), k)) {
         Box snapped = cells.boxOf(k);
         f.off = snapped.c;
         f.half = snapped.h;
@@ -146,13 +147,13 @@ void Impl::syncColliders(Body& b) {
         f.off = off;
         if (b.still) {
             file(f);
-            if (!f.col->isTrigger) pushTanksUnder(boxOf(f, {0, 0}));
-        } else if (!f.col->isTrigger) {
+            if (!f.trigger) pushTanksUnder(boxOf(f, {0, 0}));
+        } else if (!f.trigger) {
             b.pushDue = true;
         }
     }
     if (b.still)
-        for (auto& f : b.colliders) stillCategories |= f->col->category;
+        for (auto& f : b.colliders) stillCategories |= f->category;
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
@@ -267,6 +268,21 @@ void Impl::objectGone(GameObject* obj) {
     b->gone = true;
     graveyard.push_back(std::move(it->second));
     bodies.erase(it);
+}
+
+// A collider's settings changed: its copies are taken again and the box is built anew at the next
+// step, filed where its settings now put it, with its body read again.
+void Impl::colliderChanged(BoxCollider2D& c) {
+    GameObject* o = c.gameObject();
+    Body* b = o ? bodyOf(o) : nullptr;
+    if (!b) return;  // not taken in yet: its settings are copied when it is
+    for (auto& f : b->colliders) {
+        if (f->col != &c) continue;
+        copySettings(*f);
+        dropCollider(*f);
+    }
+    areasCurrent = false;
+    noted.emplace_back(o, o->id());
 }
 
 // A watched transform changed: the still objects on it and under it are re-read at the next step.

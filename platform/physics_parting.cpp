@@ -14,7 +14,7 @@ using Impl = PhysicsWorld::Impl;
 template <class Fn>
 void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
     forStill(a, 0, [&](const Collider& o) {
-        if (o.col->isTrigger || !meets(f.col, o.col)) return;
+        if (o.trigger || !meets(f, o)) return;
         Box ob = boxOf(o);
         if (near(a, ob, 0)) fn(ob);
     });
@@ -178,7 +178,7 @@ bool Impl::partPair(Body& A, Body& B) {
         if (!isSolid(fa)) continue;
         for (const auto& fixB : B.colliders) {
             const Collider& fb = *fixB;
-            if (!isSolid(fb) || !meets(fa.col, fb.col)) continue;
+            if (!isSolid(fb) || !meets(fa, fb)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);
             float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};

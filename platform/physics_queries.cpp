@@ -54,7 +54,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     if ((d.x == 0 && d.y == 0) || maxDistance <= 0) return best;
     Nearest near;
     auto sees = [&](const Impl::Collider& f) {
-        return f.live && (f.col->category & mask) && (hitTriggers || !f.col->isTrigger) && f.col->enabled();
+        return f.live && (f.category & mask) && (hitTriggers || !f.trigger) && f.col->enabled();
     };
     auto look = [&](const Impl::Collider& f) {
         if (sees(f)) near.offer(f, rayEntry(origin, d, maxDistance, Impl::boxOf(f)));
@@ -149,7 +149,7 @@ std::vector<BoxCollider2D*> PhysicsWorld::overlapBox(Vec2 center, Vec2 halfExten
         Vec3 p = b.obj->transform().position();
         Vec2 at = b.still ? Vec2{0, 0} : Vec2{p.x, p.y};
         for (auto& f : b.colliders)
-            if (f->live && (f->col->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
+            if (f->live && (f->category & mask) && overlaps(q, Impl::boxOf(*f, at))) out.push_back(f->col);
     }
     return out;
 }

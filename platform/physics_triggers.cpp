@@ -43,8 +43,8 @@ void Impl::sweepTriggers() {
         for (auto& of : s->colliders)
             if (of->live) {
                 areaColliders.push_back(of.get());
-                sweepAreas.push_back({s, of->serial, of->col->category, of->col->mask, boxOf(*of, at)});
-                areaCategories |= of->col->category;
+                sweepAreas.push_back({s, of->serial, of->category, of->mask, boxOf(*of, at)});
+                areaCategories |= of->category;
             }
     }
     areaKindCount = 0;
@@ -54,7 +54,7 @@ void Impl::sweepTriggers() {
         if (!b.still && !inPlay(b)) continue;
         for (auto& fp : b.colliders) {
             Collider& f = *fp;
-            if (!f.live || !f.col->isTrigger) continue;
+            if (!f.live || !f.trigger) continue;
             Vec2 end = b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
             // Only a body made of trigger areas alone (a shell) is swept and stopped at its first
             // touch; a tank's meeting area goes where the push and the parting put the tank.
@@ -64,16 +64,16 @@ void Impl::sweepTriggers() {
             Box swept{{(start.c.x + fin.c.x) / 2, (start.c.y + fin.c.y) / 2},
                       {f.half.x + std::fabs(move.x) / 2, f.half.y + std::fabs(move.y) / 2}};
             hits.clear();
-            if (f.col->mask & stillCategories) {
+            if (f.mask & stillCategories) {
                 forStill(swept, kFarClear, [&](const Collider& other) {
-                    if (other.owner == f.owner || !meets(f.col, other.col)) return;
+                    if (other.owner == f.owner || !meets(f, other)) return;
                     float t = timeOfImpact(start, move, boxOf(other));
                     if (t >= 0) hits.push_back({other.serial, t});
                 });
             }
             // The moving boxes whose categories meet it, one by one from their flat copy.
-            if (f.col->mask & areaCategories) {
-                for (int i : areasMeeting(f.col->category, f.col->mask)) {
+            if (f.mask & areaCategories) {
+                for (int i : areasMeeting(f.category, f.mask)) {
                     const Area& a = sweepAreas[static_cast<std::size_t>(i)];
                     if (a.body == &b) continue;
                     // Far clear of the swept box: no impact, whatever the rounding.

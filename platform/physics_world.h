@@ -28,9 +28,13 @@ struct PhysicsWorld::Impl {
         BoxCollider2D* col;
         Body* owner;
         std::uint64_t serial;  // the order colliders were taken in: it breaks a ray's ties
+        // The collider's settings, copied when it is taken in and by its setters.
+        std::uint16_t category = 0, mask = 0;
+        bool trigger = false;
         bool live = false;     // built and in play
         // World half extents and offset from the body; a still body stands at the origin, so its
-        // offset is the box's world centre (on the grid's lines for a box in the cells).
+        // offset is the box's world centre (on the grid's lines for a box in the cells). Made
+        // again when its object's transform changed or a setter of the collider was called.
         Vec2 half{}, off{};
         // Where a still box is filed: in the cells of `cells`, or at `loose` in the flat list.
         bool inCells = false;
@@ -119,15 +123,20 @@ struct PhysicsWorld::Impl {
     // A collider's world box from its object's world place and linear part (rotation and scale),
     // so that the colliders of one object share one walk up its transforms.
     static Vec2 halfExtentsOf(const BoxCollider2D& c, const Mat3& m) {
-        Vec2 h{c.size.x / 2, c.size.y / 2};
+        Vec2 h{c.size.get().x / 2, c.size.get().y / 2};
         return {std::fabs(m.m[0][0]) * h.x + std::fabs(m.m[0][1]) * h.y, std::fabs(m.m[1][0]) * h.x + std::fabs(m.m[1][1]) * h.y};
     }
     static Vec2 centerOf(const BoxCollider2D& c, Vec3 position, const Mat3& m) {
-        Vec3 p = position + m * Vec3{c.offset.x, c.offset.y, 0};
+        Vec3 p = position + m * Vec3{c.offset.get().x, c.offset.get().y, 0};
         return {p.x, p.y};
     }
-    static bool meets(const BoxCollider2D* a, const BoxCollider2D* b) {
-        return (a->category & b->mask) && (b->category & a->mask);
+    static bool meets(const Collider& a, const Collider& b) {
+        return (a.category & b.mask) && (b.category & a.mask);
+    }
+    static void copySettings(Collider& f) {
+        f.category = f.col->category;
+        f.mask = f.col->mask;
+        f.trigger = f.col->isTrigger;
     }
     Body* bodyOf(GameObject* o) {
         auto it = bodies.find(o->id());
@@ -145,7 +154,7 @@ struct PhysicsWorld::Impl {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
     static physics_boxes::Box boxOf(const Collider& f) { return boxOf(f, bodyPos(*f.owner)); }
-    static bool isSolid(const Collider& f) { return f.live && !f.col->isTrigger; }
+    static bool isSolid(const Collider& f) { return f.live && !f.trigger; }
     // A moving body with solid boxes in play: a tank.
     static bool isMover(const Body& b) {
         return b.rb && !b.still && !b.projectile &&
@@ -185,6 +194,7 @@ struct PhysicsWorld::Impl {
     void place(Body& b, Vec2 p);
     void objectGone(GameObject* obj);
     void transformChanged(Transform& t);
+    void colliderChanged(BoxCollider2D& c);
 
     // Parting (physics_parting.cpp).
     template <class Fn>

@@ -69,10 +69,10 @@ void addFlagLook(GameObject* control, const char* flag, const char* off, const c
 TemplateRef playerBlastTemplate() {
     static const TemplateRef t = makeTemplate("PlayerBlast", [](GameObject& o) {
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = kBlastCollider;
-        c->isTrigger = true;
-        c->category = Layer::Blast;
-        c->mask = Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank;
+        c->setSize(kBlastCollider);
+        c->setTrigger(true);
+        c->setCategory(Layer::Blast);
+        c->setMask(Layer::Wall | Layer::EnemyTank | Layer::Base | Layer::PlayerTank);
         o.AddComponent<BulletExplore>();
     });
     return t;
@@ -83,12 +83,12 @@ TemplateRef shellTemplate(std::uint16_t mask) {
     return makeTemplate("PlayerShell", [mask](GameObject& o) {
         o.AddComponent<Rigidbody2D>();
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = kShellCollider;
-        c->isTrigger = true;
-        c->category = Layer::PlayerShell;
+        c->setSize(kShellCollider);
+        c->setTrigger(true);
+        c->setCategory(Layer::PlayerShell);
         // Shells cross water, forest and items; they stop at walls, enemy tanks and shells, the base.
         // Through other shells, as the enemy's: a burst in the open would leave a waiting blast.
-        c->mask = mask;
+        c->setMask(mask);
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = "shell_player";
         r->size = kShellPicture;
@@ -127,9 +127,9 @@ void buildTank(GameObject& tank, const std::string& pictures) {
     // Heavier than an enemy tank, so that a tank pushing it cannot shove it off its tile corner.
     rb->mass = 8;
     auto* c = tank.AddComponent<BoxCollider2D>();
-    c->size = kTankCollider;
-    c->category = Layer::PlayerTank;
-    c->mask = Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item;
+    c->setSize(kTankCollider);
+    c->setCategory(Layer::PlayerTank);
+    c->setMask(Layer::Wall | Layer::Water | Layer::EnemyTank | Layer::Base | Layer::EnemyShell | Layer::Blast | Layer::Item);
     auto* r = tank.AddComponent<SpriteRenderer>();
     r->sprite = pictures + "1_a";
     r->size = kTankPicture;

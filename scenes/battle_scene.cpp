@@ -132,8 +132,8 @@ void buildEdge(const StageData& stage) {
         GameObject* w = CreateObject("EdgeWall", edge);
         w->transform().setPosition({side[0].x, side[0].y, 0});
         auto* c = w->AddComponent<BoxCollider2D>();
-        c->size = side[1];
-        c->category = Layer::Wall;
+        c->setSize(side[1]);
+        c->setCategory(Layer::Wall);
     }
 }
 
@@ -148,7 +148,8 @@ void buildBaseAndPlayer(const StageData& stage) {
     // Each player's shell stops at the other's tank, which stands still a moment.
     for (GameObject* t : {tank, second}) {
         t->GetComponent<Player>()->bullet = twoPlayerShellTemplate();
-        t->GetComponent<BoxCollider2D>()->mask |= Layer::PlayerShell;
+        auto* box = t->GetComponent<BoxCollider2D>();
+        box->setMask(box->mask | Layer::PlayerShell);
     }
 }
 

@@ -128,10 +128,10 @@ TemplateRef itemTemplate(float rangeX, float rangeY) {
             a->AddState({picture, {picture}, 1, true, [code](const Animator& an) { return an.GetInteger("itiemCode") == code; }});
         }
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = {0.40f, 0.40f};
-        c->isTrigger = true;
-        c->category = Layer::Item;
-        c->mask = Layer::PlayerTank | Layer::EnemyTank;
+        c->setSize({0.40f, 0.40f});
+        c->setTrigger(true);
+        c->setCategory(Layer::Item);
+        c->setMask(Layer::PlayerTank | Layer::EnemyTank);
         auto* item = o.AddComponent<Itiem>();
         item->range_x = rangeX;
         item->range_y = rangeY;

@@ -25,9 +25,9 @@ TemplateRef piece(const char* name, const char* tag, const char* sprite, float w
         r->size = {w * kTile, h * kTile};
         r->order = DrawOrder::Terrain;
         auto* c = o.AddComponent<BoxCollider2D>();
-        c->size = {w * kTile, h * kTile};
-        c->category = Layer::Wall;
-        c->mask = Layer::All;
+        c->setSize({w * kTile, h * kTile});
+        c->setCategory(Layer::Wall);
+        c->setMask(Layer::All);
     });
 }
 
@@ -62,9 +62,9 @@ void buildBase(GameObject& base, float timeLiveRockWall) {
 
     // Solid: tanks drive around it, and shells stop on it and leave the blast that destroys it.
     auto* c = base.AddComponent<BoxCollider2D>();
-    c->size = {2.5f * kTile, 2.0f * kTile};
-    c->category = Layer::Base;
-    c->mask = Layer::PlayerTank | Layer::EnemyTank | Layer::PlayerShell | Layer::EnemyShell | Layer::Blast;
+    c->setSize({2.5f * kTile, 2.0f * kTile});
+    c->setCategory(Layer::Base);
+    c->setMask(Layer::PlayerTank | Layer::EnemyTank | Layer::PlayerShell | Layer::EnemyShell | Layer::Blast);
 
     auto* house = base.AddComponent<MainHouse>();
     house->explore_effect = bigExplosionTemplate();

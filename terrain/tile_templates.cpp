@@ -12,9 +12,9 @@ constexpr float kTile = kTileSize;
 
 void solid(GameObject& o, std::uint16_t category, std::uint16_t mask) {
     auto* c = o.AddComponent<BoxCollider2D>();
-    c->size = {kTile, kTile};
-    c->category = category;
-    c->mask = mask;
+    c->setSize({kTile, kTile});
+    c->setCategory(category);
+    c->setMask(mask);
 }
 
 void picture(GameObject& o, const char* sprite, int order) {

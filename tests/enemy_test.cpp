@@ -93,9 +93,9 @@ protected:
         o->tag = "Player";
         o->transform().setPosition({at.x, at.y, 0});
         auto* c = o->AddComponent<BoxCollider2D>();
-        c->size = {0.46f, 0.46f};
-        c->category = Layer::PlayerTank;
-        c->mask = Layer::EnemyShell | Layer::Blast | Layer::EnemyTank;
+        c->setSize({0.46f, 0.46f});
+        c->setCategory(Layer::PlayerTank);
+        c->setMask(Layer::EnemyShell | Layer::Blast | Layer::EnemyTank);
         return o;
     }
 
@@ -519,7 +519,7 @@ TEST_F(EnemyTanks, AShellLeavesAtTheFirePointWithTheHeadingsVelocityAndItsBlastB
 TEST_F(EnemyTanks, AShellStopsAtItsFirstContactAndLeavesOneBlast) {
     Bot* b = spawn(1, corner(6, 9));
     GameObject* player = target(corner(18, 9));
-    player->GetComponent<BoxCollider2D>()->size = {0.48f, 0.48f};  // its left face on column 17's
+    player->GetComponent<BoxCollider2D>()->setSize({0.48f, 0.48f});  // its left face on column 17's
     auto* counter = player->AddComponent<HitCounter>();
     // A brick whose left face is the player's too, reaching down across the shell's line.
     Vec2 brick{stage.tileCenter(17, 8).x, corner(0, 9).y + 0.10f};

@@ -35,9 +35,9 @@ GameObject* standInTank(const std::string& name, const std::string& tag, std::ui
     o->transform().setPosition({at.x, at.y, 0});
     o->AddComponent<Rigidbody2D>();
     auto* c = o->AddComponent<BoxCollider2D>();
-    c->size = {0.44f, 0.44f};
-    c->category = layer;
-    c->mask = Layer::All;
+    c->setSize({0.44f, 0.44f});
+    c->setCategory(layer);
+    c->setMask(Layer::All);
     return o;
 }
 

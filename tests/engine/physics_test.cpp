@@ -43,8 +43,8 @@ GameObject* wall(const std::string& name, Vec2 at, Vec2 size, std::uint16_t cate
     GameObject* o = CreateObject(name);
     o->transform().setPosition({at.x, at.y, 0});
     auto* c = o->AddComponent<BoxCollider2D>();
-    c->size = size;
-    c->category = category;
+    c->setSize(size);
+    c->setCategory(category);
     Engine::get().Awaken(o);
     return o;
 }
@@ -79,7 +79,7 @@ TEST_P(Physics, BoxPushedIntoAWallByPositionStepsRestsAgainstIt) {
         GameObject* box = CreateObject("box");
         box->transform().setPosition({0, 0, 0});
         box->AddComponent<Rigidbody2D>();
-        box->AddComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+        box->AddComponent<BoxCollider2D>()->setSize({0.46f, 0.46f});
         box->AddComponent<Pusher>()->step = {step, 0};
         Engine::get().Awaken(box);
         float worst = 0;
@@ -105,9 +105,9 @@ TEST_P(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
                 shell->transform().setPosition({start, 0, 0});
                 auto* rb = shell->AddComponent<Rigidbody2D>();
                 auto* c = shell->AddComponent<BoxCollider2D>();
-                c->size = {0.06f, 0.06f};
-                c->isTrigger = true;
-                c->category = Layer::PlayerShell;
+                c->setSize({0.06f, 0.06f});
+                c->setTrigger(true);
+                c->setCategory(Layer::PlayerShell);
                 shell->AddComponent<ContactLog>();
                 rb->setVelocity({speed, 0});
                 Engine::get().Awaken(shell);
@@ -121,14 +121,14 @@ TEST_P(Physics, FastSmallTriggerNeverPassesThroughAThinPiece) {
 
 TEST_P(Physics, TriggerContactIsReportedOnceToBothSides) {
     GameObject* area = wall("area", {0, 0}, {0.5f, 0.5f}, Layer::Item);
-    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    area->GetComponent<BoxCollider2D>()->setTrigger(true);
     area->AddComponent<ContactLog>()->SetEnabled(true);
     Engine::get().Awaken(area);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({-2, 0, 0});
     tank->AddComponent<Rigidbody2D>();
-    tank->AddComponent<BoxCollider2D>()->category = Layer::PlayerTank;
-    tank->GetComponent<BoxCollider2D>()->size = {0.46f, 0.46f};
+    tank->AddComponent<BoxCollider2D>()->setCategory(Layer::PlayerTank);
+    tank->GetComponent<BoxCollider2D>()->setSize({0.46f, 0.46f});
     tank->AddComponent<ContactLog>();
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
     Engine::get().Awaken(tank);
@@ -139,26 +139,26 @@ TEST_P(Physics, TriggerContactIsReportedOnceToBothSides) {
 TEST_P(Physics, LayersDecideWhatMeetsWhat) {
     // Water stops tanks; shells fly over it.
     GameObject* water = wall("water", {1.0f, 0}, {0.24f, 1.0f}, Layer::Water);
-    water->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
+    water->GetComponent<BoxCollider2D>()->setMask(Layer::PlayerTank | Layer::EnemyTank);
     GameObject* shell = CreateObject("shell");
     shell->AddComponent<Rigidbody2D>()->setVelocity({6, 0});
     auto* sc = shell->AddComponent<BoxCollider2D>();
-    sc->size = {0.06f, 0.06f};
-    sc->isTrigger = true;
-    sc->category = Layer::PlayerShell;
-    sc->mask = Layer::Wall | Layer::EnemyTank;
+    sc->setSize({0.06f, 0.06f});
+    sc->setTrigger(true);
+    sc->setCategory(Layer::PlayerShell);
+    sc->setMask(Layer::Wall | Layer::EnemyTank);
     shell->AddComponent<ContactLog>();
     Engine::get().Awaken(shell);
     GameObject* tank = CreateObject("tank");
     tank->transform().setPosition({0, 2, 0});
     tank->AddComponent<Rigidbody2D>();
     auto* tc = tank->AddComponent<BoxCollider2D>();
-    tc->size = {0.46f, 0.46f};
-    tc->category = Layer::PlayerTank;
+    tc->setSize({0.46f, 0.46f});
+    tc->setCategory(Layer::PlayerTank);
     tank->AddComponent<Pusher>()->step = {0.04f, 0};
     Engine::get().Awaken(tank);
     GameObject* water2 = wall("water2", {1.0f, 2}, {0.24f, 1.0f}, Layer::Water);
-    water2->GetComponent<BoxCollider2D>()->mask = Layer::PlayerTank | Layer::EnemyTank;
+    water2->GetComponent<BoxCollider2D>()->setMask(Layer::PlayerTank | Layer::EnemyTank);
     for (int f = 0; f < 45; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_TRUE(g_contacts.empty());
     EXPECT_GT(shell->transform().position().x, 1.5f);
@@ -229,13 +229,13 @@ TEST_P(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
         t->transform().setPosition({at.x, at.y, 0});
         t->AddComponent<Rigidbody2D>();
         auto* solid = t->AddComponent<BoxCollider2D>();
-        solid->size = {0.46f, 0.46f};
-        solid->category = Layer::EnemyTank;
+        solid->setSize({0.46f, 0.46f});
+        solid->setCategory(Layer::EnemyTank);
         auto* area = t->AddComponent<BoxCollider2D>();
-        area->size = {0.48f, 0.48f};
-        area->isTrigger = true;
-        area->category = Layer::EnemyTrigger;
-        area->mask = Layer::EnemyTrigger;
+        area->setSize({0.48f, 0.48f});
+        area->setTrigger(true);
+        area->setCategory(Layer::EnemyTrigger);
+        area->setMask(Layer::EnemyTrigger);
         Engine::get().Awaken(t);
         return t;
     };
@@ -253,8 +253,8 @@ GameObject* solidTank(const std::string& name, Vec2 at, float mass = 1, std::uin
     t->transform().setPosition({at.x, at.y, 0});
     t->AddComponent<Rigidbody2D>()->mass = mass;
     auto* solid = t->AddComponent<BoxCollider2D>();
-    solid->size = {0.46f, 0.46f};
-    solid->category = category;
+    solid->setSize({0.46f, 0.46f});
+    solid->setCategory(category);
     Engine::get().Awaken(t);
     return t;
 }
@@ -401,7 +401,7 @@ TEST_P(Physics, ABoxPushedWhileTimeStandsStillStaysOutOfWalls) {
     wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
     wall("water", {0, 1.0f}, {2.0f, 0.24f}, Layer::Water);  // lower face at y = 0.88
     GameObject* area = wall("area", {0.6f, -0.6f}, {0.3f, 0.3f}, Layer::Item);
-    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    area->GetComponent<BoxCollider2D>()->setTrigger(true);
     area->AddComponent<ContactLog>();
     Engine::get().Awaken(area);
     GameObject* box = solidTank("box", {0.4f, 0.2f}, 8, Layer::PlayerTank);
@@ -440,9 +440,9 @@ GameObject* shell(const std::string& name, Vec2 at, Vec2 velocity) {
     s->transform().setPosition({at.x, at.y, 0});
     s->AddComponent<Rigidbody2D>()->setVelocity(velocity);
     auto* c = s->AddComponent<BoxCollider2D>();
-    c->size = {0.06f, 0.06f};
-    c->isTrigger = true;
-    c->category = Layer::PlayerShell;
+    c->setSize({0.06f, 0.06f});
+    c->setTrigger(true);
+    c->setCategory(Layer::PlayerShell);
     s->AddComponent<ContactLog>();
     Engine::get().Awaken(s);
     return s;
@@ -456,8 +456,8 @@ TEST_P(Physics, AWallIsMetWhereItsLastChangePutIt) {
     GameObject* w = CreateObject("wall", row);
     w->transform().setPosition({1, 0, 0});
     auto* c = w->AddComponent<BoxCollider2D>();
-    c->size = {0.24f, 0.24f};
-    c->category = Layer::Wall;
+    c->setSize({0.24f, 0.24f});
+    c->setCategory(Layer::Wall);
     // A column of many walls, one on each row further up (the upper ones beyond the cells).
     std::vector<GameObject*> column;
     for (int i = 0; i < 150; ++i) column.push_back(wall("column", {1, 1.0f + i * 0.24f}, {0.24f, 0.24f}));
@@ -507,6 +507,64 @@ TEST_P(Physics, AWallThatComesOntoAStandingTankPushesItOut) {
         for (int f = 0; f < 3; ++f) Engine::get().Frame(1.0f / 30);
         EXPECT_LT(depthIn(tank, {0.3f, 0}, {0.24f, 1.0f}), 0.002f) << k.how;
         EXPECT_LT(tank->transform().position().x, 0) << k.how;
+    }
+}
+
+// The layer keeps its own copies of a collider's trigger flag, category and mask: a change made
+// after the collider was taken in counts from the next step, for rays, walls, tanks and shells.
+TEST_P(Physics, ACollidersSettingsChangedAfterItWasTakenInCountFromTheNextStep) {
+    struct Case {
+        const char* change;
+        std::function<void(BoxCollider2D& wall, BoxCollider2D& tank, BoxCollider2D& shell)> make;
+        bool raySeesWall, tankHeld, shellMeetsWall;
+    };
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&, auto&) {}, true, true, true},
+        {"the wall's category", [](auto& w, auto&, auto&) { w.setCategory(Layer::Item); }, false, true, true},
+        {"the wall's mask", [](auto& w, auto&, auto&) { w.setMask(Layer::PlayerShell); }, true, false, true},
+        {"the wall made a trigger", [](auto& w, auto&, auto&) { w.setTrigger(true); }, true, false, true},
+        {"the tank's mask", [](auto&, auto& t, auto&) { t.setMask(Layer::PlayerShell); }, true, false, true},
+        {"the shell's mask", [](auto&, auto&, auto& s) { s.setMask(Layer::EnemyTank); }, true, true, false},
+    };
+    for (const Case& k : cases) {
+        newWorld();
+        g_contacts.clear();
+        GameObject* w = wall("wall", {1, 0}, {0.24f, 4.0f});
+        GameObject* tank = solidTank("tank", {0, 1});
+        tank->AddComponent<Pusher>()->step = {0.04f, 0};
+        Engine::get().Awaken(tank);
+        GameObject* s = shell("shell", {-3, -1}, {0, 0});
+        for (int f = 0; f < 3; ++f) Engine::get().Frame(1.0f / 30);
+        k.make(*w->GetComponent<BoxCollider2D>(), *tank->GetComponent<BoxCollider2D>(), *s->GetComponent<BoxCollider2D>());
+        s->GetComponent<Rigidbody2D>()->setVelocity({6, 0});
+        for (int f = 0; f < 45; ++f) Engine::get().Frame(1.0f / 30);
+        RaycastHit ray = Physics2D::Raycast({0, -1.5f}, {1, 0}, 100, Layer::Wall);
+        EXPECT_EQ(ray && ray.gameObject() == w, k.raySeesWall) << k.change;
+        EXPECT_EQ(tank->transform().position().x < 0.88f, k.tankHeld) << k.change;
+        EXPECT_EQ(!g_contacts.empty(), k.shellMeetsWall) << k.change;
+    }
+}
+
+// A box's size and offset changed after it was taken in count from the next step, though its
+// object never moved.
+TEST_P(Physics, ABoxResizedOrShiftedInPlaceIsMetAsItNowStands) {
+    struct Case { const char* change; bool moving; std::function<void(BoxCollider2D&)> make; float distance; };
+    const Case cases[] = {
+        {"a wall made wider", false, [](BoxCollider2D& c) { c.setSize({0.48f, 0.24f}); }, 0.76f},
+        {"a wall's box shifted", false, [](BoxCollider2D& c) { c.setOffset({0.24f, 0}); }, 1.12f},
+        {"a tank made wider", true, [](BoxCollider2D& c) { c.setSize({0.92f, 0.46f}); }, 0.54f},
+        {"a tank's box shifted", true, [](BoxCollider2D& c) { c.setOffset({-0.24f, 0}); }, 0.64f},
+    };
+    for (const Case& k : cases) {
+        newWorld();
+        GameObject* o = k.moving ? solidTank("tank", {1, 0}) : wall("wall", {1, 0}, {0.24f, 0.24f});
+        if (k.moving) o->GetComponent<BoxCollider2D>()->setSize({0.24f, 0.24f});
+        for (int f = 0; f < 3; ++f) Engine::get().Frame(1.0f / 30);
+        k.make(*o->GetComponent<BoxCollider2D>());
+        Engine::get().Frame(1.0f / 30);
+        RaycastHit ray = Physics2D::Raycast({0, 0}, {1, 0}, 100);
+        ASSERT_TRUE(ray) << k.change;
+        EXPECT_NEAR(ray.distance, k.distance, 1e-4) << k.change;
     }
 }
 
@@ -608,7 +666,7 @@ TEST(PhysicsCells, HoldWhatStandsInThemAsTheLastStepLeftIt) {
     GameObject* brick = wall("brick", {0.12f, 0.12f}, {0.24f, 0.24f});
     GameObject* rock = wall("rock", {0.18f, 0.12f}, {0.12f, 0.24f}, Layer::Water);  // over the brick's right half
     GameObject* area = wall("area", {0.36f, 0.36f}, {0.12f, 0.12f});
-    area->GetComponent<BoxCollider2D>()->isTrigger = true;
+    area->GetComponent<BoxCollider2D>()->setTrigger(true);
     Engine::get().Frame(1.0f / 30);
     auto holds = [&](Vec2 p, std::uint16_t mask) {
         GridCell c;
