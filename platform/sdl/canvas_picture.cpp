@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -27,8 +28,9 @@ EM_JS(char*, brigfort_webgl_renderer, (), {
     return out;
 });
 
-// Copies the rectangles (x, y, w, h each) of the picture (RGBX bytes, `pitch` bytes a row) into the
-// canvas's image and puts just those parts on the canvas. The fourth byte is made opaque there.
+// Puts the rectangles (x, y, w, h each) of the picture (RGBA bytes, `pitch` bytes a row, already
+// opaque) on the canvas, read where the picture lies in the game's memory: an image over those
+// bytes, made again only when the picture moves or the memory grows (which replaces its buffer).
 EM_JS(void, brigfort_canvas_put, (const unsigned char* pixels, int w, int h, int pitch, const int* rects, int count), {
     var canvas = Module["canvas"];
     var c = Module["brigfortPicture"] || (Module["brigfortPicture"] = {});
@@ -38,18 +40,14 @@ EM_JS(void, brigfort_canvas_put, (const unsigned char* pixels, int w, int h, int
         c.image = null;
     }
     if (!c.ctx) return;
-    if (!c.image || c.image.width !== w || c.image.height !== h) c.image = c.ctx.createImageData(w, h);
-    var out = c.image.data;
-    var from = HEAPU8;
+    if (!c.image || c.buffer !== HEAPU8.buffer || c.pixels !== pixels || c.image.width * 4 !== pitch || c.image.height !== h) {
+        c.buffer = HEAPU8.buffer;
+        c.pixels = pixels;
+        c.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * h), pitch / 4, h);
+    }
     for (var i = 0; i < count; i++) {
-        var r = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
-        var x = r[0], y = r[1], rw = r[2], rh = r[3];
-        for (var row = y; row < y + rh; row++) {
-            var start = (row * w + x) * 4, end = start + rw * 4, source = pixels + row * pitch + x * 4;
-            out.set(from.subarray(source, source + rw * 4), start);
-            for (var a = start + 3; a < end; a += 4) out[a] = 255;
-        }
-        c.ctx.putImageData(c.image, 0, 0, x, y, rw, rh);
+        var r = (rects >> 2) + 4 * i;
+        c.ctx.putImageData(c.image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
     }
 });
 
@@ -136,6 +134,14 @@ void CanvasPicture::present() {
     }
     changed_.clear();
     if (rects.empty()) return;
+    // The picture's fourth byte, which SDL leaves at 0, made opaque where it is put on the canvas
+    // (SDL neither reads it nor minds it there).
+    for (std::size_t i = 0; i < rects.size(); i += 4) {
+        for (int y = rects[i + 1]; y < rects[i + 1] + rects[i + 3]; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface_->pixels) + y * surface_->pitch) + rects[i];
+            for (int x = 0; x < rects[i + 2]; ++x) row[x] |= 0xff000000u;
+        }
+    }
     brigfort_canvas_put(static_cast<const unsigned char*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch, rects.data(),
                         static_cast<int>(rects.size() / 4));
 }

@@ -25,6 +25,27 @@ void StretchCache::makeRoom(long long more) {
     }
 }
 
+bool StretchCache::fillWith(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& shown, SDL_Color tint) {
+    // Stretched, one colour over a large rectangle (an upright phone's whole cover) costs a picture of
+    // that size and a tinted copy of it; a fill of the colour the copy gives (each channel times the
+    // tint, over 255, as SDL tints) lays down the same pixels for a fraction of it.
+    if (!atlas_ || atlas_->pixels().empty()) return false;
+    int aw = atlas_->width(), ah = atlas_->height();
+    int x = std::clamp(static_cast<int>(e.u0 * aw), 0, aw - 1), y = std::clamp(static_cast<int>(e.v0 * ah), 0, ah - 1);
+    std::uint32_t argb = atlas_->pixels()[static_cast<std::size_t>(y) * aw + x];
+    auto tinted = [](std::uint32_t channel, Uint8 by) { return static_cast<Uint8>(channel * by / 255); };
+    Uint8 r0, g0, b0, a0;
+    SDL_BlendMode blend0;
+    SDL_GetRenderDrawColor(renderer, &r0, &g0, &b0, &a0);
+    SDL_GetRenderDrawBlendMode(renderer, &blend0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, tinted(argb >> 16 & 0xff, tint.r), tinted(argb >> 8 & 0xff, tint.g), tinted(argb & 0xff, tint.b), 255);
+    bool done = SDL_RenderFillRect(renderer, &shown) == 0;
+    SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
+    SDL_SetRenderDrawBlendMode(renderer, blend0);
+    return done;
+}
+
 SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h) {
     const std::vector<std::uint32_t>& src = atlas_->pixels();
     int aw = atlas_->width(), ah = atlas_->height();
@@ -47,6 +68,7 @@ SDL_Texture* StretchCache::make(SDL_Renderer* renderer, const AtlasEntry& e, int
 
 bool StretchCache::copy(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& to, const SDL_Rect& shown, SDL_Color tint) {
     if (shown.w <= 0 || shown.h <= 0) return true;
+    if (e.uniform && e.opaque && tint.a == 255 && fillWith(renderer, e, shown, tint)) return true;
     // A picture of one colour looks the same in any part: only the part in view is kept.
     const SDL_Rect& size = e.uniform ? shown : to;
     if (!atlas_ || atlas_->pixels().empty() || !fits(size)) return false;

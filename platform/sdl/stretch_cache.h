@@ -45,6 +45,8 @@ private:
         long long pixels;
         std::uint64_t lastUse;
     };
+    // An opaque picture of one colour, drawn as a fill of its tinted colour over `shown`.
+    bool fillWith(SDL_Renderer* renderer, const AtlasEntry& e, const SDL_Rect& shown, SDL_Color tint);
     SDL_Texture* make(SDL_Renderer* renderer, const AtlasEntry& e, int w, int h);
     // Drops the longest unused pictures until `more` pixels fit with a quarter of the room to spare.
     void makeRoom(long long more);
