@@ -85,29 +85,43 @@ void Engine::noteComponent(Component* c) {
 }
 
 void Engine::Awaken(GameObject* root) {
+    // Most objects made at run time (shells, blasts) have no children: no list of the tree.
+    if (root->transform().children().empty()) {
+        awakenOne(root);
+        return;
+    }
     std::vector<GameObject*> tree;
     collectTree(root, tree);
-    for (GameObject* o : tree) {
-        if (o->awoken_) continue;
-        o->awoken_ = true;
-        if (!o->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (o->destroyed_) break;
-            if (auto* s = o->components_[i]->as<Script>()) s->Awake();
-        }
+    for (GameObject* o : tree) awakenOne(o);
+}
+
+void Engine::awakenOne(GameObject* o) {
+    if (o->awoken_) return;
+    o->awoken_ = true;
+    if (!o->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        if (o->destroyed_) break;
+        if (auto* s = o->components_[i]->as<Script>()) s->Awake();
     }
 }
 
 void Engine::destroyLater(GameObject* obj) {
     if (obj->destroyed_ || obj->pendingDestroy_) return;
-    std::vector<GameObject*> tree;
-    collectTree(obj, tree);
-    for (GameObject* o : tree) o->pendingDestroy_ = true;
+    markPendingDestroy(obj);
     pendingDestroy_.push_back(obj);
+}
+
+void Engine::markPendingDestroy(GameObject* obj) {
+    obj->pendingDestroy_ = true;
+    for (Transform* ch : obj->transform().children()) markPendingDestroy(ch->gameObject());
 }
 
 void Engine::destroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
+    if (obj->transform().children().empty() && !obj->transform().parent()) {
+        release(obj);  // a lone object: no list of the tree
+        return;
+    }
     std::vector<GameObject*> tree;
     collectTree(obj, tree);
     if (obj->transform().parent()) obj->transform().SetParent(nullptr, false);

@@ -140,6 +140,8 @@ private:
     void release(GameObject* obj);
     void endSceneObjects(bool includePersistent);
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+    void awakenOne(GameObject* o);                // Awake of its scripts, once
+    void markPendingDestroy(GameObject* obj);     // it and its children
 
     // Every object in creation order. A removed object leaves an empty place, so that removing
     // one costs nothing per object alive; the places are closed up once there are enough of them.
