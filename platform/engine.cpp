@@ -154,10 +154,19 @@ void Engine::forgetByClass(Component* c) {
         classesGone_[n] = 1;  // the lists are closed up once the whole scene has ended
         return;
     }
-    // One object at a time: found by its place in the order, which costs far less than a pass.
+    // One object at a time. Most that end were made lately (shells, blasts): the newest entries
+    // are looked at first by their pointers alone; an older one is found by its place in the
+    // order, which reads the objects of the entries it passes.
     auto& list = byClass_[n];
-    auto at = std::lower_bound(list.begin(), list.end(), c, attachedBefore);
-    if (at != list.end() && *at == c) list.erase(at);
+    constexpr std::size_t kNewest = 32;
+    const std::size_t from = list.size() > kNewest ? list.size() - kNewest : 0;
+    for (std::size_t i = list.size(); i > from; --i)
+        if (list[i - 1] == c) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            return;
+        }
+    auto at = std::lower_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(from), c, attachedBefore);
+    if (at != list.begin() + static_cast<std::ptrdiff_t>(from) && *at == c) list.erase(at);
 }
 
 void Engine::markPersistent(GameObject* obj) {
