@@ -72,7 +72,7 @@ void Engine::noteComponent(Component* c) {
     // Almost always the newest: a component added to an older object goes to its object's place.
     if (list.empty() || attachedBefore(list.back(), c)) list.push_back(c);
     else list.insert(std::upper_bound(list.begin(), list.end(), c, attachedBefore), c);
-    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsDirty_ = true;  // added to an ended object
+    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsGone_ = kAllLists;  // added to an ended object
     if (auto* s = c->as<Script>()) {
         if (s->hasUpdate_) updaters_.push_back(s);
         if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
@@ -140,12 +140,20 @@ void Engine::release(GameObject* o) {
         }
     }
     o->destroyed_ = true;
-    for (auto& c : o->components_) forgetByClass(c.get());  // after OnDestroy, which still finds it
-    listsDirty_ = true;
+    for (auto& c : o->components_) {
+        forgetByClass(c.get());  // after OnDestroy, which still finds it
+        listsGone_ |= listsHolding(*c);
+    }
     setAlive(o->id(), false);
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
     graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
+}
+
+unsigned Engine::listsHolding(Component& c) {
+    if (auto* s = c.as<Script>())
+        return (s->hasUpdate_ ? kUpdaters : 0u) | (s->hasFixedUpdate_ ? kFixedUpdaters : 0u) | kUnstarted | kClasses;
+    return c.as<Animator>() ? kAnimators | kClasses : kClasses;
 }
 
 void Engine::forgetByClass(Component* c) {
@@ -393,13 +401,15 @@ void Engine::removeDestroyed() {
         for (GameObject* o : batch)
             if (!o->destroyed_) destroyNow(o);
     }
-    if (listsDirty_) {
-        listsDirty_ = false;
+    if (listsGone_ != 0) {
+        const unsigned lists = listsGone_;
+        listsGone_ = 0;
         auto gone = [](auto* c) { return c->gameObject()->isDestroyed(); };
-        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
-        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
-        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
-        animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+        auto sweep = [&](auto& list) { list.erase(std::remove_if(list.begin(), list.end(), gone), list.end()); };
+        if (lists & kUpdaters) sweep(updaters_);
+        if (lists & kFixedUpdaters) sweep(fixedUpdaters_);
+        if (lists & kUnstarted) sweep(unstarted_);
+        if (lists & kAnimators) sweep(animators_);
         for (std::size_t n = 0; n < byClass_.size(); ++n) {
             if (!classesGone_[n]) continue;
             classesGone_[n] = 0;
