@@ -72,7 +72,7 @@ void Engine::noteComponent(Component* c) {
     // Almost always the newest: a component added to an older object goes to its object's place.
     if (list.empty() || attachedBefore(list.back(), c)) list.push_back(c);
     else list.insert(std::upper_bound(list.begin(), list.end(), c, attachedBefore), c);
-    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsDirty_ = true;  // added to an ended object
+    if (c->gameObject()->destroyed_) classesGone_[n] = 1, listsGone_ = kAllLists;  // added to an ended object
     if (auto* s = c->as<Script>()) {
         if (s->hasUpdate_) updaters_.push_back(s);
         if (s->hasFixedUpdate_) fixedUpdaters_.push_back(s);
@@ -85,29 +85,43 @@ void Engine::noteComponent(Component* c) {
 }
 
 void Engine::Awaken(GameObject* root) {
+    // Most objects made at run time (shells, blasts) have no children: no list of the tree.
+    if (root->transform().children().empty()) {
+        awakenOne(root);
+        return;
+    }
     std::vector<GameObject*> tree;
     collectTree(root, tree);
-    for (GameObject* o : tree) {
-        if (o->awoken_) continue;
-        o->awoken_ = true;
-        if (!o->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (o->destroyed_) break;
-            if (auto* s = o->components_[i]->as<Script>()) s->Awake();
-        }
+    for (GameObject* o : tree) awakenOne(o);
+}
+
+void Engine::awakenOne(GameObject* o) {
+    if (o->awoken_) return;
+    o->awoken_ = true;
+    if (!o->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        if (o->destroyed_) break;
+        if (auto* s = o->components_[i]->as<Script>()) s->Awake();
     }
 }
 
 void Engine::destroyLater(GameObject* obj) {
     if (obj->destroyed_ || obj->pendingDestroy_) return;
-    std::vector<GameObject*> tree;
-    collectTree(obj, tree);
-    for (GameObject* o : tree) o->pendingDestroy_ = true;
+    markPendingDestroy(obj);
     pendingDestroy_.push_back(obj);
+}
+
+void Engine::markPendingDestroy(GameObject* obj) {
+    obj->pendingDestroy_ = true;
+    for (Transform* ch : obj->transform().children()) markPendingDestroy(ch->gameObject());
 }
 
 void Engine::destroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
+    if (obj->transform().children().empty() && !obj->transform().parent()) {
+        release(obj);  // a lone object: no list of the tree
+        return;
+    }
     std::vector<GameObject*> tree;
     collectTree(obj, tree);
     if (obj->transform().parent()) obj->transform().SetParent(nullptr, false);
@@ -126,12 +140,20 @@ void Engine::release(GameObject* o) {
         }
     }
     o->destroyed_ = true;
-    for (auto& c : o->components_) forgetByClass(c.get());  // after OnDestroy, which still finds it
-    listsDirty_ = true;
+    for (auto& c : o->components_) {
+        forgetByClass(c.get());  // after OnDestroy, which still finds it
+        listsGone_ |= listsHolding(*c);
+    }
     setAlive(o->id(), false);
     physics_->objectGone(o);
     if (o->uiRect()) ui_->rectGone(o);
     graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
+}
+
+unsigned Engine::listsHolding(Component& c) {
+    if (auto* s = c.as<Script>())
+        return (s->hasUpdate_ ? kUpdaters : 0u) | (s->hasFixedUpdate_ ? kFixedUpdaters : 0u) | kUnstarted | kClasses;
+    return c.as<Animator>() ? kAnimators | kClasses : kClasses;
 }
 
 void Engine::forgetByClass(Component* c) {
@@ -140,10 +162,19 @@ void Engine::forgetByClass(Component* c) {
         classesGone_[n] = 1;  // the lists are closed up once the whole scene has ended
         return;
     }
-    // One object at a time: found by its place in the order, which costs far less than a pass.
+    // One object at a time. Most that end were made lately (shells, blasts): the newest entries
+    // are looked at first by their pointers alone; an older one is found by its place in the
+    // order, which reads the objects of the entries it passes.
     auto& list = byClass_[n];
-    auto at = std::lower_bound(list.begin(), list.end(), c, attachedBefore);
-    if (at != list.end() && *at == c) list.erase(at);
+    constexpr std::size_t kNewest = 32;
+    const std::size_t from = list.size() > kNewest ? list.size() - kNewest : 0;
+    for (std::size_t i = list.size(); i > from; --i)
+        if (list[i - 1] == c) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i - 1));
+            return;
+        }
+    auto at = std::lower_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(from), c, attachedBefore);
+    if (at != list.begin() + static_cast<std::ptrdiff_t>(from) && *at == c) list.erase(at);
 }
 
 void Engine::markPersistent(GameObject* obj) {
@@ -370,13 +401,15 @@ void Engine::removeDestroyed() {
         for (GameObject* o : batch)
             if (!o->destroyed_) destroyNow(o);
     }
-    if (listsDirty_) {
-        listsDirty_ = false;
+    if (listsGone_ != 0) {
+        const unsigned lists = listsGone_;
+        listsGone_ = 0;
         auto gone = [](auto* c) { return c->gameObject()->isDestroyed(); };
-        updaters_.erase(std::remove_if(updaters_.begin(), updaters_.end(), gone), updaters_.end());
-        fixedUpdaters_.erase(std::remove_if(fixedUpdaters_.begin(), fixedUpdaters_.end(), gone), fixedUpdaters_.end());
-        unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), gone), unstarted_.end());
-        animators_.erase(std::remove_if(animators_.begin(), animators_.end(), gone), animators_.end());
+        auto sweep = [&](auto& list) { list.erase(std::remove_if(list.begin(), list.end(), gone), list.end()); };
+        if (lists & kUpdaters) sweep(updaters_);
+        if (lists & kFixedUpdaters) sweep(fixedUpdaters_);
+        if (lists & kUnstarted) sweep(unstarted_);
+        if (lists & kAnimators) sweep(animators_);
         for (std::size_t n = 0; n < byClass_.size(); ++n) {
             if (!classesGone_[n]) continue;
             classesGone_[n] = 0;

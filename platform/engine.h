@@ -140,6 +140,8 @@ private:
     void release(GameObject* obj);
     void endSceneObjects(bool includePersistent);
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+    void awakenOne(GameObject* o);                // Awake of its scripts, once
+    void markPendingDestroy(GameObject* obj);     // it and its children
 
     // Every object in creation order. A removed object leaves an empty place, so that removing
     // one costs nothing per object alive; the places are closed up once there are enough of them.
@@ -159,7 +161,12 @@ private:
     void idle(Animator* a);     // puts an ambient animator, just advanced, on its clock
     void runAmbientClocks();
     void closeUpAmbientClocks();  // closes up their gone animators' places and drops the empty ones
-    bool listsDirty_ = false;
+    // The lists above that hold entries of objects released since the frame's end last closed
+    // them up, as bits: only those are swept then. A component added to a released object marks
+    // them all.
+    enum : unsigned { kUpdaters = 1, kFixedUpdaters = 2, kUnstarted = 4, kAnimators = 8, kClasses = 16, kAllLists = 31 };
+    unsigned listsGone_ = 0;
+    static unsigned listsHolding(Component& c);  // the lists that may hold an entry of `c`
     // Components by the number of the class they were made as, each list in the order of objects
     // made and then of components attached. A released object's entries leave at once, or, when a
     // whole scene ends, at its end from the lists marked in `classesGone_`.

@@ -44,10 +44,12 @@ bool Transform::keptWorld() const {
         newest = std::max(newest, t->stamp_);
     }
     if (newest == worldStamp_) return true;
-    // Worked out as the uncached reads below do, so that the floats are the same.
+    // Worked out as the uncached reads below do, so that the floats are the same. The parent's
+    // chain holds no UI object either, so its kept placement is brought up to date once and read.
     if (parent_) {
-        worldLinear_ = parent_->worldLinear() * localLinear();
-        worldPosition_ = parent_->TransformPoint(localPos_);
+        parent_->keptWorld();
+        worldLinear_ = parent_->worldLinear_ * localLinear();
+        worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPos_;
     } else {
         worldLinear_ = localLinear();
         worldPosition_ = localPos_;
@@ -94,4 +96,8 @@ Mat3 Transform::worldLinear() const {
     return parent_->worldLinear() * localLinear();
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return position() + worldLinear() * local; }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    // A kept placement is brought up to date once for both of its parts.
+    if (keptWorld()) return worldPosition_ + worldLinear_ * local;
+    return position() + worldLinear() * local;
+}

@@ -2,6 +2,7 @@
 // name, scene loads and transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -529,6 +530,30 @@ TEST_F(EngineLifecycle, AllOfAClassComeInCreationOrderAndLeaveWithTheirObject) {
     DestroyImmediate(b);
     EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{rc}));
     EXPECT_EQ(FindObjectOfType<Recorder>(), rc);
+}
+
+// Among many of a class, an object made long ago and one made lately both leave the class's list
+// at once, in and out of a frame's end, and the others keep their order.
+TEST_F(EngineLifecycle, OldAndNewObjectsLeaveALongClassListAndTheRestKeepTheirOrder) {
+    std::vector<GameObject*> objects;
+    std::vector<Recorder*> recorders, want;
+    for (int i = 0; i < 80; ++i) {
+        objects.push_back(CreateObject("r" + std::to_string(i)));
+        recorders.push_back(objects.back()->AddComponent<Recorder>("r"));
+    }
+    want = recorders;
+    auto leaves = [&](std::size_t i) { want.erase(std::find(want.begin(), want.end(), recorders[i])); };
+    for (std::size_t gone : {2, 77, 40, 0, 79}) {
+        DestroyImmediate(objects[gone]);
+        leaves(gone);
+        EXPECT_EQ(FindObjectsOfType<Recorder>(), want) << "after r" << gone;
+    }
+    for (std::size_t gone : {5, 70}) {
+        Destroy(objects[gone]);
+        leaves(gone);
+    }
+    frame();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), want);
 }
 
 // Whether an object lives is kept by id across many objects made and ended, the oldest ended
