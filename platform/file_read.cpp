@@ -50,13 +50,20 @@ std::optional<std::string> readFileHead(const std::string& path, std::size_t lim
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::string text(limit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // Read in pieces up to the limit: a limit sized for the largest file allowed would otherwise
+    // be allocated and cleared for every small one (64 MB for a scripted input of a few lines).
+    constexpr std::size_t kPiece = std::size_t(64) << 10;
+    std::string text;
+    while (text.size() < limit && in) {
+        std::size_t at = text.size();
+        text.resize(at + std::min(kPiece, limit - at));
+        in.read(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+        text.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     return text;
 }
 

@@ -34,7 +34,9 @@ void setConsole(bool toStdout) {
     g_stdout = toStdout;
 }
 void flush() {
-    std::fflush(g_stdout ? stdout : stderr);
+    // Standard output keeps the buffering the C library chose for it (a pipe or a file: whole
+    // blocks), so a headless run writes no more often than it did.
+    if (!g_stdout) std::fflush(stderr);
 }
 bool setFile(const std::string& path, std::string* why) {
     g_file.close();
