@@ -3,6 +3,7 @@
 // overlap in the last step and does now begins a contact, told to both objects' scripts.
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "platform/engine.h"
 #include "platform/physics_world.h"
@@ -12,19 +13,57 @@ using Impl = PhysicsWorld::Impl;
 
 namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
+constexpr std::size_t kBlock = 4;   // areas tested together, one vector register of floats
 }
 
-const std::vector<int>& Impl::areasMeeting(std::uint16_t category, std::uint16_t mask) {
+const Impl::AreaKind& Impl::areasMeeting(std::uint16_t category, std::uint16_t mask) {
     for (std::size_t k = 0; k < areaKindCount; ++k)
-        if (areaKinds[k].category == category && areaKinds[k].mask == mask) return areaKinds[k].areas;
+        if (areaKinds[k].category == category && areaKinds[k].mask == mask) return areaKinds[k];
     if (areaKindCount == areaKinds.size()) areaKinds.push_back({});
     AreaKind& kind = areaKinds[areaKindCount++];
     kind.category = category;
     kind.mask = mask;
-    kind.areas.clear();
-    for (std::size_t i = 0; i < sweepAreas.size(); ++i)
-        if ((category & sweepAreas[i].mask) && (sweepAreas[i].category & mask)) kind.areas.push_back(static_cast<int>(i));
-    return kind.areas;
+    // Sized for every area and padded to whole blocks of four with boxes far from everything, so
+    // that the test runs in blocks the compiler turns into vector instructions.
+    std::size_t room = (sweepAreas.size() + kBlock - 1) / kBlock * kBlock;
+    kind.areas.resize(room);
+    kind.cx.resize(room);
+    kind.cy.resize(room);
+    kind.hx.resize(room);
+    kind.hy.resize(room);
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < sweepAreas.size(); ++i) {
+        const Area& a = sweepAreas[i];
+        if (!(category & a.mask) || !(a.category & mask)) continue;
+        kind.areas[n] = static_cast<int>(i);
+        kind.cx[n] = a.box.c.x;
+        kind.cy[n] = a.box.c.y;
+        kind.hx[n] = a.box.h.x;
+        kind.hy[n] = a.box.h.y;
+        ++n;
+    }
+    for (; n % kBlock != 0; ++n) {
+        kind.areas[n] = -1;  // never met: its box is at the far end of the floats
+        kind.cx[n] = kind.cy[n] = std::numeric_limits<float>::max();
+        kind.hx[n] = kind.hy[n] = 0;
+    }
+    kind.count = n;
+    return kind;
+}
+
+void Impl::moveArea(std::size_t area, const Box& box) {
+    sweepAreas[area].box = box;
+    // Rare (a shell stopped), so every kind of this step is scanned for its copy.
+    for (std::size_t k = 0; k < areaKindCount; ++k) {
+        AreaKind& kind = areaKinds[k];
+        for (std::size_t j = 0; j < kind.count; ++j)
+            if (kind.areas[j] == static_cast<int>(area)) {
+                kind.cx[j] = box.c.x;
+                kind.cy[j] = box.c.y;
+                kind.hx[j] = box.h.x;
+                kind.hy[j] = box.h.y;
+            }
+    }
 }
 
 void Impl::sweepTriggers() {
@@ -73,13 +112,27 @@ void Impl::sweepTriggers() {
             }
             // The moving boxes whose categories meet it, one by one from their flat copy.
             if (f.mask & areaCategories) {
-                for (int i : areasMeeting(f.category, f.mask)) {
-                    const Area& a = sweepAreas[static_cast<std::size_t>(i)];
+                const AreaKind& kind = areasMeeting(f.category, f.mask);
+                std::size_t n = kind.count;
+                if (nearAreas.size() < n) nearAreas.resize(n);
+                // First the areas not far clear of the swept box (no impact, whatever the
+                // rounding, for the others), written without a branch; then the rest on those.
+                std::size_t found = 0;
+                for (std::size_t j = 0; j < n; j += kBlock) {
+                    int far[kBlock];
+                    for (std::size_t k = 0; k < kBlock; ++k)
+                        far[k] = static_cast<int>(std::fabs(kind.cx[j + k] - swept.c.x) > kind.hx[j + k] + swept.h.x + kFarClear) |
+                                 static_cast<int>(std::fabs(kind.cy[j + k] - swept.c.y) > kind.hy[j + k] + swept.h.y + kFarClear);
+                    // Most blocks are far clear of it altogether.
+                    if (far[0] & far[1] & far[2] & far[3]) continue;
+                    for (std::size_t k = 0; k < kBlock; ++k) {
+                        nearAreas[found] = kind.areas[j + k];
+                        found += static_cast<std::size_t>(1 - far[k]);
+                    }
+                }
+                for (std::size_t q = 0; q < found; ++q) {
+                    const Area& a = sweepAreas[static_cast<std::size_t>(nearAreas[q])];
                     if (a.body == &b) continue;
-                    // Far clear of the swept box: no impact, whatever the rounding.
-                    if (std::fabs(a.box.c.x - swept.c.x) > a.box.h.x + swept.h.x + kFarClear ||
-                        std::fabs(a.box.c.y - swept.c.y) > a.box.h.y + swept.h.y + kFarClear)
-                        continue;
                     float t = timeOfImpact(start, move, a.box);
                     if (t >= 0) hits.push_back({a.serial, t});
                 }
@@ -103,7 +156,7 @@ void Impl::sweepTriggers() {
                     Vec2 stopped = bodyPos(b);
                     for (auto k = static_cast<std::size_t>(b.firstArea); k < sweepAreas.size() && sweepAreas[k].body == &b; ++k)
                         for (auto& of : b.colliders)
-                            if (of->serial == sweepAreas[k].serial) sweepAreas[k].box = boxOf(*of, stopped);
+                            if (of->serial == sweepAreas[k].serial) moveArea(k, boxOf(*of, stopped));
                 }
             }
         }

@@ -99,14 +99,21 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Hit> sweepHits;  // one trigger area's impacts; kept between steps for its memory
     // For each kind of trigger area met in a step (its category and mask), the moving areas whose
-    // categories meet it, made at its first trigger: most pairs of kinds never meet.
+    // categories meet it, made at its first trigger: most pairs of kinds never meet. Their boxes
+    // are copied beside them as separate arrays of floats, so that the test of every trigger against
+    // them runs over contiguous floats without a branch; a shell stopped in the sweep writes its new
+    // box into every kind's copy (`moveArea`).
     struct AreaKind {
         std::uint16_t category, mask;
-        std::vector<int> areas;
+        std::vector<int> areas;                 // indices into sweepAreas, padded (see areasMeeting)
+        std::vector<float> cx, cy, hx, hy;      // their boxes' centres and half extents
+        std::size_t count = 0;                  // entries in use, padding included
     };
     std::vector<AreaKind> areaKinds;
     std::size_t areaKindCount = 0;  // the kinds of this step: the first ones of areaKinds
-    const std::vector<int>& areasMeeting(std::uint16_t category, std::uint16_t mask);
+    const AreaKind& areasMeeting(std::uint16_t category, std::uint16_t mask);
+    void moveArea(std::size_t area, const physics_boxes::Box& box);
+    std::vector<int> nearAreas;     // one trigger's areas not far clear of it (indices into sweepAreas)
     // The parting's movers and their outlines, kept between steps for their memory.
     std::vector<Body*> movers;
     std::vector<physics_boxes::Box> outlines;

@@ -589,6 +589,18 @@ TEST_P(Physics, ShellsFlyMeetOneAnotherAndAreSeenByRays) {
     EXPECT_NEAR(lone->transform().position().y, 7.05f, 1e-4);
 }
 
+// A shell stopped by a wall in a step is met where it stopped by a shell swept after it in the
+// same step, not where its velocity would have taken it.
+TEST_P(Physics, AShellStoppedInAStepIsMetWhereItStoppedByTheShellsSweptAfterIt) {
+    wall("piece", {1.0f, 0}, {0.12f, 0.48f});  // left face at x = 0.94
+    // One step of a sixtieth: a would end at x = 1.0 and stops at about 0.91; b crosses y = 0 at
+    // x = 0.9 and ends clear of a's path.
+    shell("a", {0.8f, 0}, {12, 0});
+    shell("b", {0.9f, -0.1f}, {0, 12});
+    Engine::get().Frame(1.0f / 60);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"a>piece", "a>b", "b>a"}));
+}
+
 // A tank that drives into the corner of a wall goes round it when the corner overlaps it by no
 // more than the step it came in by, and is stopped when the corner overlaps it by more.
 TEST_P(Physics, ATankDrivingIntoACornerSlidesRoundItUnlessTheCornerIsDeeperThanItsStep) {
