@@ -64,20 +64,21 @@ std::string frame(int type, int level, char ab) {
 }
 std::string red(int type, char ab) { return "enemy" + std::to_string(type) + "_red_" + ab; }
 
-int levelOf(const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, 3); }
+// The level drawn: "tankLevel" held within the three drawn levels.
+Animator::Condition atLevel(int level) { return Animator::Condition().heldIntegerIs("tankLevel", level, 1, 3); }
 
 // Moving tanks alternate their two track frames; a special tank flashes red, moving or not.
 void addStates(Animator& a, int type) {
     for (int level = 1; level <= 3; ++level) {
         a.AddState({"special moving " + std::to_string(level),
                     {red(type, 'a'), frame(type, level, 'b'), red(type, 'b'), frame(type, level, 'a')}, 10, true,
-                    [level](const Animator& s) { return s.GetBool("isSpecial") && s.GetBool("isMoving") && levelOf(s) == level; }});
+                    atLevel(level).flag("isSpecial").flag("isMoving")});
         a.AddState({"special " + std::to_string(level), {red(type, 'a'), frame(type, level, 'a')}, 5, true,
-                    [level](const Animator& s) { return s.GetBool("isSpecial") && levelOf(s) == level; }});
+                    atLevel(level).flag("isSpecial")});
         a.AddState({"moving " + std::to_string(level), {frame(type, level, 'a'), frame(type, level, 'b')}, 10, true,
-                    [level](const Animator& s) { return s.GetBool("isMoving") && levelOf(s) == level; }});
+                    atLevel(level).flag("isMoving")});
         a.AddState({"standing " + std::to_string(level), {frame(type, level, 'a')}, 1, true,
-                    [level](const Animator& s) { return levelOf(s) == level; }});
+                    atLevel(level)});
     }
 }
 
