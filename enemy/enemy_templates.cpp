@@ -64,21 +64,34 @@ std::string frame(int type, int level, char ab) {
 }
 std::string red(int type, char ab) { return "enemy" + std::to_string(type) + "_red_" + ab; }
 
-int levelOf(const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, 3); }
+// The level drawn: "tankLevel" held within the three drawn levels.
+Animator::Condition atLevel(int level) { return Animator::Condition().heldIntegerIs("tankLevel", level, 1, 3); }
 
 // Moving tanks alternate their two track frames; a special tank flashes red, moving or not.
-void addStates(Animator& a, int type) {
+std::vector<Animator::State> statesOf(int type) {
+    std::vector<Animator::State> states;
     for (int level = 1; level <= 3; ++level) {
-        a.AddState({"special moving " + std::to_string(level),
-                    {red(type, 'a'), frame(type, level, 'b'), red(type, 'b'), frame(type, level, 'a')}, 10, true,
-                    [level](const Animator& s) { return s.GetBool("isSpecial") && s.GetBool("isMoving") && levelOf(s) == level; }});
-        a.AddState({"special " + std::to_string(level), {red(type, 'a'), frame(type, level, 'a')}, 5, true,
-                    [level](const Animator& s) { return s.GetBool("isSpecial") && levelOf(s) == level; }});
-        a.AddState({"moving " + std::to_string(level), {frame(type, level, 'a'), frame(type, level, 'b')}, 10, true,
-                    [level](const Animator& s) { return s.GetBool("isMoving") && levelOf(s) == level; }});
-        a.AddState({"standing " + std::to_string(level), {frame(type, level, 'a')}, 1, true,
-                    [level](const Animator& s) { return levelOf(s) == level; }});
+        states.push_back({"special moving " + std::to_string(level),
+                         {red(type, 'a'), frame(type, level, 'b'), red(type, 'b'), frame(type, level, 'a')}, 10, true,
+                         atLevel(level).flag("isSpecial").flag("isMoving")});
+        states.push_back({"special " + std::to_string(level), {red(type, 'a'), frame(type, level, 'a')}, 5, true,
+                         atLevel(level).flag("isSpecial")});
+        states.push_back({"moving " + std::to_string(level), {frame(type, level, 'a'), frame(type, level, 'b')}, 10, true,
+                         atLevel(level).flag("isMoving")});
+        states.push_back({"standing " + std::to_string(level), {frame(type, level, 'a')}, 1, true,
+                         atLevel(level)});
     }
+    return states;
+}
+
+// Every tank of a type is given the same states, made once: they share their lists of frames.
+void addStates(Animator& a, int type) {
+    static const std::array<std::vector<Animator::State>, kTypes.size()> made = [] {
+        std::array<std::vector<Animator::State>, kTypes.size()> m;
+        for (std::size_t t = 0; t < m.size(); ++t) m[t] = statesOf(static_cast<int>(t) + 1);
+        return m;
+    }();
+    for (const Animator::State& s : made[static_cast<std::size_t>(type - 1)]) a.AddState(s);
 }
 
 void buildTank(GameObject& o, int type) {

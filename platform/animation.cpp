@@ -22,9 +22,17 @@ double Animator::State::secondsToNextFrame(float elapsed) const {
     return std::max(1e-6, (f + 1) / static_cast<double>(fps) - elapsed);
 }
 
+bool Animator::Condition::holds(const Animator& a) const {
+    for (const Term& t : terms_) {
+        int v = t.isFlag ? static_cast<int>(a.GetBool(t.param)) : a.GetInteger(t.param);
+        if (v < t.lo || v > t.hi) return false;
+    }
+    return true;
+}
+
 int Animator::pick() const {
     for (std::size_t i = 0; i < states_.size(); ++i)
-        if (!states_[i].when || states_[i].when(*this)) return static_cast<int>(i);
+        if (states_[i].when.holds(*this)) return static_cast<int>(i);
     return -1;
 }
 
@@ -40,8 +48,11 @@ void Animator::switched() {
 }
 
 void Animator::Advance(float dt) {
-    // A first state without a condition always plays: no need to ask the others.
-    int want = !states_.empty() && !states_[0].when ? 0 : pick();
+    int want = current_;
+    if (repick_) {
+        repick_ = false;
+        want = pick();
+    }
     if (want != current_) {
         current_ = want;
         elapsed_ = 0;

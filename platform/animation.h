@@ -2,8 +2,10 @@
 // sequence of sprite frames on the object's sprite renderer. The animator owns that renderer's
 // sprite name: it writes it when the state or the frame changes, and nothing else does.
 #pragma once
+#include <climits>
 #include <cstddef>
-#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,12 +18,59 @@ class SpriteRenderer;
 
 class Animator : public Component {
 public:
+    // A state's sprite names. Every animator made from one template plays the same pictures:
+    // copies share one list, which no one changes once made.
+    class Frames {
+    public:
+        Frames() : list_(std::make_shared<const std::vector<std::string>>()) {}
+        Frames(std::vector<std::string> names) : list_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+        Frames(std::initializer_list<std::string> names) : Frames(std::vector<std::string>(names)) {}
+        std::size_t size() const { return list_->size(); }
+        bool empty() const { return list_->empty(); }
+        const std::string& operator[](std::size_t i) const { return (*list_)[i]; }
+        const std::string& front() const { return list_->front(); }
+        auto begin() const { return list_->begin(); }
+        auto end() const { return list_->end(); }
+        bool operator==(const Frames& o) const { return list_ == o.list_ || *list_ == *o.list_; }
+
+    private:
+        std::shared_ptr<const std::vector<std::string>> list_;
+    };
+
+    // What a state asks of the parameters: every term holds (none: it always holds). Terms are
+    // plain comparisons, so that a condition is tested without a call through a function object.
+    class Condition {
+    public:
+        // The flag `param` is `on` (a flag never set counts as off).
+        Condition& flag(std::string param, bool on = true) { return term(std::move(param), true, on, on); }
+        // The integer `param` (0 while never set) lies in [lo, hi].
+        Condition& integerIn(std::string param, int lo, int hi) { return term(std::move(param), false, lo, hi); }
+        // The integer `param`, held within [lowest, highest], equals `value`.
+        Condition& heldIntegerIs(std::string param, int value, int lowest, int highest) {
+            return integerIn(std::move(param), value <= lowest ? INT_MIN : value, value >= highest ? INT_MAX : value);
+        }
+        bool always() const { return terms_.empty(); }
+        bool holds(const Animator& a) const;
+
+    private:
+        struct Term {
+            std::string param;
+            bool isFlag;
+            int lo, hi;
+        };
+        Condition& term(std::string param, bool isFlag, int lo, int hi) {
+            terms_.push_back({std::move(param), isFlag, lo, hi});
+            return *this;
+        }
+        std::vector<Term> terms_;
+    };
+
     struct State {
         std::string name;
-        std::vector<std::string> frames;  // sprite names
+        Frames frames;
         float fps = 8;
         bool loop = true;
-        std::function<bool(const Animator&)> when;  // the first state whose condition holds plays
+        Condition when;  // the first state whose condition holds plays
 
         // The frame shown `elapsed` seconds into the state (there is at least one), and the
         // seconds from then until the next (infinity once a one-shot play has ended).
@@ -29,10 +78,13 @@ public:
         double secondsToNextFrame(float elapsed) const;
     };
 
-    void AddState(State s) { states_.push_back(std::move(s)); }
+    void AddState(State s) {
+        states_.push_back(std::move(s));
+        repick_ = true;
+    }
     const std::vector<State>& states() const { return states_; }
-    void SetBool(std::string_view name, bool v) { slot(bools_, name) = v; }
-    void SetInteger(std::string_view name, int v) { slot(ints_, name) = v; }
+    void SetBool(std::string_view name, bool v) { set(bools_, name, v); }
+    void SetInteger(std::string_view name, int v) { set(ints_, name, v); }
     bool GetBool(std::string_view name) const {
         const bool* v = find(bools_, name);
         return v && *v;
@@ -49,7 +101,7 @@ public:
     // the scene's time even while its object is switched off. Only an animator whose first state
     // has no condition can idle so; any other keeps the frame-by-frame way.
     bool ambient = false;
-    bool canIdle() const { return ambient && !states_.empty() && !states_[0].when; }
+    bool canIdle() const { return ambient && !states_.empty() && states_[0].when.always(); }
 
     // Normalized time of the current state: plays of its animation (1.0 = one full play).
     float normalizedTime() const;
@@ -65,11 +117,15 @@ private:
     template <class T>
     using Params = std::vector<std::pair<std::string, T>>;
     template <class T>
-    static T& slot(Params<T>& list, std::string_view name) {
+    void set(Params<T>& list, std::string_view name, T value) {
         for (auto& [n, v] : list)
-            if (n == name) return v;
-        list.emplace_back(std::string(name), T{});
-        return list.back().second;
+            if (n == name) {
+                repick_ |= v != value;
+                v = value;
+                return;
+            }
+        list.emplace_back(std::string(name), value);
+        repick_ |= value != T{};  // a parameter never set reads as its zero
     }
     template <class T>
     static const T* find(const Params<T>& list, std::string_view name) {
@@ -80,6 +136,9 @@ private:
     Params<bool> bools_;
     Params<int> ints_;
     int current_ = -1;
+    // The conditions read only the parameters and the states: the state picked stands until a
+    // parameter changes its value or a state is added.
+    bool repick_ = true;
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
     int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes

@@ -146,7 +146,7 @@ void Engine::release(GameObject* o) {
     }
     setAlive(o->id(), false);
     physics_->objectGone(o);
-    if (o->uiRect()) ui_->rectGone(o);
+    if (o->uiRect() && !endingScene_) ui_->rectGone(o);  // a scene's end takes them all at once
     graveyard_.push_back(o);  // its timers end as they come up: it is no longer alive
 }
 
@@ -446,6 +446,7 @@ void Engine::endSceneObjects(bool includePersistent) {
         release(o);
     }
     endingScene_ = false;
+    ui_->endedTogether();
     for (auto& o : owned_)
         if (o && o->destroyed_) o->transform().children_.clear(), o->transform().parent_ = nullptr;
     pendingDestroy_.clear();

@@ -162,6 +162,12 @@ void UISystem::rectGone(GameObject* o) {
     std::erase(canvases_, o);
 }
 
+void UISystem::endedTogether() {
+    auto ended = [](const GameObject* o) { return o->isDestroyed(); };
+    std::erase_if(rects_, ended);
+    std::erase_if(canvases_, ended);
+}
+
 namespace {
 float canvasScale(const UIRect& r, Vec2 screen) {
     float k = r.referenceHeight > 0 ? screen.y / r.referenceHeight : 1.0f;

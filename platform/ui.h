@@ -156,6 +156,9 @@ public:
     // of canvases looks only at these.
     void noteRect(GameObject* o) { rects_.push_back(o); walkAll_ = true; }
     void rectGone(GameObject* o);
+    // A scene's objects have ended together (the engine tells, before their memory goes): those
+    // with rectangles leave the lists in one pass rather than one search and shift each.
+    void endedTogether();
 
 private:
     struct Raw { enum Kind { Down, Move, Up, Scroll } kind; int id; Vec2 pos; ScrollEvent scroll{}; };

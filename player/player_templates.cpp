@@ -32,13 +32,14 @@ constexpr float kOverMapAlpha = 0.6f;  // a control over the map lets the tiles 
 // The drawing of the tank: the level picks the picture, "isMoving" runs its tracks.
 void addTankAnimation(GameObject& tank, const std::string& pictures) {
     auto* anim = tank.AddComponent<Animator>();
-    auto shown = [](const Animator& a) { return std::clamp(a.GetInteger("tankLevel"), 1, kDrawnLevels); };
+    // The level drawn: "tankLevel" held within the drawn levels.
+    auto shown = [](int level) { return Animator::Condition().heldIntegerIs("tankLevel", level, 1, kDrawnLevels); };
     for (int level = 1; level <= kDrawnLevels; ++level) {
         std::string base = pictures + std::to_string(level);
         anim->AddState({"moving " + std::to_string(level), {base + "_a", base + "_b"}, 10, true,
-                        [=](const Animator& a) { return shown(a) == level && a.GetBool("isMoving"); }});
+                        shown(level).flag("isMoving")});
         anim->AddState({"idle " + std::to_string(level), {base + "_a"}, 1, true,
-                        [=](const Animator& a) { return shown(a) == level; }});
+                        shown(level)});
     }
 }
 
@@ -112,7 +113,7 @@ TemplateRef playerShieldTemplate() {
         r->sprite = "shield_1";
         r->size = kTankPicture;
         r->order = DrawOrder::Tank + 1;  // over the tank, under shells and forest
-        o.AddComponent<Animator>()->AddState({"shield", {"shield_1", "shield_2"}, 12, true, nullptr});
+        o.AddComponent<Animator>()->AddState({"shield", {"shield_1", "shield_2"}, 12, true, {}});
         o.AddComponent<Shield>();
     });
     return t;

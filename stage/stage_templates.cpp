@@ -125,7 +125,7 @@ TemplateRef itemTemplate(float rangeX, float rangeY) {
         auto* a = o.AddComponent<Animator>();
         for (int code = 1; code <= 6; ++code) {
             std::string picture = "item_" + std::to_string(code);
-            a->AddState({picture, {picture}, 1, true, [code](const Animator& an) { return an.GetInteger("itiemCode") == code; }});
+            a->AddState({picture, {picture}, 1, true, Animator::Condition().integerIn("itiemCode", code, code)});
         }
         auto* c = o.AddComponent<BoxCollider2D>();
         c->setSize({0.40f, 0.40f});

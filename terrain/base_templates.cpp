@@ -57,8 +57,8 @@ void buildBase(GameObject& base, float timeLiveRockWall) {
     r->order = DrawOrder::Terrain;
 
     auto* anim = base.AddComponent<Animator>();
-    anim->AddState({"destroyed", {"base_destroyed"}, 1, true, [](const Animator& a) { return a.GetBool("isShooted"); }});
-    anim->AddState({"standing", {"base"}, 1, true, nullptr});
+    anim->AddState({"destroyed", {"base_destroyed"}, 1, true, Animator::Condition().flag("isShooted")});
+    anim->AddState({"standing", {"base"}, 1, true, {}});
 
     // Solid: tanks drive around it, and shells stop on it and leave the blast that destroys it.
     auto* c = base.AddComponent<BoxCollider2D>();

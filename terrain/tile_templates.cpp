@@ -48,7 +48,7 @@ TemplateRef tileTemplate(char kind) {
         o.AddComponent<Sea>();
         picture(o, "water_1", DrawOrder::Water);
         auto* a = o.AddComponent<Animator>();
-        a->AddState({"ripple", {"water_1", "water_2"}, 1.5f, true, nullptr});
+        a->AddState({"ripple", {"water_1", "water_2"}, 1.5f, true, {}});
         a->ambient = true;  // a map may hold a thousand of these: they idle between frames
         solid(o, Layer::Water, Layer::PlayerTank | Layer::EnemyTank);
     });

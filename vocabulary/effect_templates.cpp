@@ -6,14 +6,15 @@
 #include "platform/sprite.h"
 
 namespace {
-TemplateRef effect(const char* name, std::vector<std::string> frames, float fps, float size, float timeLive, bool loop) {
+TemplateRef effect(const char* name, Animator::Frames frames, float fps, float size, float timeLive, bool loop) {
+    // Every blast made from the template shares its one list of frames.
     return makeTemplate(name, [=](GameObject& o) {
         auto* r = o.AddComponent<SpriteRenderer>();
         r->sprite = frames.front();
         r->size = {size, size};
         r->order = DrawOrder::Effect;
         auto* a = o.AddComponent<Animator>();
-        a->AddState({name, frames, fps, loop, nullptr});
+        a->AddState({name, frames, fps, loop, {}});
         o.AddComponent<exploreEffect>()->timeLive = timeLive;
     });
 }

@@ -1,5 +1,6 @@
 // Animators: an ambient one idles between its frames yet shows what one advanced every frame
-// shows; one with conditions keeps following its parameters however it is marked.
+// shows; one with conditions keeps following its parameters however it is marked, and picks again
+// only when they change.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -50,10 +51,10 @@ TEST_F(EngineAnimation, AnAmbientAnimatorShowsTheFramesOfOneAdvancedEveryFrame) 
         Animator::State state;
     };
     const Case cases[] = {
-        {"a slow loop", {"ripple", {"a", "b"}, 1.5f, true, nullptr}},
-        {"a fast loop of three", {"flicker", {"a", "b", "c"}, 12, true, nullptr}},
-        {"a play that ends", {"burst", {"a", "b", "c", "d"}, 8, false, nullptr}},
-        {"a single picture", {"still", {"a"}, 1, true, nullptr}},
+        {"a slow loop", {"ripple", {"a", "b"}, 1.5f, true, {}}},
+        {"a fast loop of three", {"flicker", {"a", "b", "c"}, 12, true, {}}},
+        {"a play that ends", {"burst", {"a", "b", "c", "d"}, 8, false, {}}},
+        {"a single picture", {"still", {"a"}, 1, true, {}}},
     };
     for (const Case& c : cases) {
         Engine::get().Reset();
@@ -84,9 +85,9 @@ TEST_F(EngineAnimation, AmbientAnimatorsMadeInDifferentFramesEachKeepTheirOwnSte
     const Made made[] = {{0, "first"}, {0, "first"}, {0, "first"}, {7, "seventh"}, {7, "seventh"},
                          {23, "23rd"}, {160, "paused"}, {170, "paused"}, {201, "201st"}};
     // The first two at one pace, in other pictures.
-    const Animator::State loops[] = {{"ripple", {"a", "b"}, 1.5f, true, nullptr},
-                                     {"other ripple", {"c", "d"}, 1.5f, true, nullptr},
-                                     {"flicker", {"a", "b", "c"}, 12, true, nullptr}};
+    const Animator::State loops[] = {{"ripple", {"a", "b"}, 1.5f, true, {}},
+                                     {"other ripple", {"c", "d"}, 1.5f, true, {}},
+                                     {"flicker", {"a", "b", "c"}, 12, true, {}}};
     struct Pair {
         const Made* made;
         const Animator::State* loop;
@@ -128,7 +129,7 @@ TEST_F(EngineAnimation, AmbientAnimatorsMadeInDifferentFramesEachKeepTheirOwnSte
 // A map's water tiles share a clock: one of them switched off or gone must not move the others,
 // and one switched off must go on as it would by itself.
 TEST_F(EngineAnimation, OneAmbientAnimatorSwitchedOffOrGoneLeavesTheOthersInStep) {
-    const Animator::State loop{"ripple", {"x", "y"}, 1.5f, true, nullptr};  // a picture every 20 frames
+    const Animator::State loop{"ripple", {"x", "y"}, 1.5f, true, {}};  // a picture every 20 frames
     SpriteRenderer* every = animated("every frame", loop, false);
     SpriteRenderer* steady = animated("steady", loop, true);
     SpriteRenderer* objectOff = animated("object off from 30 to 90", loop, true);
@@ -182,8 +183,8 @@ TEST_F(EngineAnimation, AnAmbientAnimatorWithConditionsFollowsItsParametersAndOn
     GameObject* o = CreateObject("flag");
     auto* r = o->AddComponent<SpriteRenderer>();
     auto* a = o->AddComponent<Animator>();
-    a->AddState({"on", {"on"}, 1, true, [](const Animator& an) { return an.GetBool("on"); }});
-    a->AddState({"off", {"off"}, 1, true, nullptr});
+    a->AddState({"on", {"on"}, 1, true, Animator::Condition().flag("on")});
+    a->AddState({"off", {"off"}, 1, true, {}});
     a->ambient = true;
     Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(r->sprite, "off");
@@ -191,9 +192,91 @@ TEST_F(EngineAnimation, AnAmbientAnimatorWithConditionsFollowsItsParametersAndOn
     Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(r->sprite, "on");
 
-    SpriteRenderer* water = animated("water", {"ripple", {"a", "b"}, 1.5f, true, nullptr}, true);
+    SpriteRenderer* water = animated("water", {"ripple", {"a", "b"}, 1.5f, true, {}}, true);
     Engine::get().Frame(1.0f / 30);
     Destroy(water->gameObject());
     for (int f = 0; f < 60; ++f) Engine::get().Frame(1.0f / 30);  // its frame falls due after it is gone
     EXPECT_EQ(r->sprite, "on");
+}
+
+// A tank's look: the level held within the drawn ones, and flags on top. Each row sets parameters
+// on a fresh animator and names the state that plays.
+TEST_F(EngineAnimation, ConditionsCompareParametersAsTheTanksUseThem) {
+    auto atLevel = [](int level) { return Animator::Condition().heldIntegerIs("tankLevel", level, 1, 3); };
+    struct Row {
+        const char* what;
+        bool moving, special;
+        int level;  // 0: never set
+        const char* plays;
+    };
+    const Row rows[] = {
+        {"nothing set", false, false, 0, "standing 1"},   {"level 2 moving", true, false, 2, "moving 2"},
+        {"below the lowest", true, true, -4, "special moving 1"}, {"above the highest", false, true, 9, "special 3"},
+        {"level 3 standing", false, false, 3, "standing 3"},
+    };
+    for (const Row& row : rows) {
+        Engine::get().Reset();
+        GameObject* o = CreateObject(row.what);
+        auto* r = o->AddComponent<SpriteRenderer>();
+        auto* a = o->AddComponent<Animator>();
+        for (int level = 1; level <= 3; ++level) {
+            std::string n = std::to_string(level);
+            a->AddState({"special moving " + n, {"special moving " + n}, 1, true, atLevel(level).flag("isSpecial").flag("isMoving")});
+            a->AddState({"special " + n, {"special " + n}, 1, true, atLevel(level).flag("isSpecial")});
+            a->AddState({"moving " + n, {"moving " + n}, 1, true, atLevel(level).flag("isMoving")});
+            a->AddState({"standing " + n, {"standing " + n}, 1, true, atLevel(level)});
+        }
+        a->SetBool("isMoving", row.moving);
+        a->SetBool("isSpecial", row.special);
+        if (row.level != 0) a->SetInteger("tankLevel", row.level);
+        Engine::get().Frame(1.0f / 30);
+        EXPECT_EQ(r->sprite, row.plays) << row.what;
+    }
+}
+
+// The state picked stands until a parameter changes its value or a state is added: a parameter
+// set again to what it holds must not restart the play, a change or a new state must be seen.
+TEST_F(EngineAnimation, TheStatePickedFollowsChangesOnlyAndANewState) {
+    GameObject* o = CreateObject("tank");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    auto* a = o->AddComponent<Animator>();
+    a->AddState({"moving", {"a", "b"}, 10, true, Animator::Condition().flag("isMoving")});
+    a->AddState({"still", {"s"}, 1, true, {}});
+    a->SetBool("isMoving", true);
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(r->sprite, "a");
+    a->SetBool("isMoving", true);  // the same value: the tracks run on
+    Engine::get().Frame(1.0f / 10);
+    EXPECT_EQ(r->sprite, "b");
+    a->SetBool("isMoving", false);
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(r->sprite, "s");
+    a->SetInteger("hit", 0);  // a new parameter at its zero reads as before
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(r->sprite, "s");
+
+    GameObject* later = CreateObject("later");
+    auto* lr = later->AddComponent<SpriteRenderer>();
+    auto* la = later->AddComponent<Animator>();
+    la->AddState({"hit", {"h"}, 1, true, Animator::Condition().integerIn("hit", 1, 1)});
+    lr->sprite = "none";
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(lr->sprite, "none");  // no state holds
+    la->AddState({"otherwise", {"o"}, 1, true, {}});  // no parameter changes, yet it now plays
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(lr->sprite, "o");
+    la->SetInteger("hit", 1);
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(lr->sprite, "h");
+}
+
+// Animators given one state share its list of frames rather than each copying it.
+TEST_F(EngineAnimation, AnimatorsGivenOneStateShareItsFrames) {
+    const Animator::State blast{"blast", {"x1", "x2", "x3"}, 20, false, {}};
+    auto* a = CreateObject("one")->AddComponent<Animator>();
+    auto* b = CreateObject("two")->AddComponent<Animator>();
+    a->AddState(blast);
+    b->AddState(blast);
+    EXPECT_EQ(&a->states()[0].frames[0], &b->states()[0].frames[0]);
+    EXPECT_EQ(b->states()[0].frames[2], "x3");
 }
