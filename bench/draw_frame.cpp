@@ -59,7 +59,7 @@ void buildCrowdedBattle(const std::string&) {
 
     GameObject* canvas = CreateObject("Canvas");
     auto* cr = canvas->AddComponent<UIRect>();
-    cr->fillScreen = true;
+    cr->setFillScreen(true);
     cr->referenceHeight = 720;
     GameObject* joystick = makeRect(canvas, "Joystick", {0, 0}, {150, 150}, {220, 220});
     joystick->AddComponent<Image>()->sprite = "joy_bg";

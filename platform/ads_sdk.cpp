@@ -181,7 +181,7 @@ Text* makeText(GameObject* parent, const std::string& name, const std::string& t
 void showOverlay(const std::shared_ptr<AdState>& ad) {
     auto tmpl = makeTemplate("AdInterstitial", [ad](GameObject& canvas) {
         auto* rect = canvas.AddComponent<UIRect>();
-        rect->fillScreen = true;
+        rect->setFillScreen(true);
         rect->referenceHeight = 720;
         rect->sortOrder = kOverlaySortOrder;
         // Covers the whole screen and catches every touch, so none reaches the game below.

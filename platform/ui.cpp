@@ -200,7 +200,7 @@ void UISystem::layout() {
         canvases_.clear();
         for (GameObject* o : rects_) {
             UIRect* r = o->uiRect();
-            if (!r || !r->fillScreen) continue;
+            if (!r || !r->fillsScreen()) continue;
             if (!fitted(o, *r)) fit(o, *r);
             canvases_.push_back(o);
         }
@@ -208,8 +208,7 @@ void UISystem::layout() {
     }
     for (GameObject* o : canvases_) {
         UIRect* r = o->uiRect();
-        if (!r || !r->fillScreen) { walkAll_ = true; continue; }  // no longer a canvas: looked at again next frame
-        if (!fitted(o, *r)) fit(o, *r);
+        if (r && !fitted(o, *r)) fit(o, *r);
     }
 }
 
@@ -345,4 +344,10 @@ bool UISystem::click(GameObject* obj) {
     pointerDown(id, c);
     pointerUp(id, c);
     return true;
+}
+
+void UIRect::setFillScreen(bool on) {
+    if (fillScreen_ == on) return;
+    fillScreen_ = on;
+    Engine::get().ui().relayout();
 }

@@ -17,7 +17,9 @@ public:
     int sortOrder = 0;        // for root rectangles (canvases): drawn above lower orders
     // A canvas: a root rectangle that covers the whole screen. With a reference height its
     // children are laid out in pixels of a screen of that height and scaled to the real one.
-    bool fillScreen = false;
+    // Set through the setter, so that the UI's list of canvases hears of it.
+    bool fillsScreen() const { return fillScreen_; }
+    void setFillScreen(bool on);
     float referenceHeight = 0;
     // Its descendants are drawn, and catch pointers, only inside this rectangle (a view that
     // scrolls over something larger than itself).
@@ -30,6 +32,9 @@ public:
     bool contains(Vec2 screenPoint) const;
     // The anchor point of this rectangle for a child.
     Vec2 anchorPoint(Vec2 childAnchor) const;
+
+private:
+    bool fillScreen_ = false;
 };
 
 // The nearest rectangle above `o` that cuts its children, or none.
@@ -145,8 +150,8 @@ public:
     // again: a rectangle gained or lost, a new screen size, or a canvas whose placement or fitting
     // fields something else altered since it was last fitted.
     void layout();
-    // Looks at every rectangle again at the next layout: for a rectangle made a canvas (or a canvas
-    // made an ordinary one) after the frame it was created in, which no other change reveals.
+    // Looks at every rectangle again at the next layout: a rectangle was made a canvas, or a canvas
+    // an ordinary one (UIRect::setFillScreen tells).
     void relayout() { walkAll_ = true; }
     GameObject* hitTest(Vec2 screenPoint) const;
     // Press and release a control by its object, as a finger at its centre does.
@@ -170,8 +175,8 @@ private:
     struct FocusScope { ObjectRef root, back; };
     std::vector<FocusScope> scopes_;
     std::vector<GameObject*> rects_;  // live objects with a UI rectangle, in the order they got it
-    // The canvases among them as last fitted. Stale when a rectangle is gained or lost (walkAll_) or
-    // the screen size differs from fittedScreen_; a canvas whose fields differ from what fitting it
+    // The canvases among them as last fitted. Stale when a rectangle is gained or lost, or made a
+    // canvas or unmade one (walkAll_), or the screen size differs from fittedScreen_; a canvas whose fields differ from what fitting it
     // gives (checked each frame, canvas by canvas) is fitted again.
     std::vector<GameObject*> canvases_;
     Vec2 fittedScreen_{-1, -1};

@@ -3,7 +3,7 @@
 GameObject* makeCanvas(const std::string& name, int sortOrder, float referenceHeight) {
     GameObject* o = CreateObject(name);
     auto* r = o->AddComponent<UIRect>();
-    r->fillScreen = true;
+    r->setFillScreen(true);
     r->referenceHeight = referenceHeight;
     r->sortOrder = sortOrder;
     return o;

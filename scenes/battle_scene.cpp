@@ -166,7 +166,7 @@ void buildSounds() {
 GameObject* buildCanvasWithControls() {
     GameObject* canvas = CreateObject("Canvas");
     auto* rect = canvas->AddComponent<UIRect>();
-    rect->fillScreen = true;
+    rect->setFillScreen(true);
     rect->referenceHeight = 720;
     addKeyHint(*canvas);  // beneath the controls, so that the pause menu's shade covers it
     Controller* controls = buildBattleControls(*canvas);

@@ -86,7 +86,7 @@ TemplateRef enemyIconTemplate() {
 void pinnedText(GameObject& world, const std::string& name, const std::string& text, float fontSize, Color color, int sortOrder) {
     GameObject* canvas = CreateObject(name + "Canvas", &world);
     auto* c = canvas->AddComponent<UIRect>();
-    c->fillScreen = true;
+    c->setFillScreen(true);
     c->referenceHeight = 720;
     c->sortOrder = sortOrder;
     GameObject* label = makeRect(canvas, name, {0.5f, 0.5f}, {0, 0}, plateAround(text, fontSize));

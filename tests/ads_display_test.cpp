@@ -195,7 +195,7 @@ TEST_F(AdsDisplayTest, TheAdOnScreenStandsTheGameStillAndCatchesTouches) {
     int gameClicks = 0;
     auto tmpl = makeTemplate("GameCanvas", [&gameClicks](GameObject& o) {
         auto* r = o.AddComponent<UIRect>();
-        r->fillScreen = true;
+        r->setFillScreen(true);
         o.AddComponent<Image>()->raycastTarget = true;
         o.AddComponent<Button>()->onClick.push_back([&gameClicks] { ++gameClicks; });
     });

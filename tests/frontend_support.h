@@ -8,7 +8,7 @@
 // A canvas over the whole game area, for the UI a test builds.
 inline GameObject* canvas() {
     GameObject* c = CreateObject("Canvas");
-    c->AddComponent<UIRect>()->fillScreen = true;
+    c->AddComponent<UIRect>()->setFillScreen(true);
     return c;
 }
 

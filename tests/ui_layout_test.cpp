@@ -73,13 +73,12 @@ TEST_F(UiLayoutTest, CanvasesAddedOrRemovedLaterAreFollowed) {
     expectFitted(second, {640, 360}, 360);
     Engine::get().ui().screenSize = {1280, 720};
 
-    // A rectangle made a canvas after its first frame is found once the toolkit is told.
+    // A rectangle made a canvas after its first frame is found: the setter tells the toolkit.
     GameObject* late = makeRect(second, "Late", {0, 0}, {0, 0}, {50, 50});
     frames(1);
     late->transform().SetParent(nullptr, false);
-    late->uiRect()->fillScreen = true;
+    late->uiRect()->setFillScreen(true);
     late->uiRect()->referenceHeight = 720;
-    Engine::get().ui().relayout();
     frames(1);
     expectFitted(late, {1280, 720}, 720);
 }

@@ -29,12 +29,12 @@ TEST(UIRects, ObjectsThatEndLeaveTheListOneByOneOrWithTheirScene) {
         GameObject* kept = withRect("kept");
         DontDestroyOnLoad(kept);
         GameObject* canvas = withRect("canvas");
-        canvas->uiRect()->fillScreen = true;
+        canvas->uiRect()->setFillScreen(true);
         for (int i = 0; i < 50; ++i) withRect("button " + std::to_string(i), canvas);
         Destroy(withRect("gone at once"));
         withRect("late");
     });
-    Engine::get().RegisterScene("Battle", [](const std::string&) { withRect("hud")->uiRect()->fillScreen = true; });
+    Engine::get().RegisterScene("Battle", [](const std::string&) { withRect("hud")->uiRect()->setFillScreen(true); });
     Engine::get().LoadSceneNow("Menu");
     Engine::get().Frame(1.0f / 30);
     EXPECT_EQ(drawn().size(), 53u);  // kept, the canvas and its buttons, late
