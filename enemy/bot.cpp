@@ -129,18 +129,14 @@ void Bot::Update() {
     }
     isFire = isFoundPlayer;
 
-    switch (movingDicition) {
-        case Way::Up: moveUp(); break;
-        case Way::Down: moveDown(); break;
-        case Way::Left: moveLeft(); break;
-        case Way::Right: moveRight(); break;
-        case Way::None: break;
-    }
+    // A move does nothing while a step is in progress, so the heading is looked at only between steps.
+    if (finishMove && movingDicition != Way::None) move(movingDicition);
 
     if (!finishMove) {
         if (stepCounter < numOfSteps) {
-            Vec3 p = transform().position();
-            transform().setPosition({p.x + velocityTank.x * dt * 30, p.y + velocityTank.y * dt * 30, 0});
+            Transform& t = transform();
+            Vec3 p = t.position();
+            t.setPosition({p.x + velocityTank.x * dt * 30, p.y + velocityTank.y * dt * 30, 0});
             stepCounter += 1;
         } else {
             finishMove = true;
