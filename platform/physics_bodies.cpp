@@ -57,6 +57,7 @@ void Impl::discover() {
             if (shell) shells.push_back(b);
             else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
         }
+        noteLive(*b);
         if (!b->still && std::find(moving.begin(), moving.end(), b) == moving.end()) moving.push_back(b);
         b->version = 0;
         // Moving bodies and trigger areas are read every step; a still object without one waits to
@@ -106,6 +107,7 @@ void Impl::unfile(Collider& f) {
 void Impl::dropCollider(Collider& f) {
     if (f.owner->still && f.live) unfile(f);
     f.live = false;
+    noteLive(*f.owner);
 }
 
 // A new grid: every still box is filed again at the next step.
@@ -114,6 +116,7 @@ void Impl::refileAll() {
     for (Body* b : order) {
         if (b->gone || !b->still) continue;
         for (auto& f : b->colliders) f->live = false, f->inCells = false, f->loose = -1;
+        noteLive(*b);
         b->version = 0;
         if (!b->queued) restless.push_back(b);
         b->queued = true;
@@ -154,6 +157,7 @@ void Impl::syncColliders(Body& b) {
     }
     if (b.still)
         for (auto& f : b.colliders) stillCategories |= f->category;
+    noteLive(b);
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
@@ -179,8 +183,8 @@ void Impl::pushTanksUnder(const Box& box) {
     for (Body* b : moving) {
         if (!isMover(*b)) continue;
         Vec2 at = bodyPos(*b);
-        for (const auto& f : b->colliders)
-            if (isSolid(*f) && near(boxOf(*f, at), box, 0)) b->pushDue = true;
+        for (const Collider* f : b->solids)
+            if (near(boxOf(*f, at), box, 0)) b->pushDue = true;
     }
 }
 

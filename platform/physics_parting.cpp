@@ -26,9 +26,8 @@ void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
 float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     constexpr float kGraze = 0.005f;
     float free = want;
-    for (const auto& fp : b.colliders) {
-        Collider& f = *fp;
-        if (!isSolid(f)) continue;
+    for (const Collider* fp : b.solids) {
+        const Collider& f = *fp;
         Box a = boxOf(f, p);
         Box ahead = a;
         float* c = k == 0 ? &ahead.c.x : &ahead.c.y;
@@ -57,9 +56,8 @@ Vec2 Impl::pushOutOfStill(Body& b) {
     Vec2 total{};
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
-        for (const auto& fp : b.colliders) {
-            Collider& f = *fp;
-            if (!isSolid(f)) continue;
+        for (const Collider* fp : b.solids) {
+            const Collider& f = *fp;
             Vec2 p = bodyPos(b);
             Vec2 shift{};
             forStillSolids(f, boxOf(f, p), [&](const Box& o) {
@@ -94,8 +92,7 @@ void Impl::separateMovers(bool onlyMoved) {
     outlines.resize(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (const auto& f : b.colliders) {
-            if (!isSolid(*f)) continue;
+        for (const Collider* f : b.solids) {
             Box x = boxOf(*f, p);
             lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
             hi = {std::max(hi.x, x.c.x + x.h.x), std::max(hi.y, x.c.y + x.h.y)};
@@ -173,12 +170,11 @@ bool Impl::findNearPairs() {
 }
 
 bool Impl::partPair(Body& A, Body& B) {
-    for (const auto& fixA : A.colliders) {
+    for (const Collider* fixA : A.solids) {
         const Collider& fa = *fixA;
-        if (!isSolid(fa)) continue;
-        for (const auto& fixB : B.colliders) {
+        for (const Collider* fixB : B.solids) {
             const Collider& fb = *fixB;
-            if (!isSolid(fb) || !meets(fa, fb)) continue;
+            if (!meets(fa, fb)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);
             float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};

@@ -47,6 +47,11 @@ struct PhysicsWorld::Impl {
         Rigidbody2D* rb = nullptr;
         Vec2 at{}, vel{};  // a shell's place and velocity
         std::vector<std::unique_ptr<Collider>> colliders;
+        // Its solid boxes in play, in the order of `colliders`, and whether any box is in play: made
+        // again by noteLive whenever a box comes into or leaves play, or the body's kind changes.
+        std::vector<Collider*> solids;
+        bool anyLive = false;
+        bool mover = false;         // a moving body with solid boxes in play: a tank
         Vec3 synced{};
         Vec2 stepStart{};
         Vec2 lastMove{};            // how far scripts and its velocity moved it since the last step
@@ -154,18 +159,22 @@ struct PhysicsWorld::Impl {
         return b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
     }
     // Whether the body has any box in play.
-    static bool inPlay(const Body& b) {
-        return std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return f->live; });
-    }
+    static bool inPlay(const Body& b) { return b.anyLive; }
     static physics_boxes::Box boxOf(const Collider& f, Vec2 bodyPos) {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
     static physics_boxes::Box boxOf(const Collider& f) { return boxOf(f, bodyPos(*f.owner)); }
     static bool isSolid(const Collider& f) { return f.live && !f.trigger; }
     // A moving body with solid boxes in play: a tank.
-    static bool isMover(const Body& b) {
-        return b.rb && !b.still && !b.projectile &&
-               std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return isSolid(*f); });
+    static bool isMover(const Body& b) { return b.mover; }
+    static void noteLive(Body& b) {
+        b.solids.clear();
+        b.anyLive = false;
+        for (const auto& f : b.colliders) {
+            b.anyLive = b.anyLive || f->live;
+            if (isSolid(*f)) b.solids.push_back(f.get());
+        }
+        b.mover = b.rb && !b.still && !b.projectile && !b.solids.empty();
     }
 
     // Calls fn(Collider&) once for every still box in play that overlaps or touches `area` (within

@@ -703,3 +703,25 @@ TEST(PhysicsCells, HoldWhatStandsInThemAsTheLastStepLeftIt) {
     EXPECT_FALSE(world.cellAt({-0.01f, 0.1f}, off));
     Engine::get().Reset();
 }
+
+// A tank whose solid box is switched off is neither held by walls nor parted from other tanks
+// while it is off, and both from the step it is switched on again.
+TEST_P(Physics, ATankWithItsSolidBoxSwitchedOffMeetsNoWallOrTankUntilSwitchedOn) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* ghost = solidTank("ghost", {0, 0});
+    GameObject* other = solidTank("other", {0, 1.0f});
+    Engine::get().Frame(1.0f / 30);
+    auto* solid = ghost->GetComponent<BoxCollider2D>();
+    solid->SetEnabled(false);
+    Engine::get().Frame(1.0f / 30);
+    ghost->transform().setPosition({0.8f, 0, 0});  // into the wall
+    other->transform().setPosition({0.5f, 0.1f, 0});  // onto the ghost, clear of the wall
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_FLOAT_EQ(ghost->transform().position().x, 0.8f) << "held by the wall while switched off";
+    EXPECT_FLOAT_EQ(other->transform().position().y, 0.1f) << "parted while switched off";
+    solid->SetEnabled(true);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_LE(ghost->transform().position().x, 0.88f - 0.23f + 1e-4f);
+    Vec3 a = ghost->transform().position(), b = other->transform().position();
+    EXPECT_TRUE(std::fabs(a.x - b.x) >= 0.46f - 1e-3f || std::fabs(a.y - b.y) >= 0.46f - 1e-3f);
+}
