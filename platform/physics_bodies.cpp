@@ -89,6 +89,7 @@ void Impl::file(Collider& f) {
     }
     f.loose = static_cast<int>(loose.size());
     loose.push_back(&f);
+    looseBoxes.push_back({boxOf(f, {0, 0}), f.category, f.mask, f.trigger});
 }
 
 void Impl::unfile(Collider& f) {
@@ -98,8 +99,10 @@ void Impl::unfile(Collider& f) {
     } else if (f.loose >= 0) {
         Collider* last = loose.back();
         loose[static_cast<std::size_t>(f.loose)] = last;
+        looseBoxes[static_cast<std::size_t>(f.loose)] = looseBoxes.back();
         last->loose = f.loose;
         loose.pop_back();
+        looseBoxes.pop_back();
         f.loose = -1;
     }
 }
@@ -113,6 +116,7 @@ void Impl::dropCollider(Collider& f) {
 // A new grid: every still box is filed again at the next step.
 void Impl::refileAll() {
     loose.clear();
+    looseBoxes.clear();
     for (Body* b : order) {
         if (b->gone || !b->still) continue;
         for (auto& f : b->colliders) f->live = false, f->inCells = false, f->loose = -1;

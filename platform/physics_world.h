@@ -70,6 +70,14 @@ struct PhysicsWorld::Impl {
 
     physics_grid::Grid<Collider> cells;
     std::vector<Collider*> loose;       // the still boxes that are not in the cells
+    // Each entry of `loose`'s box and settings at the same index, so that a tank's push and the
+    // room before it read them in one array; kept with `loose` by file, unfile and refileAll.
+    struct LooseBox {
+        physics_boxes::Box box;
+        std::uint16_t category, mask;
+        bool trigger;
+    };
+    std::vector<LooseBox> looseBoxes;
     std::uint16_t stillCategories = 0;  // every category a still box has had
     std::uint64_t look = 0;             // counts the looks over still boxes, for Collider::seen
 

@@ -725,3 +725,27 @@ TEST_P(Physics, ATankWithItsSolidBoxSwitchedOffMeetsNoWallOrTankUntilSwitchedOn)
     Vec3 a = ghost->transform().position(), b = other->transform().position();
     EXPECT_TRUE(std::fabs(a.x - b.x) >= 0.46f - 1e-3f || std::fabs(a.y - b.y) >= 0.46f - 1e-3f);
 }
+
+// Walls of the flat list, each in the way of a tank driving up to it: one goes, which puts another
+// in its place in the list, or a new grid takes them all into its cells before it goes. The tank
+// before the wall that went drives on; the others are stopped where their walls stand.
+TEST(PhysicsFlatList, AWallThatGoesOrIsFiledAnewIsMetOnlyWhereItNowStands) {
+    for (bool newGrid : {false, true}) {
+        Engine::get().Reset();
+        std::vector<GameObject*> walls, tanks;
+        for (int i = 0; i < 3; ++i) {
+            walls.push_back(wall("wall", {static_cast<float>(i), 1.0f}, {0.24f, 0.24f}));  // lower face at y = 0.88
+            tanks.push_back(solidTank("tank", {static_cast<float>(i), 0}));
+            tanks.back()->AddComponent<Pusher>()->step = {0, 0.04f};
+            Engine::get().Awaken(tanks.back());
+        }
+        Engine::get().Frame(1.0f / 30);
+        if (newGrid) Engine::get().physics().setGrid({-8, -8}, 0.01f, 1600, 1600);
+        Destroy(walls[0]);
+        for (int f = 0; f < 40; ++f) Engine::get().Frame(1.0f / 30);
+        const char* how = newGrid ? "filed anew" : "in the flat list";
+        EXPECT_GT(tanks[0]->transform().position().y, 1.5f) << how;
+        for (int i = 1; i < 3; ++i) EXPECT_LE(tanks[i]->transform().position().y - 0.04f, 0.88f - 0.23f + 1e-3f) << how << ", tank " << i;
+    }
+    Engine::get().Reset();
+}
