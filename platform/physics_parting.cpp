@@ -120,26 +120,29 @@ void Impl::separateMovers(bool onlyMoved) {
         outlines[j] = outlineOf(B);
         return true;
     };
+    const std::size_t n = movers.size();
     for (int pass = 0; pass < 8; ++pass) {
-        // Until a pair is parted the outlines stand, so only the pairs found near each other can
-        // overlap; they are tried in the order of every pair. From the first parting on, every
-        // later pair of the pass is tried, as the outlines it moved may meet any of them.
         bool any = false;
-        std::size_t from = 0, next = 1;
         if (findNearPairs()) {
-            from = movers.size();
-            for (std::size_t i = 0; i < movers.size() && from == movers.size(); ++i)
-                for (std::uint64_t m = nearMasks[i]; m; m &= m - 1) {
-                    auto j = static_cast<std::size_t>(std::countr_zero(m));
+            // Pairs are tried in the order of every pair, but only those that can overlap: while
+            // two outlines stand as they were found, only a pair found near each other; once a
+            // parting of this pass moved one of them, the pair whatever it is.
+            const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            std::uint64_t shifted = 0;  // the movers a parting of this pass moved
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 1; j < n; ++j) {
+                    std::uint64_t may = (shifted >> i & 1) ? all : nearMasks[i] | shifted;
+                    may &= all & (~std::uint64_t{0} << j);
+                    if (!may) break;
+                    j = static_cast<std::size_t>(std::countr_zero(may));
                     if (!tryPair(i, j)) continue;
                     any = true;
-                    from = i;
-                    next = j + 1;
-                    break;
+                    shifted |= std::uint64_t{1} << i | std::uint64_t{1} << j;
                 }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 1; j < n; ++j) any = tryPair(i, j) || any;
         }
-        for (std::size_t i = from; i < movers.size(); ++i, next = i + 1)
-            for (std::size_t j = next; j < movers.size(); ++j) any = tryPair(i, j) || any;
         if (!any) return;
     }
 }

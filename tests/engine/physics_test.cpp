@@ -749,3 +749,22 @@ TEST(PhysicsFlatList, AWallThatGoesOrIsFiledAnewIsMetOnlyWhereItNowStands) {
     }
     Engine::get().Reset();
 }
+
+// A row of tanks, each far lighter than the one before it, the first two set down on each other and
+// each of the others a hair clear of the one before: parting the first pair pushes the second tank
+// into the third, and so on down the row. One step parts them all: a pair that a parting pushed
+// together is tried in the same step, though it was clear when the step began.
+TEST_P(Physics, APartingThatPushesATankIntoAnotherIsFollowedDownTheRowInOneStep) {
+    std::vector<GameObject*> row;
+    float x = 0, mass = 1;
+    for (int i = 0; i < 12; ++i) {
+        row.push_back(solidTank("t" + std::to_string(i), {x, 0}, mass));
+        x += i == 0 ? 0.30f : 0.47f;
+        mass /= 1000;
+    }
+    Engine::get().Frame(1.0f / 60);
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+        float gap = row[i + 1]->transform().position().x - row[i]->transform().position().x;
+        EXPECT_GE(gap, 0.46f - 1e-3f) << "t" << i << " and t" << i + 1;
+    }
+}
