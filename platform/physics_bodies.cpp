@@ -11,7 +11,8 @@ using Impl = PhysicsWorld::Impl;
 // Drops gone bodies from the step's lists; the full list only now and then, so that ending a
 // whole scene stays linear and a shell gone costs no walk over the walls.
 void Impl::compact() {
-    if (graveyard.empty()) return;
+    if (!goneSinceCompact) return;
+    goneSinceCompact = false;
     auto gone = [](Body* b) { return b->gone; };
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
@@ -274,6 +275,7 @@ void Impl::objectGone(GameObject* obj) {
         dropCollider(*f);
     }
     b->gone = true;
+    goneSinceCompact = true;
     graveyard.push_back(std::move(it->second));
     bodies.erase(it);
 }

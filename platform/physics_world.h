@@ -139,6 +139,7 @@ struct PhysicsWorld::Impl {
     // gone (and its memory freed) before the step comes.
     std::vector<std::pair<GameObject*, std::uint64_t>> noted;
     std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone, until no list holds them
+    bool goneSinceCompact = false;  // a body went since the step's lists were last cleared of gone ones
 
     // A collider's world box from its object's world place and linear part (rotation and scale),
     // so that the colliders of one object share one walk up its transforms.
