@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics_world.h"
 
@@ -97,6 +98,7 @@ void Impl::separateMovers(bool onlyMoved) {
     movers.clear();
     for (Body* bp : polled)
         if (isMover(*bp)) movers.push_back(bp);
+    if (!onlyMoved && standsAsSettled()) return;
     // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
     outlines.resize(movers.size());
     auto outlineOf = [](const Body& b) {
@@ -143,7 +145,36 @@ void Impl::separateMovers(bool onlyMoved) {
             for (std::size_t i = 0; i < n; ++i)
                 for (std::size_t j = i + 1; j < n; ++j) any = tryPair(i, j) || any;
         }
-        if (!any) return;
+        if (!any) {
+            if (!onlyMoved) keepSettled();
+            return;
+        }
+    }
+    settled.kept = false;
+}
+
+namespace {
+bool sameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+}  // namespace
+
+bool Impl::standsAsSettled() const {
+    if (!settled.kept || settled.solidChanges != solidChanges || settled.movers != movers) return false;
+    for (std::size_t i = 0; i < movers.size(); ++i)
+        if (!sameBits(&movers[i]->synced, &settled.places[i], sizeof(Vec3)) ||
+            !sameBits(&movers[i]->rb->mass, &settled.masses[i], sizeof(float)))
+            return false;
+    return true;
+}
+
+void Impl::keepSettled() {
+    settled.kept = true;
+    settled.solidChanges = solidChanges;
+    settled.movers = movers;
+    settled.places.clear();
+    settled.masses.clear();
+    for (const Body* b : movers) {
+        settled.places.push_back(b->synced);
+        settled.masses.push_back(b->rb->mass);
     }
 }
 

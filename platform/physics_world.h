@@ -78,6 +78,10 @@ struct PhysicsWorld::Impl {
         bool trigger;
     };
     std::vector<LooseBox> looseBoxes;
+    // Grows whenever a solid box, a tank's or a still one's, comes into or leaves play (it is made,
+    // switched, resized, moved off its place, given other settings, its object goes, a new grid
+    // files the still boxes again), or a body's kind changes (noteLive).
+    std::uint64_t solidChanges = 0;
     std::uint16_t stillCategories = 0;  // every category a still box has had
     std::uint64_t look = 0;             // counts the looks over still boxes, for Collider::seen
 
@@ -133,6 +137,18 @@ struct PhysicsWorld::Impl {
     std::vector<float> left, right;         // the outlines' sides across x
     std::vector<int> byLeft;                 // movers by their outline's left side
     std::vector<std::uint64_t> nearMasks;    // for each mover, the later movers near it
+    // What the last parting of every pair left, when its last pass parted nothing: the same movers
+    // at the same places (to the bit), with the same masses, among the same solid boxes (no change
+    // of solidChanges) would be parted by nothing.
+    struct Settled {
+        bool kept = false;
+        std::uint64_t solidChanges = 0;
+        std::vector<Body*> movers;
+        std::vector<Vec3> places;
+        std::vector<float> masses;
+    } settled;
+    bool standsAsSettled() const;
+    void keepSettled();
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
@@ -176,14 +192,19 @@ struct PhysicsWorld::Impl {
     static bool isSolid(const Collider& f) { return f.live && !f.trigger; }
     // A moving body with solid boxes in play: a tank.
     static bool isMover(const Body& b) { return b.mover; }
-    static void noteLive(Body& b) {
-        b.solids.clear();
+    std::vector<Collider*> solidsNow;  // noteLive's list, compared with the body's
+    void noteLive(Body& b) {
+        solidsNow.clear();
         b.anyLive = false;
         for (const auto& f : b.colliders) {
             b.anyLive = b.anyLive || f->live;
-            if (isSolid(*f)) b.solids.push_back(f.get());
+            if (isSolid(*f)) solidsNow.push_back(f.get());
         }
-        b.mover = b.rb && !b.still && !b.projectile && !b.solids.empty();
+        bool mover = b.rb && !b.still && !b.projectile && !solidsNow.empty();
+        if (solidsNow == b.solids && mover == b.mover) return;
+        b.solids = solidsNow;
+        b.mover = mover;
+        ++solidChanges;
     }
 
     // Calls fn(Collider&) once for every still box in play that overlaps or touches `area` (within

@@ -768,3 +768,28 @@ TEST_P(Physics, APartingThatPushesATankIntoAnotherIsFollowedDownTheRowInOneStep)
         EXPECT_GE(gap, 0.46f - 1e-3f) << "t" << i << " and t" << i + 1;
     }
 }
+
+// Tanks that stand still are parted as soon as something else lets or makes them: two boxed in on
+// each other, once a wall of the box goes; two side by side, once one's solid box grows into the
+// other's.
+TEST_P(Physics, StandingTanksArePartedOnceAWallGoesOrABoxGrows) {
+    std::vector<GameObject*> walls;
+    for (auto [c, size] : {std::pair{Vec2{0, 0.36f}, Vec2{1.2f, 0.24f}}, {{0, -0.36f}, {1.2f, 0.24f}},
+                           {{0.36f, 0}, {0.24f, 0.48f}}, {{-0.36f, 0}, {0.24f, 0.48f}}})
+        walls.push_back(wall("wall", c, size));
+    GameObject* a = solidTank("a", {0.005f, 0});
+    GameObject* b = solidTank("b", {0, 0.003f});
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    ASSERT_LT(std::fabs(a->transform().position().x - b->transform().position().x), 0.45f) << "boxed in, no room to part";
+    Destroy(walls[2]);  // the right-hand wall
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_GE(std::fabs(a->transform().position().x - b->transform().position().x), 0.46f - 1e-3f) << "once a wall went";
+
+    newWorld();
+    GameObject* left = solidTank("left", {0, 0});
+    GameObject* right = solidTank("right", {0.46f, 0});  // touching
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    right->GetComponent<BoxCollider2D>()->setSize({0.56f, 0.56f});
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_GE(right->transform().position().x - left->transform().position().x, 0.51f - 1e-3f) << "once a box grew";
+}
