@@ -11,7 +11,8 @@ using Impl = PhysicsWorld::Impl;
 // Drops gone bodies from the step's lists; the full list only now and then, so that ending a
 // whole scene stays linear and a shell gone costs no walk over the walls.
 void Impl::compact() {
-    if (graveyard.empty()) return;
+    if (!goneSinceCompact) return;
+    goneSinceCompact = false;
     auto gone = [](Body* b) { return b->gone; };
     polled.erase(std::remove_if(polled.begin(), polled.end(), gone), polled.end());
     restless.erase(std::remove_if(restless.begin(), restless.end(), gone), restless.end());
@@ -57,6 +58,7 @@ void Impl::discover() {
             if (shell) shells.push_back(b);
             else shells.erase(std::remove(shells.begin(), shells.end(), b), shells.end());
         }
+        noteLive(*b);
         if (!b->still && std::find(moving.begin(), moving.end(), b) == moving.end()) moving.push_back(b);
         b->version = 0;
         // Moving bodies and trigger areas are read every step; a still object without one waits to
@@ -88,6 +90,7 @@ void Impl::file(Collider& f) {
     }
     f.loose = static_cast<int>(loose.size());
     loose.push_back(&f);
+    looseBoxes.push_back({boxOf(f, {0, 0}), f.category, f.mask, f.trigger});
 }
 
 void Impl::unfile(Collider& f) {
@@ -97,8 +100,10 @@ void Impl::unfile(Collider& f) {
     } else if (f.loose >= 0) {
         Collider* last = loose.back();
         loose[static_cast<std::size_t>(f.loose)] = last;
+        looseBoxes[static_cast<std::size_t>(f.loose)] = looseBoxes.back();
         last->loose = f.loose;
         loose.pop_back();
+        looseBoxes.pop_back();
         f.loose = -1;
     }
 }
@@ -106,14 +111,17 @@ void Impl::unfile(Collider& f) {
 void Impl::dropCollider(Collider& f) {
     if (f.owner->still && f.live) unfile(f);
     f.live = false;
+    noteLive(*f.owner);
 }
 
 // A new grid: every still box is filed again at the next step.
 void Impl::refileAll() {
     loose.clear();
+    looseBoxes.clear();
     for (Body* b : order) {
         if (b->gone || !b->still) continue;
         for (auto& f : b->colliders) f->live = false, f->inCells = false, f->loose = -1;
+        noteLive(*b);
         b->version = 0;
         if (!b->queued) restless.push_back(b);
         b->queued = true;
@@ -154,6 +162,7 @@ void Impl::syncColliders(Body& b) {
     }
     if (b.still)
         for (auto& f : b.colliders) stillCategories |= f->category;
+    noteLive(b);
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
@@ -179,8 +188,8 @@ void Impl::pushTanksUnder(const Box& box) {
     for (Body* b : moving) {
         if (!isMover(*b)) continue;
         Vec2 at = bodyPos(*b);
-        for (const auto& f : b->colliders)
-            if (isSolid(*f) && near(boxOf(*f, at), box, 0)) b->pushDue = true;
+        for (const Collider* f : b->solids)
+            if (near(boxOf(*f, at), box, 0)) b->pushDue = true;
     }
 }
 
@@ -266,6 +275,7 @@ void Impl::objectGone(GameObject* obj) {
         dropCollider(*f);
     }
     b->gone = true;
+    goneSinceCompact = true;
     graveyard.push_back(std::move(it->second));
     bodies.erase(it);
 }

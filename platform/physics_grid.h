@@ -134,14 +134,21 @@ public:
     template <class Fn>
     void forEach(const Block& k, Fn fn) const {
         if (k.empty()) return;
-        for (int r = k.r0; r < k.r1; ++r)
-            for (int w = k.c0 / 64; w <= (k.c1 - 1) / 64; ++w) {
-                std::uint64_t bits = held_[static_cast<std::size_t>(r) * words_ + static_cast<std::size_t>(w)];
-                int from = std::max(k.c0 - w * 64, 0), to = std::min(k.c1 - w * 64, 64);  // cells [from, to) of the word
-                bits &= ~std::uint64_t{0} << from;
-                if (to < 64) bits &= ~(~std::uint64_t{0} << to);
+        // The block's columns are the same in every row: the words they fall in and the cells of
+        // the first and the last of them are worked out once.
+        const int w0 = k.c0 / 64, w1 = (k.c1 - 1) / 64;
+        const std::uint64_t first = ~std::uint64_t{0} << (k.c0 - w0 * 64);
+        const int lastTo = k.c1 - w1 * 64;  // cells [0, lastTo) of the last word
+        const std::uint64_t last = lastTo == 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} << lastTo);
+        for (int r = k.r0; r < k.r1; ++r) {
+            const std::uint64_t* row = &held_[static_cast<std::size_t>(r) * words_];
+            for (int w = w0; w <= w1; ++w) {
+                std::uint64_t bits = row[w];
+                if (w == w0) bits &= first;
+                if (w == w1) bits &= last;
                 for (; bits; bits &= bits - 1) forCell(w * 64 + std::countr_zero(bits), r, fn);
             }
+        }
     }
     // The first cell that holds something on a line of cells, from cell `from` on by `stepBy`
     // (+1 or -1) up to `to` (not included): along row `line` when alongRow, else along column

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/physics_world.h"
 
@@ -10,14 +11,23 @@ using namespace physics_boxes;
 using Impl = PhysicsWorld::Impl;
 
 // Calls fn(box) for every still solid box that the solid box f meets and that overlaps or touches
-// the area a.
+// the area a, in the order of forStill: those of the cells under it, then those of the flat list.
+// A still body stands at the origin, so a box is read from its collider or its copy in looseBoxes
+// without going to its body.
 template <class Fn>
 void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
-    forStill(a, 0, [&](const Collider& o) {
-        if (o.trigger || !meets(f, o)) return;
-        Box ob = boxOf(o);
-        if (near(a, ob, 0)) fn(ob);
-    });
+    ++look;
+    if (cells.on()) {
+        cells.forEach(cells.under(a, 0), [&](Collider* o) {
+            if (o->seen == look) return;
+            o->seen = look;
+            if (o->trigger || !meets(f, *o)) return;
+            Box ob = boxOf(*o, {0, 0});
+            if (near(a, ob, 0)) fn(ob);
+        });
+    }
+    for (const LooseBox& o : looseBoxes)
+        if (!o.trigger && (f.category & o.mask) && (o.category & f.mask) && near(a, o.box, 0)) fn(o.box);
 }
 
 // How far, up to `want`, a body at p may move along axis k (0 x, 1 y) in direction s (+1 or
@@ -26,9 +36,8 @@ void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
 float Impl::room(Body& b, Vec2 p, int k, float s, float want) {
     constexpr float kGraze = 0.005f;
     float free = want;
-    for (const auto& fp : b.colliders) {
-        Collider& f = *fp;
-        if (!isSolid(f)) continue;
+    for (const Collider* fp : b.solids) {
+        const Collider& f = *fp;
         Box a = boxOf(f, p);
         Box ahead = a;
         float* c = k == 0 ? &ahead.c.x : &ahead.c.y;
@@ -57,9 +66,8 @@ Vec2 Impl::pushOutOfStill(Body& b) {
     Vec2 total{};
     for (int pass = 0; pass < 4; ++pass) {
         bool pushed = false;
-        for (const auto& fp : b.colliders) {
-            Collider& f = *fp;
-            if (!isSolid(f)) continue;
+        for (const Collider* fp : b.solids) {
+            const Collider& f = *fp;
             Vec2 p = bodyPos(b);
             Vec2 shift{};
             forStillSolids(f, boxOf(f, p), [&](const Box& o) {
@@ -90,12 +98,12 @@ void Impl::separateMovers(bool onlyMoved) {
     movers.clear();
     for (Body* bp : polled)
         if (isMover(*bp)) movers.push_back(bp);
+    if (!onlyMoved && standsAsSettled()) return;
     // Each mover's solid boxes as one box, so that pairs far apart cost a comparison each.
     outlines.resize(movers.size());
     auto outlineOf = [](const Body& b) {
         Vec2 p = bodyPos(b), lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (const auto& f : b.colliders) {
-            if (!isSolid(*f)) continue;
+        for (const Collider* f : b.solids) {
             Box x = boxOf(*f, p);
             lo = {std::min(lo.x, x.c.x - x.h.x), std::min(lo.y, x.c.y - x.h.y)};
             hi = {std::max(hi.x, x.c.x + x.h.x), std::max(hi.y, x.c.y + x.h.y)};
@@ -114,27 +122,59 @@ void Impl::separateMovers(bool onlyMoved) {
         outlines[j] = outlineOf(B);
         return true;
     };
+    const std::size_t n = movers.size();
     for (int pass = 0; pass < 8; ++pass) {
-        // Until a pair is parted the outlines stand, so only the pairs found near each other can
-        // overlap; they are tried in the order of every pair. From the first parting on, every
-        // later pair of the pass is tried, as the outlines it moved may meet any of them.
         bool any = false;
-        std::size_t from = 0, next = 1;
         if (findNearPairs()) {
-            from = movers.size();
-            for (std::size_t i = 0; i < movers.size() && from == movers.size(); ++i)
-                for (std::uint64_t m = nearMasks[i]; m; m &= m - 1) {
-                    auto j = static_cast<std::size_t>(std::countr_zero(m));
+            // Pairs are tried in the order of every pair, but only those that can overlap: while
+            // two outlines stand as they were found, only a pair found near each other; once a
+            // parting of this pass moved one of them, the pair whatever it is.
+            const std::uint64_t all = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+            std::uint64_t shifted = 0;  // the movers a parting of this pass moved
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 1; j < n; ++j) {
+                    std::uint64_t may = (shifted >> i & 1) ? all : nearMasks[i] | shifted;
+                    may &= all & (~std::uint64_t{0} << j);
+                    if (!may) break;
+                    j = static_cast<std::size_t>(std::countr_zero(may));
                     if (!tryPair(i, j)) continue;
                     any = true;
-                    from = i;
-                    next = j + 1;
-                    break;
+                    shifted |= std::uint64_t{1} << i | std::uint64_t{1} << j;
                 }
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                for (std::size_t j = i + 1; j < n; ++j) any = tryPair(i, j) || any;
         }
-        for (std::size_t i = from; i < movers.size(); ++i, next = i + 1)
-            for (std::size_t j = next; j < movers.size(); ++j) any = tryPair(i, j) || any;
-        if (!any) return;
+        if (!any) {
+            if (!onlyMoved) keepSettled();
+            return;
+        }
+    }
+    settled.kept = false;
+}
+
+namespace {
+bool sameBits(const void* a, const void* b, std::size_t size) { return std::memcmp(a, b, size) == 0; }
+}  // namespace
+
+bool Impl::standsAsSettled() const {
+    if (!settled.kept || settled.solidChanges != solidChanges || settled.movers != movers) return false;
+    for (std::size_t i = 0; i < movers.size(); ++i)
+        if (!sameBits(&movers[i]->synced, &settled.places[i], sizeof(Vec3)) ||
+            !sameBits(&movers[i]->rb->mass, &settled.masses[i], sizeof(float)))
+            return false;
+    return true;
+}
+
+void Impl::keepSettled() {
+    settled.kept = true;
+    settled.solidChanges = solidChanges;
+    settled.movers = movers;
+    settled.places.clear();
+    settled.masses.clear();
+    for (const Body* b : movers) {
+        settled.places.push_back(b->synced);
+        settled.masses.push_back(b->rb->mass);
     }
 }
 
@@ -173,12 +213,11 @@ bool Impl::findNearPairs() {
 }
 
 bool Impl::partPair(Body& A, Body& B) {
-    for (const auto& fixA : A.colliders) {
+    for (const Collider* fixA : A.solids) {
         const Collider& fa = *fixA;
-        if (!isSolid(fa)) continue;
-        for (const auto& fixB : B.colliders) {
+        for (const Collider* fixB : B.solids) {
             const Collider& fb = *fixB;
-            if (!isSolid(fb) || !meets(fa, fb)) continue;
+            if (!meets(fa, fb)) continue;
             Vec2 pa = bodyPos(A), pb = bodyPos(B);
             Box a = boxOf(fa, pa), b = boxOf(fb, pb);
             float over[2] = {a.h.x + b.h.x - std::fabs(a.c.x - b.c.x), a.h.y + b.h.y - std::fabs(a.c.y - b.c.y)};

@@ -47,6 +47,11 @@ struct PhysicsWorld::Impl {
         Rigidbody2D* rb = nullptr;
         Vec2 at{}, vel{};  // a shell's place and velocity
         std::vector<std::unique_ptr<Collider>> colliders;
+        // Its solid boxes in play, in the order of `colliders`, and whether any box is in play: made
+        // again by noteLive whenever a box comes into or leaves play, or the body's kind changes.
+        std::vector<Collider*> solids;
+        bool anyLive = false;
+        bool mover = false;         // a moving body with solid boxes in play: a tank
         Vec3 synced{};
         Vec2 stepStart{};
         Vec2 lastMove{};            // how far scripts and its velocity moved it since the last step
@@ -65,6 +70,18 @@ struct PhysicsWorld::Impl {
 
     physics_grid::Grid<Collider> cells;
     std::vector<Collider*> loose;       // the still boxes that are not in the cells
+    // Each entry of `loose`'s box and settings at the same index, so that a tank's push and the
+    // room before it read them in one array; kept with `loose` by file, unfile and refileAll.
+    struct LooseBox {
+        physics_boxes::Box box;
+        std::uint16_t category, mask;
+        bool trigger;
+    };
+    std::vector<LooseBox> looseBoxes;
+    // Grows whenever a solid box, a tank's or a still one's, comes into or leaves play (it is made,
+    // switched, resized, moved off its place, given other settings, its object goes, a new grid
+    // files the still boxes again), or a body's kind changes (noteLive).
+    std::uint64_t solidChanges = 0;
     std::uint16_t stillCategories = 0;  // every category a still box has had
     std::uint64_t look = 0;             // counts the looks over still boxes, for Collider::seen
 
@@ -120,12 +137,25 @@ struct PhysicsWorld::Impl {
     std::vector<float> left, right;         // the outlines' sides across x
     std::vector<int> byLeft;                 // movers by their outline's left side
     std::vector<std::uint64_t> nearMasks;    // for each mover, the later movers near it
+    // What the last parting of every pair left, when its last pass parted nothing: the same movers
+    // at the same places (to the bit), with the same masses, among the same solid boxes (no change
+    // of solidChanges) would be parted by nothing.
+    struct Settled {
+        bool kept = false;
+        std::uint64_t solidChanges = 0;
+        std::vector<Body*> movers;
+        std::vector<Vec3> places;
+        std::vector<float> masses;
+    } settled;
+    bool standsAsSettled() const;
+    void keepSettled();
     std::unordered_map<std::uint64_t, BoxCollider2D*> bySerial;
     std::uint64_t serial = 0;
     // Objects that gained a body or collider since the last step, with their ids: an object may be
     // gone (and its memory freed) before the step comes.
     std::vector<std::pair<GameObject*, std::uint64_t>> noted;
     std::vector<std::unique_ptr<Body>> graveyard;  // bodies of objects gone, until no list holds them
+    bool goneSinceCompact = false;  // a body went since the step's lists were last cleared of gone ones
 
     // A collider's world box from its object's world place and linear part (rotation and scale),
     // so that the colliders of one object share one walk up its transforms.
@@ -154,18 +184,27 @@ struct PhysicsWorld::Impl {
         return b.still ? Vec2{0, 0} : Vec2{b.synced.x, b.synced.y};
     }
     // Whether the body has any box in play.
-    static bool inPlay(const Body& b) {
-        return std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return f->live; });
-    }
+    static bool inPlay(const Body& b) { return b.anyLive; }
     static physics_boxes::Box boxOf(const Collider& f, Vec2 bodyPos) {
         return {{bodyPos.x + f.off.x, bodyPos.y + f.off.y}, f.half};
     }
     static physics_boxes::Box boxOf(const Collider& f) { return boxOf(f, bodyPos(*f.owner)); }
     static bool isSolid(const Collider& f) { return f.live && !f.trigger; }
     // A moving body with solid boxes in play: a tank.
-    static bool isMover(const Body& b) {
-        return b.rb && !b.still && !b.projectile &&
-               std::any_of(b.colliders.begin(), b.colliders.end(), [](const auto& f) { return isSolid(*f); });
+    static bool isMover(const Body& b) { return b.mover; }
+    std::vector<Collider*> solidsNow;  // noteLive's list, compared with the body's
+    void noteLive(Body& b) {
+        solidsNow.clear();
+        b.anyLive = false;
+        for (const auto& f : b.colliders) {
+            b.anyLive = b.anyLive || f->live;
+            if (isSolid(*f)) solidsNow.push_back(f.get());
+        }
+        bool mover = b.rb && !b.still && !b.projectile && !solidsNow.empty();
+        if (solidsNow == b.solids && mover == b.mover) return;
+        b.solids = solidsNow;
+        b.mover = mover;
+        ++solidChanges;
     }
 
     // Calls fn(Collider&) once for every still box in play that overlaps or touches `area` (within

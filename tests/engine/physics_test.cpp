@@ -703,3 +703,93 @@ TEST(PhysicsCells, HoldWhatStandsInThemAsTheLastStepLeftIt) {
     EXPECT_FALSE(world.cellAt({-0.01f, 0.1f}, off));
     Engine::get().Reset();
 }
+
+// A tank whose solid box is switched off is neither held by walls nor parted from other tanks
+// while it is off, and both from the step it is switched on again.
+TEST_P(Physics, ATankWithItsSolidBoxSwitchedOffMeetsNoWallOrTankUntilSwitchedOn) {
+    wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
+    GameObject* ghost = solidTank("ghost", {0, 0});
+    GameObject* other = solidTank("other", {0, 1.0f});
+    Engine::get().Frame(1.0f / 30);
+    auto* solid = ghost->GetComponent<BoxCollider2D>();
+    solid->SetEnabled(false);
+    Engine::get().Frame(1.0f / 30);
+    ghost->transform().setPosition({0.8f, 0, 0});  // into the wall
+    other->transform().setPosition({0.5f, 0.1f, 0});  // onto the ghost, clear of the wall
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_FLOAT_EQ(ghost->transform().position().x, 0.8f) << "held by the wall while switched off";
+    EXPECT_FLOAT_EQ(other->transform().position().y, 0.1f) << "parted while switched off";
+    solid->SetEnabled(true);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_LE(ghost->transform().position().x, 0.88f - 0.23f + 1e-4f);
+    Vec3 a = ghost->transform().position(), b = other->transform().position();
+    EXPECT_TRUE(std::fabs(a.x - b.x) >= 0.46f - 1e-3f || std::fabs(a.y - b.y) >= 0.46f - 1e-3f);
+}
+
+// Walls of the flat list, each in the way of a tank driving up to it: one goes, which puts another
+// in its place in the list, or a new grid takes them all into its cells before it goes. The tank
+// before the wall that went drives on; the others are stopped where their walls stand.
+TEST(PhysicsFlatList, AWallThatGoesOrIsFiledAnewIsMetOnlyWhereItNowStands) {
+    for (bool newGrid : {false, true}) {
+        Engine::get().Reset();
+        std::vector<GameObject*> walls, tanks;
+        for (int i = 0; i < 3; ++i) {
+            walls.push_back(wall("wall", {static_cast<float>(i), 1.0f}, {0.24f, 0.24f}));  // lower face at y = 0.88
+            tanks.push_back(solidTank("tank", {static_cast<float>(i), 0}));
+            tanks.back()->AddComponent<Pusher>()->step = {0, 0.04f};
+            Engine::get().Awaken(tanks.back());
+        }
+        Engine::get().Frame(1.0f / 30);
+        if (newGrid) Engine::get().physics().setGrid({-8, -8}, 0.01f, 1600, 1600);
+        Destroy(walls[0]);
+        for (int f = 0; f < 40; ++f) Engine::get().Frame(1.0f / 30);
+        const char* how = newGrid ? "filed anew" : "in the flat list";
+        EXPECT_GT(tanks[0]->transform().position().y, 1.5f) << how;
+        for (int i = 1; i < 3; ++i) EXPECT_LE(tanks[i]->transform().position().y - 0.04f, 0.88f - 0.23f + 1e-3f) << how << ", tank " << i;
+    }
+    Engine::get().Reset();
+}
+
+// A row of tanks, each far lighter than the one before it, the first two set down on each other and
+// each of the others a hair clear of the one before: parting the first pair pushes the second tank
+// into the third, and so on down the row. One step parts them all: a pair that a parting pushed
+// together is tried in the same step, though it was clear when the step began.
+TEST_P(Physics, APartingThatPushesATankIntoAnotherIsFollowedDownTheRowInOneStep) {
+    std::vector<GameObject*> row;
+    float x = 0, mass = 1;
+    for (int i = 0; i < 12; ++i) {
+        row.push_back(solidTank("t" + std::to_string(i), {x, 0}, mass));
+        x += i == 0 ? 0.30f : 0.47f;
+        mass /= 1000;
+    }
+    Engine::get().Frame(1.0f / 60);
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+        float gap = row[i + 1]->transform().position().x - row[i]->transform().position().x;
+        EXPECT_GE(gap, 0.46f - 1e-3f) << "t" << i << " and t" << i + 1;
+    }
+}
+
+// Tanks that stand still are parted as soon as something else lets or makes them: two boxed in on
+// each other, once a wall of the box goes; two side by side, once one's solid box grows into the
+// other's.
+TEST_P(Physics, StandingTanksArePartedOnceAWallGoesOrABoxGrows) {
+    std::vector<GameObject*> walls;
+    for (auto [c, size] : {std::pair{Vec2{0, 0.36f}, Vec2{1.2f, 0.24f}}, {{0, -0.36f}, {1.2f, 0.24f}},
+                           {{0.36f, 0}, {0.24f, 0.48f}}, {{-0.36f, 0}, {0.24f, 0.48f}}})
+        walls.push_back(wall("wall", c, size));
+    GameObject* a = solidTank("a", {0.005f, 0});
+    GameObject* b = solidTank("b", {0, 0.003f});
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    ASSERT_LT(std::fabs(a->transform().position().x - b->transform().position().x), 0.45f) << "boxed in, no room to part";
+    Destroy(walls[2]);  // the right-hand wall
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_GE(std::fabs(a->transform().position().x - b->transform().position().x), 0.46f - 1e-3f) << "once a wall went";
+
+    newWorld();
+    GameObject* left = solidTank("left", {0, 0});
+    GameObject* right = solidTank("right", {0.46f, 0});  // touching
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    right->GetComponent<BoxCollider2D>()->setSize({0.56f, 0.56f});
+    for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
+    EXPECT_GE(right->transform().position().x - left->transform().position().x, 0.51f - 1e-3f) << "once a box grew";
+}
