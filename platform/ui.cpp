@@ -212,7 +212,7 @@ void UISystem::layout() {
     }
 }
 
-std::vector<GameObject*> UISystem::drawOrder() const {
+std::vector<GameObject*> UISystem::roots() const {
     // The roots among the live rectangles rather than among all objects (a battle's map has thousands);
     // objects are numbered as they are made, so equal orders keep the order of making.
     std::vector<GameObject*> roots;
@@ -225,20 +225,44 @@ std::vector<GameObject*> UISystem::drawOrder() const {
         int sa = a->uiRect()->sortOrder, sb = b->uiRect()->sortOrder;
         return sa != sb ? sa < sb : a->id() < b->id();
     });
+    return roots;
+}
+
+std::vector<GameObject*> UISystem::drawOrder() const {
     std::vector<GameObject*> out;
-    for (GameObject* r : roots) collect(r, out);
+    for (GameObject* r : roots()) collect(r, out);
     return out;
 }
 
-GameObject* UISystem::hitTest(Vec2 pt) const {
-    auto order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) continue;
-        bool cutAway = false;  // outside a view that shows only part of what it holds
-        for (const UIRect* c = cuttingRect(o); c && !cutAway; c = cuttingRect(c->gameObject())) cutAway = !c->contains(pt);
-        if (!cutAway) return o;
+namespace {
+// The last of `o`'s shown subtree in drawing order that `wanted` accepts: later children (each
+// with its descendants) before earlier ones, and `o` itself, drawn under them all, last. The hit
+// test stops at the first it meets, so that the controls drawn over the rest are reached without
+// walking what lies beneath them (a battle's hundreds of reserve icons).
+template <class F>
+GameObject* lastShown(GameObject* o, const F& wanted) {
+    const std::vector<Transform*>& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* c = (*it)->gameObject();
+        if (!c->uiRect() || !c->activeSelf() || c->isDestroyed()) continue;
+        if (GameObject* found = lastShown(c, wanted)) return found;
     }
+    return wanted(o) ? o : nullptr;
+}
+}  // namespace
+
+GameObject* UISystem::hitTest(Vec2 pt) const {
+    auto catches = [pt](GameObject* o) {
+        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) return false;
+        // Not outside a view that shows only part of what it holds.
+        for (const UIRect* c = cuttingRect(o); c; c = cuttingRect(c->gameObject()))
+            if (!c->contains(pt)) return false;
+        return true;
+    };
+    const std::vector<GameObject*> order = roots();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->activeInHierarchy())
+            if (GameObject* found = lastShown(*it, catches)) return found;
     return nullptr;
 }
 

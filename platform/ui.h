@@ -184,6 +184,8 @@ private:
     void fit(GameObject* o, UIRect& r);
     bool fitted(const GameObject* o, const UIRect& r) const;
     const FocusScope* topScope() const;
+    // The root rectangles, in drawing order.
+    std::vector<GameObject*> roots() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
     void handleUp(int id, Vec2 pos);
