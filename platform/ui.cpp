@@ -38,6 +38,27 @@ Vec2 UIRect::anchorPoint(Vec2 childAnchor) const {
     return {mn.x + childAnchor.x * sz.x, mn.y + childAnchor.y * sz.y};
 }
 
+bool UIRect::catchesPointers() const {
+    const GameObject& o = *gameObject();
+    if (catchers_.components != o.components().size()) {
+        catchers_ = Catchers{o.components().size()};
+        for (const auto& c : o.components()) {
+            if (!catchers_.button) catchers_.button = c->as<Button>();
+            if (!catchers_.image) catchers_.image = c->as<Image>();
+            catchers_.handlers |= c->as<PointerHandler>() != nullptr;
+        }
+    }
+    if (catchers_.button && catchers_.button->interactable) return true;
+    if (catchers_.image && catchers_.image->raycastTarget) return true;
+    if (!catchers_.handlers) return false;
+    for (const auto& c : o.components())
+        if (c->as<PointerHandler>()) {
+            const Script* s = c->as<Script>();
+            if (!s || s->enabled()) return true;
+        }
+    return false;
+}
+
 const UIRect* cuttingRect(const GameObject* o) {
     for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
         const UIRect* r = t->gameObject()->uiRect();
@@ -138,23 +159,6 @@ void forEachHandler(GameObject* o, F f) {
             f(h);
         }
 }
-// An interactable button (the first button decides), an image that catches pointers (the first
-// image), or a switched-on handler: in one pass over the components, as the hit test asks it of
-// every control on the screen.
-bool catchesPointers(const GameObject& o) {
-    const Button* button = nullptr;
-    const Image* image = nullptr;
-    bool handler = false;
-    for (const auto& c : o.components()) {
-        if (!button) button = c->as<Button>();
-        if (!image) image = c->as<Image>();
-        if (!handler && c->as<PointerHandler>()) {
-            const Script* s = c->as<Script>();
-            handler = !s || s->enabled();
-        }
-    }
-    return (button && button->interactable) || (image && image->raycastTarget) || handler;
-}
 }  // namespace
 
 void UISystem::rectGone(GameObject* o) {
@@ -253,7 +257,7 @@ GameObject* lastShown(GameObject* o, const F& wanted) {
 
 GameObject* UISystem::hitTest(Vec2 pt) const {
     auto catches = [pt](GameObject* o) {
-        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) return false;
+        if (!o->uiRect()->catchesPointers() || !o->uiRect()->contains(pt)) return false;
         // Not outside a view that shows only part of what it holds.
         for (const UIRect* c = cuttingRect(o); c; c = cuttingRect(c->gameObject()))
             if (!c->contains(pt)) return false;

@@ -13,6 +13,15 @@
 namespace {
 using UiDrawOrderTest = EngineTest;
 
+// A rectangle with an image (catching nothing unless told), its corner at `pos` in its parent.
+GameObject* imageRect(GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject* o = makeRect(parent, name, {0, 0}, pos, size, {0, 0});
+    o->AddComponent<Image>();
+    return o;
+}
+
+struct PointerTaker : Script, PointerHandler {};
+
 TEST_F(UiDrawOrderTest, CanvasesGoBySortOrderThenByTheOrderTheyWereMade) {
     GameObject* early = CreateObject("Early");  // made first, its rectangle given last
     GameObject* top = makeCanvas("Top", 2);
@@ -32,11 +41,7 @@ TEST_F(UiDrawOrderTest, APointerIsCaughtByTheControlDrawnOnTop) {
     GameObject* top = makeCanvas("Top", 1);  // made first, drawn last
     makeButton(top, "Badge", "", {0, 0}, {100, 100}, {100, 100}, [] {})->gameObject()->uiRect()->pivot = {0, 0};
     GameObject* base = makeCanvas("Base", 0);
-    auto at = [](GameObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-        GameObject* o = makeRect(parent, name, {0, 0}, pos, size, {0, 0});
-        o->AddComponent<Image>();
-        return o;
-    };
+    auto at = imageRect;
     GameObject* panel = at(base, "Panel", {0, 0}, {400, 400});
     panel->AddComponent<Button>();
     at(panel, "Inner", {50, 50}, {200, 300})->AddComponent<Button>();
@@ -59,5 +64,24 @@ TEST_F(UiDrawOrderTest, APointerIsCaughtByTheControlDrawnOnTop) {
         GameObject* hit = Engine::get().ui().hitTest(c.point);
         EXPECT_EQ(hit ? hit->name : "", c.caught) << c.point.x << ", " << c.point.y;
     }
+}
+
+TEST_F(UiDrawOrderTest, WhetherAControlCatchesIsAskedAtEachPointerAndFollowsComponentsAddedSince) {
+    Engine::get().ui().screenSize = {1280, 720};
+    GameObject* control = imageRect(makeCanvas("Canvas"), "Control", {0, 0}, {100, 100});
+    frames(1);
+    auto caught = [] { return Engine::get().ui().hitTest({50, 50}) != nullptr; };
+    EXPECT_FALSE(caught()) << "an image alone catches nothing";
+    auto* button = control->AddComponent<Button>();
+    EXPECT_TRUE(caught()) << "a button added since the last pointer";
+    button->interactable = false;
+    EXPECT_FALSE(caught());
+    control->GetComponent<Image>()->raycastTarget = true;
+    EXPECT_TRUE(caught());
+    control->GetComponent<Image>()->raycastTarget = false;
+    auto* taker = control->AddComponent<PointerTaker>();
+    EXPECT_TRUE(caught()) << "a handler added since";
+    taker->SetEnabled(false);
+    EXPECT_FALSE(caught());
 }
 }  // namespace
