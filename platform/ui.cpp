@@ -40,8 +40,8 @@ Vec2 UIRect::anchorPoint(Vec2 childAnchor) const {
 
 bool UIRect::catchesPointers() const {
     const GameObject& o = *gameObject();
-    if (catchers_.components != o.components().size()) {
-        catchers_ = Catchers{o.components().size()};
+    if (catchers_.object != &o || catchers_.components != o.components().size()) {
+        catchers_ = Catchers{&o, o.components().size()};
         for (const auto& c : o.components()) {
             if (!catchers_.button) catchers_.button = c->as<Button>();
             if (!catchers_.image) catchers_.image = c->as<Image>();

@@ -42,10 +42,12 @@ public:
 private:
     bool fillScreen_ = false;
     // Its object's first button and first image, and whether any of its components takes pointer
-    // events, as they stood when the object had `components` components: an object's components
-    // are only ever added, never taken away, so these stand while the count does. The hit test
-    // asks every shown rectangle, and most hold only an image that catches nothing.
+    // events, as they stood when `object` had `components` components: an object's components
+    // are only ever added, never taken away, so these stand while the count does (and while the
+    // rectangle is that object's: a copy asks its own). The hit test asks every shown rectangle,
+    // and most hold only an image that catches nothing.
     struct Catchers {
+        const GameObject* object = nullptr;
         std::size_t components = 0;
         const Button* button = nullptr;
         const Image* image = nullptr;

@@ -84,4 +84,19 @@ TEST_F(UiDrawOrderTest, WhetherAControlCatchesIsAskedAtEachPointerAndFollowsComp
     taker->SetEnabled(false);
     EXPECT_FALSE(caught());
 }
+
+TEST_F(UiDrawOrderTest, ARectangleCopiedFromAButtonsAsksItsOwnObjectWhatCatches) {
+    Engine::get().ui().screenSize = {1280, 720};
+    GameObject* button = imageRect(makeCanvas("Canvas"), "Button", {0, 0}, {100, 100});
+    button->AddComponent<Button>();
+    frames(1);
+    ASSERT_EQ(Engine::get().ui().hitTest({50, 50}), button);
+    // As many components as the button's object, none of them a button, drawn over it.
+    GameObject* copy = CreateObject("Copy");
+    copy->AddComponent<Image>();
+    copy->AddComponent<Text>();
+    copy->AddComponent<UIRect>(*button->uiRect());
+    frames(1);
+    EXPECT_EQ(Engine::get().ui().hitTest({50, 50}), button);
+}
 }  // namespace
