@@ -7,10 +7,10 @@ bool Overlay::enabled = false;
 Overlay Overlay::collect(Vec3 cameraPosition) {
     Overlay o;
     o.camera_ = cameraPosition;
-    for (GameObject* obj : Engine::get().objects()) {
-        if (!obj->activeInHierarchy()) continue;
+    Engine::get().forEachObject([&o](GameObject* obj) {
+        if (!obj->activeInHierarchy()) return;
         for (auto& c : obj->components())
             if (auto* d = c->as<OverlayDrawer>()) d->OnDrawOverlay(o);
-    }
+    });
     return o;
 }

@@ -196,8 +196,8 @@ void ScriptInput::runFrame(long frame) const {
 }
 
 void dumpScene(long frame) {
-    for (GameObject* o : Engine::get().objects()) {
-        if (!o->activeInHierarchy()) continue;
+    Engine::get().forEachObject([frame](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
         Vec3 p = o->transform().position();
         bool drawn = false;
         for (auto& c : o->components()) {
@@ -215,5 +215,5 @@ void dumpScene(long frame) {
         // Names and texts may hold any bytes (a stage folder's name shown on a message screen):
         // bytes that are not UTF-8 are written as U+FFFD rather than refused.
         Debug::Log("dump " + j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-    }
+    });
 }

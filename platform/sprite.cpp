@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/scene_objects.h"
 #include "platform/ui.h"
 
 SpriteRenderer* CreateSpriteObject(const std::string& objectName, const std::string& sprite, Vec2 at, Vec2 size, int order,
@@ -28,10 +29,19 @@ Vec2 SpriteRenderer::boundsSize() const {
 }
 
 Camera* Camera::main() {
-    for (GameObject* o : Engine::get().objects())
-        if (o->activeInHierarchy())
-            if (auto* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
-    return nullptr;
+    // The first active object, in creation order, whose first camera is switched on: a walk over
+    // the cameras alone, not over every object of the scene (a battle's map has thousands).
+    Camera* found = nullptr;
+    forEachActiveComponentOf(
+        ComponentClass::number<Camera>(), isOfClass<Camera>,
+        [](Component& c, void* out) {
+            Camera* camera = c.as<Camera>();
+            if (camera != c.gameObject()->GetComponent<Camera>() || !camera->enabled()) return true;
+            *static_cast<Camera**>(out) = camera;
+            return false;
+        },
+        &found);
+    return found;
 }
 
 float Camera::pixelsPerUnit() const {

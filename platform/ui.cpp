@@ -38,6 +38,27 @@ Vec2 UIRect::anchorPoint(Vec2 childAnchor) const {
     return {mn.x + childAnchor.x * sz.x, mn.y + childAnchor.y * sz.y};
 }
 
+bool UIRect::catchesPointers() const {
+    const GameObject& o = *gameObject();
+    if (catchers_.object != &o || catchers_.components != o.components().size()) {
+        catchers_ = Catchers{&o, o.components().size()};
+        for (const auto& c : o.components()) {
+            if (!catchers_.button) catchers_.button = c->as<Button>();
+            if (!catchers_.image) catchers_.image = c->as<Image>();
+            catchers_.handlers |= c->as<PointerHandler>() != nullptr;
+        }
+    }
+    if (catchers_.button && catchers_.button->interactable) return true;
+    if (catchers_.image && catchers_.image->raycastTarget) return true;
+    if (!catchers_.handlers) return false;
+    for (const auto& c : o.components())
+        if (c->as<PointerHandler>()) {
+            const Script* s = c->as<Script>();
+            if (!s || s->enabled()) return true;
+        }
+    return false;
+}
+
 const UIRect* cuttingRect(const GameObject* o) {
     for (const Transform* t = o->transform().parent(); t; t = t->parent()) {
         const UIRect* r = t->gameObject()->uiRect();
@@ -138,23 +159,6 @@ void forEachHandler(GameObject* o, F f) {
             f(h);
         }
 }
-// An interactable button (the first button decides), an image that catches pointers (the first
-// image), or a switched-on handler: in one pass over the components, as the hit test asks it of
-// every control on the screen.
-bool catchesPointers(const GameObject& o) {
-    const Button* button = nullptr;
-    const Image* image = nullptr;
-    bool handler = false;
-    for (const auto& c : o.components()) {
-        if (!button) button = c->as<Button>();
-        if (!image) image = c->as<Image>();
-        if (!handler && c->as<PointerHandler>()) {
-            const Script* s = c->as<Script>();
-            handler = !s || s->enabled();
-        }
-    }
-    return (button && button->interactable) || (image && image->raycastTarget) || handler;
-}
 }  // namespace
 
 void UISystem::rectGone(GameObject* o) {
@@ -212,7 +216,7 @@ void UISystem::layout() {
     }
 }
 
-std::vector<GameObject*> UISystem::drawOrder() const {
+std::vector<GameObject*> UISystem::roots() const {
     // The roots among the live rectangles rather than among all objects (a battle's map has thousands);
     // objects are numbered as they are made, so equal orders keep the order of making.
     std::vector<GameObject*> roots;
@@ -225,20 +229,44 @@ std::vector<GameObject*> UISystem::drawOrder() const {
         int sa = a->uiRect()->sortOrder, sb = b->uiRect()->sortOrder;
         return sa != sb ? sa < sb : a->id() < b->id();
     });
+    return roots;
+}
+
+std::vector<GameObject*> UISystem::drawOrder() const {
     std::vector<GameObject*> out;
-    for (GameObject* r : roots) collect(r, out);
+    for (GameObject* r : roots()) collect(r, out);
     return out;
 }
 
-GameObject* UISystem::hitTest(Vec2 pt) const {
-    auto order = drawOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* o = *it;
-        if (!catchesPointers(*o) || !o->uiRect()->contains(pt)) continue;
-        bool cutAway = false;  // outside a view that shows only part of what it holds
-        for (const UIRect* c = cuttingRect(o); c && !cutAway; c = cuttingRect(c->gameObject())) cutAway = !c->contains(pt);
-        if (!cutAway) return o;
+namespace {
+// The last of `o`'s shown subtree in drawing order that `wanted` accepts: later children (each
+// with its descendants) before earlier ones, and `o` itself, drawn under them all, last. The hit
+// test stops at the first it meets, so that the controls drawn over the rest are reached without
+// walking what lies beneath them (a battle's hundreds of reserve icons).
+template <class F>
+GameObject* lastShown(GameObject* o, const F& wanted) {
+    const std::vector<Transform*>& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* c = (*it)->gameObject();
+        if (!c->uiRect() || !c->activeSelf() || c->isDestroyed()) continue;
+        if (GameObject* found = lastShown(c, wanted)) return found;
     }
+    return wanted(o) ? o : nullptr;
+}
+}  // namespace
+
+GameObject* UISystem::hitTest(Vec2 pt) const {
+    auto catches = [pt](GameObject* o) {
+        if (!o->uiRect()->catchesPointers() || !o->uiRect()->contains(pt)) return false;
+        // Not outside a view that shows only part of what it holds.
+        for (const UIRect* c = cuttingRect(o); c; c = cuttingRect(c->gameObject()))
+            if (!c->contains(pt)) return false;
+        return true;
+    };
+    const std::vector<GameObject*> order = roots();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->activeInHierarchy())
+            if (GameObject* found = lastShown(*it, catches)) return found;
     return nullptr;
 }
 

@@ -8,6 +8,9 @@
 
 #include "platform/scene.h"
 
+class Button;
+class Image;
+
 class UIRect : public Component {
 public:
     Vec2 anchor{0.5f, 0.5f};  // point of the parent rectangle that local positions count from
@@ -32,9 +35,25 @@ public:
     bool contains(Vec2 screenPoint) const;
     // The anchor point of this rectangle for a child.
     Vec2 anchorPoint(Vec2 childAnchor) const;
+    // Whether its object catches pointers now: an interactable button (the first button decides),
+    // an image that catches pointers (the first image), or a switched-on pointer handler.
+    bool catchesPointers() const;
 
 private:
     bool fillScreen_ = false;
+    // Its object's first button and first image, and whether any of its components takes pointer
+    // events, as they stood when `object` had `components` components: an object's components
+    // are only ever added, never taken away, so these stand while the count does (and while the
+    // rectangle is that object's: a copy asks its own). The hit test asks every shown rectangle,
+    // and most hold only an image that catches nothing.
+    struct Catchers {
+        const GameObject* object = nullptr;
+        std::size_t components = 0;
+        const Button* button = nullptr;
+        const Image* image = nullptr;
+        bool handlers = false;
+    };
+    mutable Catchers catchers_;
 };
 
 // The nearest rectangle above `o` that cuts its children, or none.
@@ -184,6 +203,8 @@ private:
     void fit(GameObject* o, UIRect& r);
     bool fitted(const GameObject* o, const UIRect& r) const;
     const FocusScope* topScope() const;
+    // The root rectangles, in drawing order.
+    std::vector<GameObject*> roots() const;
     void handleDown(int id, Vec2 pos);
     void handleMove(int id, Vec2 pos);
     void handleUp(int id, Vec2 pos);

@@ -1,5 +1,5 @@
 // The follow camera: it stands on the tank clamped axis by axis, keeps its depth, and jumps to the
-// clamped spawn point when the tank dies.
+// clamped spawn point when the tank dies. The main camera is the first shown object's own camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,5 +70,25 @@ TEST_F(CameraTest, TheFollowCameraJumpsToTheClampedSpawnPointWhenTheTankDies) {
     cam = Camera::main()->transform().position();
     EXPECT_NEAR(cam.x, 0.0f, kEps);
     EXPECT_NEAR(cam.y, -0.5f, kEps);
+}
+TEST_F(CameraTest, TheMainCameraIsTheFirstActiveObjectsFirstCameraWhenSwitchedOn) {
+    GameObject* hidden = CreateObject("Hidden");
+    auto* hiddenCamera = hidden->AddComponent<Camera>();
+    hidden->SetActive(false);
+    GameObject* off = CreateObject("Off");  // its first camera is off: its second is not asked
+    off->AddComponent<Camera>()->SetEnabled(false);
+    off->AddComponent<Camera>();
+    GameObject* early = CreateObject("Early");  // made before Late, its camera given after Late's
+    GameObject* late = CreateObject("Late");
+    auto* lateCamera = late->AddComponent<Camera>();
+    auto* earlyCamera = early->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), earlyCamera);
+    earlyCamera->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), lateCamera);
+    hidden->SetActive(true);
+    EXPECT_EQ(Camera::main(), hiddenCamera);
+    Destroy(hidden);
+    frames(1);
+    EXPECT_EQ(Camera::main(), lateCamera);
 }
 }  // namespace
