@@ -703,3 +703,48 @@ TEST(PhysicsCells, HoldWhatStandsInThemAsTheLastStepLeftIt) {
     EXPECT_FALSE(world.cellAt({-0.01f, 0.1f}, off));
     Engine::get().Reset();
 }
+
+namespace {
+// A tank as the enemies are made: a solid box and a slightly larger meeting area that meets only
+// the other tanks' meeting areas.
+GameObject* meetingTank(const std::string& name, Vec2 at) {
+    GameObject* t = solidTank(name, at);
+    auto* area = t->AddComponent<BoxCollider2D>();
+    area->setSize({0.48f, 0.48f});
+    area->setTrigger(true);
+    area->setCategory(Layer::EnemyTrigger);
+    area->setMask(Layer::EnemyTrigger);
+    t->AddComponent<ContactLog>();
+    Engine::get().Awaken(t);
+    return t;
+}
+}  // namespace
+
+// Tanks standing still meet the others' meeting areas they overlap, each pair once to both sides,
+// whichever was made first; a solid box of the meeting areas' own layers is met as well, and two
+// areas of one tank never meet each other. At the edge of touching, the rounding of the test from
+// one side may differ from the other's: the pair meets when either side's test says so.
+TEST_P(Physics, StandingTanksMeetingAreasMeetEveryOverlappingOneOnce) {
+    GameObject* post = solidTank("post", {3.0f, 0}, 1, Layer::EnemyTrigger);  // solid, made first
+    post->GetComponent<BoxCollider2D>()->setMask(Layer::EnemyTrigger);
+    post->AddComponent<ContactLog>();
+    meetingTank("a", {0, 0});
+    meetingTank("b", {0.47f, 0});   // overlaps a
+    meetingTank("c", {0.94f, 0});   // overlaps b, touches nothing of a
+    GameObject* next = meetingTank("next", {1.42f, 0});  // only touches c
+    GameObject* twin = meetingTank("twin", {2.6f, 0});  // overlaps the post
+    auto* second = twin->AddComponent<BoxCollider2D>();  // a second area of its own over the first
+    second->setSize({0.3f, 0.3f});
+    second->setTrigger(true);
+    second->setCategory(Layer::EnemyTrigger);
+    second->setMask(Layer::EnemyTrigger);
+    Engine::get().Awaken(twin);
+    meetingTank("edge", {-0.83f, 2});
+    meetingTank("hair", {-0.3501f, 2});  // met by its own test of edge alone
+    Engine::get().Frame(1.0f / 60);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"post>twin", "twin>post", "a>b", "b>a", "b>c", "c>b", "edge>hair", "hair>edge"}));
+    g_contacts.clear();
+    next->transform().setPosition({1.41f, 0, 0});
+    Engine::get().Frame(1.0f / 60);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"c>next", "next>c"}));
+}
