@@ -13,7 +13,6 @@ using Impl = PhysicsWorld::Impl;
 
 namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
-constexpr std::size_t kBlock = 4;   // areas tested together, one vector register of floats
 }
 
 const Impl::AreaKind& Impl::areasMeeting(std::uint16_t category, std::uint16_t mask) {
@@ -23,31 +22,7 @@ const Impl::AreaKind& Impl::areasMeeting(std::uint16_t category, std::uint16_t m
     AreaKind& kind = areaKinds[areaKindCount++];
     kind.category = category;
     kind.mask = mask;
-    // Sized for every area and padded to whole blocks of four with boxes far from everything, so
-    // that the test runs in blocks the compiler turns into vector instructions.
-    std::size_t room = (sweepAreas.size() + kBlock - 1) / kBlock * kBlock;
-    kind.areas.resize(room);
-    kind.cx.resize(room);
-    kind.cy.resize(room);
-    kind.hx.resize(room);
-    kind.hy.resize(room);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < sweepAreas.size(); ++i) {
-        const Area& a = sweepAreas[i];
-        if (!(category & a.mask) || !(a.category & mask)) continue;
-        kind.areas[n] = static_cast<int>(i);
-        kind.cx[n] = a.box.c.x;
-        kind.cy[n] = a.box.c.y;
-        kind.hx[n] = a.box.h.x;
-        kind.hy[n] = a.box.h.y;
-        ++n;
-    }
-    for (; n % kBlock != 0; ++n) {
-        kind.areas[n] = -1;  // never met: its box is at the far end of the floats
-        kind.cx[n] = kind.cy[n] = std::numeric_limits<float>::max();
-        kind.hx[n] = kind.hy[n] = 0;
-    }
-    kind.count = n;
+    fillBlocks(kind.meeting, [&](const Area& a) { return (category & a.mask) && (a.category & mask); });
     return kind;
 }
 
@@ -55,7 +30,7 @@ void Impl::moveArea(std::size_t area, const Box& box) {
     sweepAreas[area].box = box;
     // Rare (a shell stopped), so every kind of this step is scanned for its copy.
     for (std::size_t k = 0; k < areaKindCount; ++k) {
-        AreaKind& kind = areaKinds[k];
+        AreaBlocks& kind = areaKinds[k].meeting;
         for (std::size_t j = 0; j < kind.count; ++j)
             if (kind.areas[j] == static_cast<int>(area)) {
                 kind.cx[j] = box.c.x;
@@ -73,6 +48,7 @@ void Impl::sweepTriggers() {
     // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
     areaColliders.clear();
+    rayKindCount = 0;
     std::uint16_t areaCategories = 0;
     for (Body* s : moving) {
         s->firstArea = -1;
@@ -112,7 +88,7 @@ void Impl::sweepTriggers() {
             }
             // The moving boxes whose categories meet it, one by one from their flat copy.
             if (f.mask & areaCategories) {
-                const AreaKind& kind = areasMeeting(f.category, f.mask);
+                const AreaBlocks& kind = areasMeeting(f.category, f.mask).meeting;
                 std::size_t n = kind.count;
                 if (nearAreas.size() < n) nearAreas.resize(n);
                 // First the areas not far clear of the swept box (no impact, whatever the
