@@ -160,7 +160,7 @@ void Impl::dispatchTriggers() {
             if (!Engine::get().alive(selfId) || !Engine::get().alive(otherId)) return;
             if (!self->activeInHierarchy() || !selfCol->enabled()) return;
             for (std::size_t k = 0; k < self->components().size(); ++k) {
-                auto* s = dynamic_cast<Script*>(self->components()[k].get());
+                auto* s = self->components()[k]->as<Script>();
                 if (s && s->enabled() && s->started()) s->OnTriggerEnter2D(other);
                 if (!Engine::get().alive(selfId)) return;
             }
