@@ -50,13 +50,13 @@ void Impl::sweepTriggers() {
     areaColliders.clear();
     rayKindCount = 0;
     std::uint16_t areaCategories = 0;
+    // A moving body is in play when it has an entry (firstArea).
     for (Body* s : moving) {
         s->firstArea = -1;
-        if (!inPlay(*s)) continue;
         Vec2 at = bodyPos(*s);
-        s->firstArea = static_cast<int>(sweepAreas.size());
         for (auto& of : s->colliders)
             if (of->live) {
+                if (s->firstArea < 0) s->firstArea = static_cast<int>(sweepAreas.size());
                 areaColliders.push_back(of.get());
                 sweepAreas.push_back({s, of->serial, of->category, of->mask, boxOf(*of, at)});
                 areaCategories |= of->category;
@@ -66,7 +66,7 @@ void Impl::sweepTriggers() {
     for (Body* bp : polled) {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
-        if (!b.still && !inPlay(b)) continue;
+        if (!b.still && b.firstArea < 0) continue;  // out of play
         for (auto& fp : b.colliders) {
             Collider& f = *fp;
             if (!f.live || !f.trigger) continue;
