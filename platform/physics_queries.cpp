@@ -43,10 +43,21 @@ bool clip(Vec2 o, Vec2 d, float maxD, const Box& b, float& t0, float& t1) {
 }
 }  // namespace
 
+const Impl::RayKind& Impl::areasSeenBy(std::uint16_t mask) {
+    for (std::size_t k = 0; k < rayKindCount; ++k)
+        if (rayKinds[k].mask == mask) return rayKinds[k];
+    if (rayKindCount == rayKinds.size()) rayKinds.push_back({});
+    RayKind& kind = rayKinds[rayKindCount++];
+    kind.mask = mask;
+    fillBlocks(kind.seen, [&](const Area& a) { return (a.category & mask) != 0; });
+    return kind;
+}
+
 // The ray meets a box on its sides as well as inside, so it meets the seam between two touching
 // tiles and a box that holds its start (at distance 0). Over the grid it walks the cells its path
 // crosses, a cell's length at a time, and stops once it is past the nearest box met; the flat
-// list and the moving boxes are looked at one by one.
+// list is looked at one by one, and the moving boxes whose category is in its mask from the
+// sweep's copy of them.
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance, std::uint16_t mask, bool hitTriggers) {
     Impl& I = *impl_;
     Vec2 d = direction.normalized();
@@ -61,11 +72,26 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float maxDistance,
     };
     for (const Impl::Collider* f : I.loose) look(*f);
     if (I.areasCurrent) {
-        // The moving boxes from the sweep's flat copy: where each lies first, as most are beside
-        // the ray and that needs no look at the collider itself.
-        for (std::size_t i = 0; i < I.sweepAreas.size(); ++i) {
-            float t = rayEntry(origin, d, maxDistance, I.sweepAreas[i].box);
-            if (t >= 0 && sees(*I.areaColliders[i])) near.offer(*I.areaColliders[i], t);
+        // The moving boxes its mask lets through, from the sweep's flat copy. A ray along an axis
+        // first puts aside, four at a time, those beside it across (as rayEntry would); then
+        // where each of the others lies, as that needs no look at the collider itself.
+        const Impl::AreaBlocks& seen = I.areasSeenBy(mask).seen;
+        bool alongX = std::fabs(d.y) < 1e-9f, alongY = std::fabs(d.x) < 1e-9f;
+        float across = alongX ? origin.y : origin.x;
+        const std::vector<float>& ac = alongX ? seen.cy : seen.cx;
+        const std::vector<float>& ah = alongX ? seen.hy : seen.hx;
+        for (std::size_t j = 0; j < seen.count; j += Impl::kBlock) {
+            int beside[Impl::kBlock];
+            for (std::size_t k = 0; k < Impl::kBlock; ++k)
+                beside[k] = static_cast<int>(across < ac[j + k] - ah[j + k]) | static_cast<int>(across > ac[j + k] + ah[j + k]);
+            if ((alongX || alongY) && (beside[0] & beside[1] & beside[2] & beside[3])) continue;
+            for (std::size_t k = 0; k < Impl::kBlock; ++k) {
+                int area = seen.areas[j + k];
+                if (area < 0 || ((alongX || alongY) && beside[k])) continue;
+                auto i = static_cast<std::size_t>(area);
+                float t = rayEntry(origin, d, maxDistance, I.sweepAreas[i].box);
+                if (t >= 0 && sees(*I.areaColliders[i])) near.offer(*I.areaColliders[i], t);
+            }
         }
     } else {
         for (const Impl::Body* s : I.moving)

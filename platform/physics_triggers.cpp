@@ -13,7 +13,6 @@ using Impl = PhysicsWorld::Impl;
 
 namespace {
 constexpr float kFarClear = 1e-3f;  // world units, far above a box test's rounding
-constexpr std::size_t kBlock = 4;   // areas tested together, one vector register of floats
 }
 
 const Impl::AreaKind& Impl::areasMeeting(std::uint16_t category, std::uint16_t mask) {
@@ -23,31 +22,7 @@ const Impl::AreaKind& Impl::areasMeeting(std::uint16_t category, std::uint16_t m
     AreaKind& kind = areaKinds[areaKindCount++];
     kind.category = category;
     kind.mask = mask;
-    // Sized for every area and padded to whole blocks of four with boxes far from everything, so
-    // that the test runs in blocks the compiler turns into vector instructions.
-    std::size_t room = (sweepAreas.size() + kBlock - 1) / kBlock * kBlock;
-    kind.areas.resize(room);
-    kind.cx.resize(room);
-    kind.cy.resize(room);
-    kind.hx.resize(room);
-    kind.hy.resize(room);
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < sweepAreas.size(); ++i) {
-        const Area& a = sweepAreas[i];
-        if (!(category & a.mask) || !(a.category & mask)) continue;
-        kind.areas[n] = static_cast<int>(i);
-        kind.cx[n] = a.box.c.x;
-        kind.cy[n] = a.box.c.y;
-        kind.hx[n] = a.box.h.x;
-        kind.hy[n] = a.box.h.y;
-        ++n;
-    }
-    for (; n % kBlock != 0; ++n) {
-        kind.areas[n] = -1;  // never met: its box is at the far end of the floats
-        kind.cx[n] = kind.cy[n] = std::numeric_limits<float>::max();
-        kind.hx[n] = kind.hy[n] = 0;
-    }
-    kind.count = n;
+    fillBlocks(kind.meeting, [&](const Area& a) { return (category & a.mask) && (a.category & mask); });
     return kind;
 }
 
@@ -55,7 +30,7 @@ void Impl::moveArea(std::size_t area, const Box& box) {
     sweepAreas[area].box = box;
     // Rare (a shell stopped), so every kind of this step is scanned for its copy.
     for (std::size_t k = 0; k < areaKindCount; ++k) {
-        AreaKind& kind = areaKinds[k];
+        AreaBlocks& kind = areaKinds[k].meeting;
         for (std::size_t j = 0; j < kind.count; ++j)
             if (kind.areas[j] == static_cast<int>(area)) {
                 kind.cx[j] = box.c.x;
@@ -73,14 +48,15 @@ void Impl::sweepTriggers() {
     // The moving boxes where they stand now; a shell stopped below moves its entry too.
     sweepAreas.clear();
     areaColliders.clear();
+    rayKindCount = 0;
     std::uint16_t areaCategories = 0;
+    // A moving body is in play when it has an entry (firstArea).
     for (Body* s : moving) {
         s->firstArea = -1;
-        if (!inPlay(*s)) continue;
         Vec2 at = bodyPos(*s);
-        s->firstArea = static_cast<int>(sweepAreas.size());
         for (auto& of : s->colliders)
             if (of->live) {
+                if (s->firstArea < 0) s->firstArea = static_cast<int>(sweepAreas.size());
                 areaColliders.push_back(of.get());
                 sweepAreas.push_back({s, of->serial, of->category, of->mask, boxOf(*of, at)});
                 areaCategories |= of->category;
@@ -90,7 +66,7 @@ void Impl::sweepTriggers() {
     for (Body* bp : polled) {
         Body& b = *bp;
         if (!b.hasTrigger) continue;
-        if (!b.still && !inPlay(b)) continue;
+        if (!b.still && b.firstArea < 0) continue;  // out of play
         for (auto& fp : b.colliders) {
             Collider& f = *fp;
             if (!f.live || !f.trigger) continue;
@@ -112,7 +88,7 @@ void Impl::sweepTriggers() {
             }
             // The moving boxes whose categories meet it, one by one from their flat copy.
             if (f.mask & areaCategories) {
-                const AreaKind& kind = areasMeeting(f.category, f.mask);
+                const AreaBlocks& kind = areasMeeting(f.category, f.mask).meeting;
                 std::size_t n = kind.count;
                 if (nearAreas.size() < n) nearAreas.resize(n);
                 // First the areas not far clear of the swept box (no impact, whatever the
@@ -184,7 +160,7 @@ void Impl::dispatchTriggers() {
             if (!Engine::get().alive(selfId) || !Engine::get().alive(otherId)) return;
             if (!self->activeInHierarchy() || !selfCol->enabled()) return;
             for (std::size_t k = 0; k < self->components().size(); ++k) {
-                auto* s = dynamic_cast<Script*>(self->components()[k].get());
+                auto* s = self->components()[k]->as<Script>();
                 if (s && s->enabled() && s->started()) s->OnTriggerEnter2D(other);
                 if (!Engine::get().alive(selfId)) return;
             }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -115,21 +116,63 @@ struct PhysicsWorld::Impl {
         float t;
     };
     std::vector<Hit> sweepHits;  // one trigger area's impacts; kept between steps for its memory
+    // Chosen entries of sweepAreas, their boxes copied beside them as separate arrays of floats and
+    // padded to whole blocks of four with boxes far from everything, so that a test of each of
+    // them runs over contiguous floats in blocks the compiler turns into vector instructions.
+    static constexpr std::size_t kBlock = 4;
+    struct AreaBlocks {
+        std::vector<int> areas;             // indices into sweepAreas; -1 for the padding
+        std::vector<float> cx, cy, hx, hy;  // their boxes' centres and half extents
+        std::size_t count = 0;              // entries in use, padding included
+    };
+    // Fills `blocks` with the entries of sweepAreas that keep(area) chooses, in their order.
+    template <class Keep>
+    void fillBlocks(AreaBlocks& blocks, Keep keep) {
+        std::size_t room = (sweepAreas.size() + kBlock - 1) / kBlock * kBlock;
+        blocks.areas.resize(room);
+        blocks.cx.resize(room);
+        blocks.cy.resize(room);
+        blocks.hx.resize(room);
+        blocks.hy.resize(room);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < sweepAreas.size(); ++i) {
+            const Area& a = sweepAreas[i];
+            if (!keep(a)) continue;
+            blocks.areas[n] = static_cast<int>(i);
+            blocks.cx[n] = a.box.c.x;
+            blocks.cy[n] = a.box.c.y;
+            blocks.hx[n] = a.box.h.x;
+            blocks.hy[n] = a.box.h.y;
+            ++n;
+        }
+        for (; n % kBlock != 0; ++n) {
+            blocks.areas[n] = -1;  // never met: its box is at the far end of the floats
+            blocks.cx[n] = blocks.cy[n] = std::numeric_limits<float>::max();
+            blocks.hx[n] = blocks.hy[n] = 0;
+        }
+        blocks.count = n;
+    }
     // For each kind of trigger area met in a step (its category and mask), the moving areas whose
-    // categories meet it, made at its first trigger: most pairs of kinds never meet. Their boxes
-    // are copied beside them as separate arrays of floats, so that the test of every trigger against
-    // them runs over contiguous floats without a branch; a shell stopped in the sweep writes its new
-    // box into every kind's copy (`moveArea`).
+    // categories meet it, made at its first trigger: most pairs of kinds never meet. A shell
+    // stopped in the sweep writes its new box into every kind's copy (`moveArea`).
     struct AreaKind {
         std::uint16_t category, mask;
-        std::vector<int> areas;                 // indices into sweepAreas, padded (see areasMeeting)
-        std::vector<float> cx, cy, hx, hy;      // their boxes' centres and half extents
-        std::size_t count = 0;                  // entries in use, padding included
+        AreaBlocks meeting;
     };
     std::vector<AreaKind> areaKinds;
     std::size_t areaKindCount = 0;  // the kinds of this step: the first ones of areaKinds
     const AreaKind& areasMeeting(std::uint16_t category, std::uint16_t mask);
     void moveArea(std::size_t area, const physics_boxes::Box& box);
+    // For each mask of the rays cast since the last sweep, the moving areas whose category is in
+    // it, made at its first ray: most moving areas (the tanks' meeting areas) are not in a bot's.
+    // A sweep makes sweepAreas anew, and so drops them.
+    struct RayKind {
+        std::uint16_t mask;
+        AreaBlocks seen;
+    };
+    std::vector<RayKind> rayKinds;
+    std::size_t rayKindCount = 0;  // the kinds since the last sweep: the first ones of rayKinds
+    const RayKind& areasSeenBy(std::uint16_t mask);
     std::vector<int> nearAreas;     // one trigger's areas not far clear of it (indices into sweepAreas)
     // The parting's movers and their outlines, kept between steps for their memory.
     std::vector<Body*> movers;

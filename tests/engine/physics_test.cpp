@@ -259,6 +259,20 @@ GameObject* solidTank(const std::string& name, Vec2 at, float mass = 1, std::uin
     return t;
 }
 
+// A tank as the enemies are made: a solid box and a slightly larger meeting area that meets only
+// the other tanks' meeting areas.
+GameObject* meetingTank(const std::string& name, Vec2 at) {
+    GameObject* t = solidTank(name, at);
+    auto* area = t->AddComponent<BoxCollider2D>();
+    area->setSize({0.48f, 0.48f});
+    area->setTrigger(true);
+    area->setCategory(Layer::EnemyTrigger);
+    area->setMask(Layer::EnemyTrigger);
+    t->AddComponent<ContactLog>();
+    Engine::get().Awaken(t);
+    return t;
+}
+
 // How deep a tank's solid box lies inside a box of walls (0 when clear of it).
 float depthIn(GameObject* tank, Vec2 c, Vec2 size) {
     Vec3 p = tank->transform().position();
@@ -366,6 +380,62 @@ TEST_P(Physics, ARayMeetsATankWhereTheLayerLastPutIt) {
     EXPECT_NEAR(tank->transform().position().x, 0.88f - 0.23f, 1e-4f);
     EXPECT_NEAR(distance(), 2 + 0.88f - 0.46f, 1e-4f);
     Time::setTimeScale(1);
+}
+
+// Rays cast between steps meet the tanks of the last step where it left them: one that came onto
+// the ray, one that came into play, and not one that is gone.
+TEST_P(Physics, ARayMeetsTheTanksOfTheLastStepOnly) {
+    auto distance = [] {
+        RaycastHit hit = Physics2D::Raycast({-2, 0}, {1, 0}, 10, Layer::EnemyTank);
+        return hit ? hit.distance : -1.0f;
+    };
+    GameObject* a = solidTank("a", {0, 1});  // beside the ray
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_EQ(distance(), -1.0f);
+    a->transform().setPosition({0, 0, 0});
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(distance(), 2 - 0.23f, 1e-4f);
+    GameObject* b = solidTank("b", {-1, 0});
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(distance(), 1 - 0.23f, 1e-4f);
+    Destroy(b);
+    Engine::get().Frame(1.0f / 30);
+    EXPECT_NEAR(distance(), 2 - 0.23f, 1e-4f);
+}
+
+// Rays cast between steps with different masks each meet the first moving box their own mask lets
+// through, along an axis and off the axes.
+TEST_P(Physics, RaysBetweenStepsMeetTheMovingBoxesTheirMasksLetThrough) {
+    meetingTank("enemy", {2, 0});
+    solidTank("player", {3, 0}, 1, Layer::PlayerTank);
+    Engine::get().Frame(1.0f / 30);
+    struct Case {
+        Vec2 from, way;
+        std::uint16_t mask;
+        bool triggers;
+        const char* met;  // nullptr: nothing
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1, 0}, Layer::EnemyTank, true, "enemy", 2 - 0.23f},
+        {{0, 0}, {1, 0}, Layer::PlayerTank, true, "player", 3 - 0.23f},
+        {{0, 0}, {1, 0}, Layer::EnemyTrigger, true, "enemy", 2 - 0.24f},
+        {{0, 0}, {1, 0}, Layer::EnemyTrigger, false, nullptr, 0},
+        {{4, 0}, {-1, 0}, Layer::EnemyTank, true, "enemy", 2 - 0.23f},
+        {{2, -3}, {0, 1}, Layer::PlayerTank, true, nullptr, 0},
+        {{0, -3}, {1, 1}, Layer::EnemyTank | Layer::PlayerTank, true, "player", 2.77f * std::sqrt(2.0f)},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit = Engine::get().physics().raycast(c.from, c.way, 10, c.mask, c.triggers);
+        SCOPED_TRACE(std::to_string(c.mask) + " from " + std::to_string(c.from.x) + ", " + std::to_string(c.from.y));
+        if (!c.met) {
+            EXPECT_FALSE(hit);
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.gameObject()->name, c.met);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
 }
 
 // One tank pressing another against a wall: the one in front stays out of the wall and the one
@@ -792,4 +862,33 @@ TEST_P(Physics, StandingTanksArePartedOnceAWallGoesOrABoxGrows) {
     right->GetComponent<BoxCollider2D>()->setSize({0.56f, 0.56f});
     for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_GE(right->transform().position().x - left->transform().position().x, 0.51f - 1e-3f) << "once a box grew";
+}
+
+// Tanks standing still meet the others' meeting areas they overlap, each pair once to both sides,
+// whichever was made first; a solid box of the meeting areas' own layers is met as well, and two
+// areas of one tank never meet each other. At the edge of touching, the rounding of the test from
+// one side may differ from the other's: the pair meets when either side's test says so.
+TEST_P(Physics, StandingTanksMeetingAreasMeetEveryOverlappingOneOnce) {
+    GameObject* post = solidTank("post", {3.0f, 0}, 1, Layer::EnemyTrigger);  // solid, made first
+    post->GetComponent<BoxCollider2D>()->setMask(Layer::EnemyTrigger);
+    post->AddComponent<ContactLog>();
+    meetingTank("a", {0, 0});
+    meetingTank("b", {0.47f, 0});   // overlaps a
+    meetingTank("c", {0.94f, 0});   // overlaps b, touches nothing of a
+    GameObject* next = meetingTank("next", {1.42f, 0});  // only touches c
+    GameObject* twin = meetingTank("twin", {2.6f, 0});  // overlaps the post
+    auto* second = twin->AddComponent<BoxCollider2D>();  // a second area of its own over the first
+    second->setSize({0.3f, 0.3f});
+    second->setTrigger(true);
+    second->setCategory(Layer::EnemyTrigger);
+    second->setMask(Layer::EnemyTrigger);
+    Engine::get().Awaken(twin);
+    meetingTank("edge", {-0.83f, 2});
+    meetingTank("hair", {-0.3501f, 2});  // met by its own test of edge alone
+    Engine::get().Frame(1.0f / 60);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"post>twin", "twin>post", "a>b", "b>a", "b>c", "c>b", "edge>hair", "hair>edge"}));
+    g_contacts.clear();
+    next->transform().setPosition({1.41f, 0, 0});
+    Engine::get().Frame(1.0f / 60);
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"c>next", "next>c"}));
 }
