@@ -16,6 +16,7 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     changed();
+    linearStamp_ = stamp_;
     if (worldStays) {
         setPosition(wp);
         setRotation(wr);
@@ -38,23 +39,27 @@ Vec3 Transform::position() const {
 }
 
 bool Transform::keptWorld() const {
-    std::uint64_t newest = 0;
+    std::uint64_t newest = 0, newestLinear = 0;
     for (const Transform* t = this; t; t = t->parent_) {
         if (t->owner_->uiRect()) return false;
         newest = std::max(newest, t->stamp_);
+        newestLinear = std::max(newestLinear, t->linearStamp_);
     }
     if (newest == worldStamp_) return true;
     // Worked out as the uncached reads below do, so that the floats are the same. The parent's
     // chain holds no UI object either, so its kept placement is brought up to date once and read.
+    // The linear part is the same product as long as no turn, scale or parent changed up the chain.
+    const bool linearKept = newestLinear == worldLinearStamp_;
     if (parent_) {
         parent_->keptWorld();
-        worldLinear_ = parent_->worldLinear_ * localLinear();
+        if (!linearKept) worldLinear_ = parent_->worldLinear_ * localLinear_;
         worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPos_;
     } else {
-        worldLinear_ = localLinear();
+        if (!linearKept) worldLinear_ = localLinear_;
         worldPosition_ = localPos_;
     }
     worldStamp_ = newest;
+    worldLinearStamp_ = newestLinear;
     return true;
 }
 
@@ -92,8 +97,8 @@ void Transform::setRotation(const Mat3& worldRot) {
 
 Mat3 Transform::worldLinear() const {
     if (keptWorld()) return worldLinear_;
-    if (!parent_) return localLinear();
-    return parent_->worldLinear() * localLinear();
+    if (!parent_) return localLinear_;
+    return parent_->worldLinear() * localLinear_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

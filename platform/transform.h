@@ -14,7 +14,7 @@ void watchedTransformChanged(Transform& t);
 
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : owner_(owner) {}
+    explicit Transform(GameObject* owner) : owner_(owner), localLinear_(localRot_ * Mat3::scale(localScale_)) {}
 
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const { return parent_; }
@@ -28,14 +28,14 @@ public:
     void setPosition(Vec3 p);
 
     // Local rotation as angles in degrees about x, y and z, applied z first, then x, then y.
-    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; changed(); }
+    void setLocalEulerAngles(Vec3 deg) { localRot_ = Mat3::fromEuler(deg.x, deg.y, deg.z); localEuler_ = deg; linearChanged(); }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; changed(); }
+    void setLocalRotation(const Mat3& r) { localRot_ = r; localEuler_ = {}; linearChanged(); }
     Mat3 rotation() const;  // world rotation
     void setRotation(const Mat3& worldRot);
 
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; linearChanged(); }
     // World linear part: rotation times scale of every ancestor and of this object.
     Mat3 worldLinear() const;
     // Map a local point of this object into the world.
@@ -64,17 +64,28 @@ private:
     // change of a transform (a move, a turn, a new parent) gives it a stamp newer than any before,
     // so a chain whose newest stamp is no longer the kept one has moved. Chains with a UI object
     // are never kept: their placement follows the layout of the UI rectangles.
+    // A turn, a scale or a new parent also stamps the linear part: a chain that only moved keeps
+    // its kept linear part (a tank driving straight) and works out its position alone.
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t stamp_ = ++lastStamp_;
+    std::uint64_t linearStamp_ = stamp_;
     mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldLinearStamp_ = 0;
     mutable Mat3 worldLinear_;
     mutable Vec3 worldPosition_;
     // Brings the kept placement up to date; false for a chain with a UI object.
     bool keptWorld() const;
-    Mat3 localLinear() const { return localRot_ * Mat3::scale(localScale_); }
+    // Rotation times scale, worked out whenever either is set (they change far less often than
+    // the placement is read).
+    Mat3 localLinear_;
     void changed() {
         ++version_;
         stamp_ = ++lastStamp_;
         if (watched_) watchedTransformChanged(*this);
+    }
+    void linearChanged() {
+        localLinear_ = localRot_ * Mat3::scale(localScale_);
+        changed();
+        linearStamp_ = stamp_;
     }
 };

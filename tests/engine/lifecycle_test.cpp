@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -507,6 +508,53 @@ TEST_F(EngineLifecycle, AChildsWorldPlacementFollowsItsAncestorsAfterItHasBeenRe
     other->SetActive(false);
     other->SetActive(true);
     at("switched off and on", {11, 0});
+}
+
+// A chain that only moved keeps its linear part; a turn, a scale or a new parent anywhere up the
+// chain is met at the next read, however many moves came between.
+TEST_F(EngineLifecycle, AChildsKeptLinearPartFollowsEveryTurnScaleAndParentUpItsChain) {
+    GameObject* base = CreateObject("base");
+    GameObject* other = CreateObject("other");
+    GameObject* tank = CreateObject("tank", base);
+    GameObject* gun = CreateObject("gun", tank);
+    other->transform().setLocalEulerAngles({0, 0, 90});
+    gun->transform().setLocalPosition({0, 1, 0});
+    // Worked out from the local values alone, as if nothing were kept.
+    auto linearOf = [](const Transform& t) {
+        Mat3 m;
+        for (const Transform* at = &t; at; at = at->parent()) {
+            Vec3 e = at->localEulerAngles();
+            m = Mat3::fromEuler(e.x, e.y, e.z) * Mat3::scale(at->localScale()) * m;
+        }
+        return m;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the gun turned", [&] { gun->transform().setLocalEulerAngles({0, 0, 90}); }},
+        {"the base grew", [&] { base->transform().setLocalScale({2, 2, 1}); }},
+        {"the tank turned", [&] { tank->transform().setLocalEulerAngles({180, 0, 0}); }},
+        // Each parent changed before what turned last below it.
+        {"the tank's new parent", [&] { tank->transform().SetParent(&other->transform(), false); }},
+        {"the gun grew", [&] { gun->transform().setLocalScale({3, 1, 1}); }},
+        {"the base took the tank back", [&] { tank->transform().SetParent(&base->transform(), false); }},
+    };
+    float x = 0;
+    for (const Step& step : steps) {
+        // Moves alone, each read, so that the linear part is kept over them.
+        for (int i = 0; i < 2; ++i) {
+            tank->transform().setLocalPosition({x += 1, 0, 0});
+            (void)gun->transform().position();
+        }
+        step.change();
+        Mat3 want = linearOf(gun->transform());
+        EXPECT_TRUE(gun->transform().worldLinear() == want) << step.what;
+        Vec3 p = gun->transform().position(), q = tank->transform().TransformPoint({0, 1, 0});
+        EXPECT_NEAR(p.x, q.x, 1e-5) << step.what;
+        EXPECT_NEAR(p.y, q.y, 1e-5) << step.what;
+    }
 }
 
 // Finding all of a class walks the objects in creation order, whatever the order in which their
