@@ -366,9 +366,10 @@ void Engine::runTimers() {
         else timers_[kept++] = k;
     }
     timers_.resize(kept);
-    std::sort(dueTimers_.begin(), dueTimers_.end(), [](const TimerKey& a, const TimerKey& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-    });
+    // Timers made together and repeating by the same period (the enemies' looks and checks) come
+    // up together and rejoin in the order they ran: the due ones are most often in order already.
+    auto earlier = [](const TimerKey& a, const TimerKey& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); };
+    if (!std::is_sorted(dueTimers_.begin(), dueTimers_.end(), earlier)) std::sort(dueTimers_.begin(), dueTimers_.end(), earlier);
     const std::uint64_t clears = timerClears_;
     for (TimerKey key : dueTimers_) {
         Timer& t = timerSlots_[key.slot];
