@@ -48,6 +48,12 @@ void Animator::switched() {
 }
 
 void Animator::Advance(float dt) {
+    if (!repick_ && current_ >= 0 && current_ == shownState_) {
+        elapsed_ += dt;
+        if (static_cast<int>(elapsed_ * shownFps_) == shownStep_) return;  // the same frame of the state
+        show(states_[current_]);
+        return;
+    }
     int want = current_;
     if (repick_) {
         repick_ = false;
@@ -65,6 +71,12 @@ void Animator::Advance(float dt) {
     // Components stay with their object for its life, so the renderer is looked up once it exists.
     if (!renderer_) renderer_ = gameObject()->GetComponent<SpriteRenderer>();
     if (!renderer_) return;
+    show(s);
+}
+
+void Animator::show(const State& s) {
+    shownStep_ = static_cast<int>(elapsed_ * s.fps);
+    shownFps_ = s.fps;
     int f = s.frameAt(elapsed_);
     if (current_ == shownState_ && f == shownFrame_) return;  // the picture already shows this frame
     shownState_ = current_;

@@ -110,6 +110,7 @@ public:
 
 private:
     int pick() const;
+    void show(const State& s);  // the frame of the current state at its elapsed time
     void switched() override;
     std::vector<State> states_;
     // An animator has a handful of parameters, read by its states' conditions every frame: a short
@@ -142,6 +143,11 @@ private:
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
     int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes
+    // The count of frame lengths into the shown state when it was last shown, and that state's
+    // rate: while no parameter or state changes, only a new count can change the picture, so most
+    // frames read neither the state nor its frames. Both are set whenever the shown state is.
+    int shownStep_ = -1;
+    float shownFps_ = 0;
     // The clock it idles by, and its place there. Once idle an animator is advanced by clocks for
     // good: the clock keeps its time, hands it back when it leaves for another, and knows what its
     // renderer shows; the fields above stand as they were meanwhile.
