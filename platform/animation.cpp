@@ -22,9 +22,18 @@ double Animator::State::secondsToNextFrame(float elapsed) const {
     return std::max(1e-6, (f + 1) / static_cast<double>(fps) - elapsed);
 }
 
+int Animator::numberOf(std::string_view name) {
+    // A game names a handful of parameters: a short list searched in order.
+    static std::vector<std::string> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    names.emplace_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+
 bool Animator::Condition::holds(const Animator& a) const {
     for (const Term& t : terms_) {
-        int v = t.isFlag ? static_cast<int>(a.GetBool(t.param)) : a.GetInteger(t.param);
+        int v = t.isFlag ? static_cast<int>(valueOf(a.bools_, t.param)) : valueOf(a.ints_, t.param);
         if (v < t.lo || v > t.hi) return false;
     }
     return true;
