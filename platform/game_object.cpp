@@ -7,14 +7,6 @@
 GameObject::GameObject(std::string n) : name(std::move(n)), id_(EngineAccess::nextObjectId()), transform_(this) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject()->active_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
