@@ -396,12 +396,16 @@ void Engine::runTimers() {
 
 void Engine::removeDestroyed() {
     // Destroy calls made by OnDestroy are handled in the same pass.
+    // The batch and the list swap their room, so that a frame's removal allocates nothing; the
+    // batch is held here while it runs, so that a removal begun inside it keeps a batch of its own.
+    std::vector<GameObject*> batch = std::move(destroyBatch_);
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        batch.swap(pendingDestroy_);
         for (GameObject* o : batch)
             if (!o->destroyed_) destroyNow(o);
+        batch.clear();
     }
+    destroyBatch_ = std::move(batch);
     if (listsGone_ != 0) {
         const unsigned lists = listsGone_;
         listsGone_ = 0;

@@ -185,6 +185,7 @@ private:
     void setAlive(std::uint64_t id, bool on);
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // the removal's room for the destroy calls it handles
     // Timers not yet due, in no order. Timers made since the last timer phase wait in
     // `arrivingTimers_` and join them when the next phase begins, so that a phase runs only timers
     // that existed when it began (a repeating timer rejoins there too, and so runs at most once a

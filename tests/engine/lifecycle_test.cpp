@@ -236,6 +236,36 @@ TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
     EXPECT_EQ(count("a.Destroy"), 1);
 }
 
+// A destroy asked for by an OnDestroy is done in the same removal, in removals of frames in a row.
+TEST_F(EngineLifecycle, DestroysAskedForByOnDestroyAreDoneInTheSameRemoval) {
+    class Chained : public Script {
+    public:
+        std::string id;
+        GameObject* next = nullptr;
+        void OnDestroy() override {
+            g_calls.push_back(id + ".Destroy@" + std::to_string(Time::frameCount()));
+            if (next) Destroy(next);
+        }
+    };
+    for (int round = 1; round <= 3; ++round) {
+        std::vector<Chained*> links;
+        std::vector<std::string> want;
+        for (int i = 0; i < 4; ++i) {
+            std::string id = "r" + std::to_string(round) + "." + std::to_string(i);
+            auto* c = CreateObject(id)->AddComponent<Chained>();
+            c->id = id;
+            if (!links.empty()) links.back()->next = c->gameObject();
+            links.push_back(c);
+            want.push_back(id + ".Destroy@" + std::to_string(Time::frameCount() + 1));
+        }
+        g_calls.clear();
+        Destroy(links.front()->gameObject());
+        frame();
+        EXPECT_EQ(g_calls, want) << "round " << round;
+        EXPECT_TRUE(allObjects().empty()) << "round " << round;
+    }
+}
+
 // Objects gone a few at a time over many frames (the list closes up its empty places now and
 // then): the ones left stay in creation order, and objects made later come after them.
 TEST_F(EngineLifecycle, ObjectsGoneOverManyFramesLeaveTheRestInCreationOrder) {
