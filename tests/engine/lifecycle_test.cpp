@@ -396,10 +396,11 @@ TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) 
     class Renamed : public Script {
     public:
         void Awake() override {
-            // Replaces its own entry while it runs: the running one goes on to its end.
-            Expose("Step", [this] {
+            // Replaces its own entry while it runs: the running one goes on to its end, reading
+            // what it holds.
+            Expose("Step", [this, said = std::string("old, and long enough to be held apart")] {
                 Expose("Step", [] { g_calls.push_back("new"); });
-                g_calls.push_back("old");
+                g_calls.push_back(said.substr(0, 3));
             });
         }
         void Late() {
@@ -416,6 +417,26 @@ TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) 
     frame(0.1f);
     frame(0.1f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"old", "new", "later", "new", "later"}));
+}
+
+// An operation that ends everything, its own script too, runs on to its end, reading what it holds.
+TEST_F(EngineLifecycle, AnOperationThatEndsItsOwnScriptRunsOnToItsEnd) {
+    class Ending : public Script {
+    public:
+        void Awake() override {
+            Expose("End", [said = std::string("the end, long enough to be held apart")] {
+                Engine::get().Reset();
+                g_calls.push_back(said);
+            });
+        }
+    };
+    GameObject* o = CreateObject("o");
+    auto* e = o->AddComponent<Ending>();
+    Engine::get().Awaken(o);
+    e->Invoke("End", 0.1f);
+    frame(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"the end, long enough to be held apart"}));
+    EXPECT_TRUE(allObjects().empty());
 }
 
 TEST_F(EngineLifecycle, MessageByNameRunsTheOperationOnEveryScriptThatHasIt) {
