@@ -24,7 +24,9 @@ public:
 
     Vec3 localPosition() const { return localPos_; }
     void setLocalPosition(Vec3 p) { localPos_ = p; changed(); }
-    Vec3 position() const;  // world
+    // World placement. An object without a parent stands where its local values put it: only one
+    // with a parent reads up its chain.
+    Vec3 position() const { return parent_ ? positionUnderParent() : localPos_; }  // world
     void setPosition(Vec3 p);
 
     // Local rotation as angles in degrees about x, y and z, applied z first, then x, then y.
@@ -37,12 +39,12 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; linearChanged(); }
     // World linear part: rotation times scale of every ancestor and of this object.
-    Mat3 worldLinear() const;
+    Mat3 worldLinear() const { return parent_ ? worldLinearUnderParent() : localLinear_; }
     // Map a local point of this object into the world.
-    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 TransformPoint(Vec3 local) const { return parent_ ? pointUnderParent(local) : localPos_ + localLinear_ * local; }
     // Grows with every change of this transform or of an ancestor (and of activity and parents), so
     // that the physics layer re-reads only what moved.
-    std::uint64_t chainVersion() const;
+    std::uint64_t chainVersion() const { return parent_ ? chainVersionUnderParent() : version_; }
     void Touch() { changed(); }
     // Set by the physics layer on the transforms its still colliders hang on and on their
     // ancestors: a change of one is told to it, so that it never polls the walls.
@@ -75,6 +77,10 @@ private:
     mutable Vec3 worldPosition_;
     // Brings the kept placement up to date; false for a chain with a UI object.
     bool keptWorld() const;
+    Vec3 positionUnderParent() const;
+    Mat3 worldLinearUnderParent() const;
+    Vec3 pointUnderParent(Vec3 local) const;
+    std::uint64_t chainVersionUnderParent() const;
     // Rotation times scale, worked out whenever either is set (they change far less often than
     // the placement is read).
     Mat3 localLinear_;
