@@ -9,11 +9,6 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 
-Engine& Engine::get() {
-    static Engine engine;
-    return engine;
-}
-
 Engine::Engine() : physics_(std::make_unique<PhysicsWorld>()), ui_(std::make_unique<UISystem>()) {}
 Engine::~Engine() {
     // Release objects before the physics world they hold bodies in.

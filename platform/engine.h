@@ -30,7 +30,10 @@ class Animator;
 
 class Engine {
 public:
-    static Engine& get();
+    static Engine& get() {
+        static Engine engine;
+        return engine;
+    }
 
     using SceneBuilder = std::function<void(const std::string& sceneName)>;
     // A scene is built by the builder of its exact name, else by the builder of the longest
