@@ -22,9 +22,18 @@ double Animator::State::secondsToNextFrame(float elapsed) const {
     return std::max(1e-6, (f + 1) / static_cast<double>(fps) - elapsed);
 }
 
+int Animator::numberOf(std::string_view name) {
+    // A game names a handful of parameters: a short list searched in order.
+    static std::vector<std::string> names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<int>(i);
+    names.emplace_back(name);
+    return static_cast<int>(names.size() - 1);
+}
+
 bool Animator::Condition::holds(const Animator& a) const {
     for (const Term& t : terms_) {
-        int v = t.isFlag ? static_cast<int>(a.GetBool(t.param)) : a.GetInteger(t.param);
+        int v = t.isFlag ? static_cast<int>(valueOf(a.bools_, t.param)) : valueOf(a.ints_, t.param);
         if (v < t.lo || v > t.hi) return false;
     }
     return true;
@@ -48,6 +57,12 @@ void Animator::switched() {
 }
 
 void Animator::Advance(float dt) {
+    if (!repick_ && current_ >= 0 && current_ == shownState_) {
+        elapsed_ += dt;
+        if (static_cast<int>(elapsed_ * shownFps_) == shownStep_) return;  // the same frame of the state
+        show(states_[current_]);
+        return;
+    }
     int want = current_;
     if (repick_) {
         repick_ = false;
@@ -65,6 +80,12 @@ void Animator::Advance(float dt) {
     // Components stay with their object for its life, so the renderer is looked up once it exists.
     if (!renderer_) renderer_ = gameObject()->GetComponent<SpriteRenderer>();
     if (!renderer_) return;
+    show(s);
+}
+
+void Animator::show(const State& s) {
+    shownStep_ = static_cast<int>(elapsed_ * s.fps);
+    shownFps_ = s.fps;
     int f = s.frameAt(elapsed_);
     if (current_ == shownState_ && f == shownFrame_) return;  // the picture already shows this frame
     shownState_ = current_;

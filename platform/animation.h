@@ -42,24 +42,25 @@ public:
     class Condition {
     public:
         // The flag `param` is `on` (a flag never set counts as off).
-        Condition& flag(std::string param, bool on = true) { return term(std::move(param), true, on, on); }
+        Condition& flag(std::string_view param, bool on = true) { return term(param, true, on, on); }
         // The integer `param` (0 while never set) lies in [lo, hi].
-        Condition& integerIn(std::string param, int lo, int hi) { return term(std::move(param), false, lo, hi); }
+        Condition& integerIn(std::string_view param, int lo, int hi) { return term(param, false, lo, hi); }
         // The integer `param`, held within [lowest, highest], equals `value`.
-        Condition& heldIntegerIs(std::string param, int value, int lowest, int highest) {
-            return integerIn(std::move(param), value <= lowest ? INT_MIN : value, value >= highest ? INT_MAX : value);
+        Condition& heldIntegerIs(std::string_view param, int value, int lowest, int highest) {
+            return integerIn(param, value <= lowest ? INT_MIN : value, value >= highest ? INT_MAX : value);
         }
         bool always() const { return terms_.empty(); }
         bool holds(const Animator& a) const;
 
     private:
+        // A parameter by the number of its name, so that testing a term compares no text.
         struct Term {
-            std::string param;
+            int param;
             bool isFlag;
             int lo, hi;
         };
-        Condition& term(std::string param, bool isFlag, int lo, int hi) {
-            terms_.push_back({std::move(param), isFlag, lo, hi});
+        Condition& term(std::string_view param, bool isFlag, int lo, int hi) {
+            terms_.push_back({numberOf(param), isFlag, lo, hi});
             return *this;
         }
         std::vector<Term> terms_;
@@ -110,28 +111,44 @@ public:
 
 private:
     int pick() const;
+    void show(const State& s);  // the frame of the current state at its elapsed time
     void switched() override;
     std::vector<State> states_;
-    // An animator has a handful of parameters, read by its states' conditions every frame: a short
-    // list searched in order costs less than a tree of strings.
+    // Every parameter name in use gets a number, the same in every animator, the first time it is
+    // named; the numbers are never taken back.
+    static int numberOf(std::string_view name);
+    // An animator has a handful of parameters, read by its states' conditions whenever one
+    // changes: a short list searched in order costs less than a tree of strings.
     template <class T>
-    using Params = std::vector<std::pair<std::string, T>>;
+    struct Param {
+        std::string name;
+        int number;
+        T value;
+    };
+    template <class T>
+    using Params = std::vector<Param<T>>;
     template <class T>
     void set(Params<T>& list, std::string_view name, T value) {
-        for (auto& [n, v] : list)
-            if (n == name) {
-                repick_ |= v != value;
-                v = value;
+        for (auto& p : list)
+            if (p.name == name) {
+                repick_ |= p.value != value;
+                p.value = value;
                 return;
             }
-        list.emplace_back(std::string(name), value);
+        list.push_back({std::string(name), numberOf(name), value});
         repick_ |= value != T{};  // a parameter never set reads as its zero
     }
     template <class T>
     static const T* find(const Params<T>& list, std::string_view name) {
-        for (auto& [n, v] : list)
-            if (n == name) return &v;
+        for (auto& p : list)
+            if (p.name == name) return &p.value;
         return nullptr;
+    }
+    template <class T>
+    static T valueOf(const Params<T>& list, int number) {
+        for (auto& p : list)
+            if (p.number == number) return p.value;
+        return T{};
     }
     Params<bool> bools_;
     Params<int> ints_;
@@ -142,6 +159,11 @@ private:
     float elapsed_ = 0;
     SpriteRenderer* renderer_ = nullptr;  // the object's, once found
     int shownState_ = -1, shownFrame_ = -1;  // what the renderer shows: it is written only when that changes
+    // The count of frame lengths into the shown state when it was last shown, and that state's
+    // rate: while no parameter or state changes, only a new count can change the picture, so most
+    // frames read neither the state nor its frames. Both are set whenever the shown state is.
+    int shownStep_ = -1;
+    float shownFps_ = 0;
     // The clock it idles by, and its place there. Once idle an animator is advanced by clocks for
     // good: the clock keeps its time, hands it back when it leaves for another, and knows what its
     // renderer shows; the fields above stand as they were meanwhile.

@@ -9,11 +9,6 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 
-Engine& Engine::get() {
-    static Engine engine;
-    return engine;
-}
-
 Engine::Engine() : physics_(std::make_unique<PhysicsWorld>()), ui_(std::make_unique<UISystem>()) {}
 Engine::~Engine() {
     // Release objects before the physics world they hold bodies in.
@@ -366,9 +361,10 @@ void Engine::runTimers() {
         else timers_[kept++] = k;
     }
     timers_.resize(kept);
-    std::sort(dueTimers_.begin(), dueTimers_.end(), [](const TimerKey& a, const TimerKey& b) {
-        return a.due < b.due || (a.due == b.due && a.seq < b.seq);
-    });
+    // Timers made together and repeating by the same period (the enemies' looks and checks) come
+    // up together and rejoin in the order they ran: the due ones are most often in order already.
+    auto earlier = [](const TimerKey& a, const TimerKey& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); };
+    if (!std::is_sorted(dueTimers_.begin(), dueTimers_.end(), earlier)) std::sort(dueTimers_.begin(), dueTimers_.end(), earlier);
     const std::uint64_t clears = timerClears_;
     for (TimerKey key : dueTimers_) {
         Timer& t = timerSlots_[key.slot];
@@ -395,12 +391,16 @@ void Engine::runTimers() {
 
 void Engine::removeDestroyed() {
     // Destroy calls made by OnDestroy are handled in the same pass.
+    // The batch and the list swap their room, so that a frame's removal allocates nothing; the
+    // batch is held here while it runs, so that a removal begun inside it keeps a batch of its own.
+    std::vector<GameObject*> batch = std::move(destroyBatch_);
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        batch.swap(pendingDestroy_);
         for (GameObject* o : batch)
             if (!o->destroyed_) destroyNow(o);
+        batch.clear();
     }
+    destroyBatch_ = std::move(batch);
     if (listsGone_ != 0) {
         const unsigned lists = listsGone_;
         listsGone_ = 0;

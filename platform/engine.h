@@ -30,7 +30,10 @@ class Animator;
 
 class Engine {
 public:
-    static Engine& get();
+    static Engine& get() {
+        static Engine engine;
+        return engine;
+    }
 
     using SceneBuilder = std::function<void(const std::string& sceneName)>;
     // A scene is built by the builder of its exact name, else by the builder of the longest
@@ -185,6 +188,7 @@ private:
     void setAlive(std::uint64_t id, bool on);
     std::vector<GameObject*> graveyard_;
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // the removal's room for the destroy calls it handles
     // Timers not yet due, in no order. Timers made since the last timer phase wait in
     // `arrivingTimers_` and join them when the next phase begins, so that a phase runs only timers
     // that existed when it began (a repeating timer rejoins there too, and so runs at most once a

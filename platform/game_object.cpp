@@ -7,14 +7,6 @@
 GameObject::GameObject(std::string n) : name(std::move(n)), id_(EngineAccess::nextObjectId()), transform_(this) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject()->active_) return false;
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
@@ -34,6 +26,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     if (auto* r = c->as<UIRect>()) uiRect_ = r;
     if (c->as<BoxCollider2D>() || c->as<Rigidbody2D>()) Engine::get().physics().noteObject(this);
     Component* raw = c.get();
+    // Most objects carry a few components (a shell four, a blast two): room for them at once
+    // rather than a list grown one, two, four.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(c));
     EngineAccess::noteComponent(raw);
     // A script added to an object that already exists at run time is created at once.

@@ -28,7 +28,14 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Asked for every script and animator each frame: its own switch is read in place, and most
+    // objects asked have no parent.
+    bool activeInHierarchy() const {
+        if (destroyed_ || !active_) return false;
+        for (const Transform* t = transform_.parent(); t; t = t->parent())
+            if (!t->gameObject()->active_) return false;
+        return true;
+    }
     void SetActive(bool on);
     bool isDestroyed() const { return destroyed_; }
     bool isPendingDestroy() const { return pendingDestroy_; }

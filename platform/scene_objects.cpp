@@ -5,7 +5,8 @@
 GameObject* CreateObject(const std::string& name, GameObject* parent) { return EngineAccess::createObject(name, parent); }
 
 GameObject* Instantiate(const TemplateRef& tmpl, Vec3 position, const Mat3& rotation, GameObject* parent) {
-    GameObject* obj = EngineAccess::createObject(tmpl ? tmpl->name : std::string("(no template)"), nullptr);
+    static const std::string kNoTemplate = "(no template)";
+    GameObject* obj = EngineAccess::createObject(tmpl ? tmpl->name : kNoTemplate, nullptr);
     if (tmpl && tmpl->build) tmpl->build(*obj);
     obj->transform().setPosition(position);
     obj->transform().setRotation(rotation);

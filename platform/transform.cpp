@@ -16,6 +16,7 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     changed();
+    linearStamp_ = stamp_;
     if (worldStays) {
         setPosition(wp);
         setRotation(wr);
@@ -24,37 +25,41 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
 
 // A UI object under a UI parent stands at the parent's anchor point plus its local position in the
 // parent's scale; a UI object with no UI parent is placed in screen pixels directly.
-Vec3 Transform::position() const {
+Vec3 Transform::positionUnderParent() const {
     const UIRect* ui = owner_->uiRect();
-    if (ui && parent_ && parent_->owner_->uiRect()) {
+    if (ui && parent_->owner_->uiRect()) {
         const UIRect* pr = parent_->owner_->uiRect();
         Vec2 base = pr->anchorPoint(ui->anchor);
         Vec2 s = pr->worldScale();
         return {base.x + localPos_.x * s.x, base.y + localPos_.y * s.y, localPos_.z};
     }
-    if (!parent_ || ui) return localPos_;
+    if (ui) return localPos_;
     if (keptWorld()) return worldPosition_;
     return parent_->TransformPoint(localPos_);
 }
 
 bool Transform::keptWorld() const {
-    std::uint64_t newest = 0;
+    std::uint64_t newest = 0, newestLinear = 0;
     for (const Transform* t = this; t; t = t->parent_) {
         if (t->owner_->uiRect()) return false;
         newest = std::max(newest, t->stamp_);
+        newestLinear = std::max(newestLinear, t->linearStamp_);
     }
     if (newest == worldStamp_) return true;
     // Worked out as the uncached reads below do, so that the floats are the same. The parent's
     // chain holds no UI object either, so its kept placement is brought up to date once and read.
+    // The linear part is the same product as long as no turn, scale or parent changed up the chain.
+    const bool linearKept = newestLinear == worldLinearStamp_;
     if (parent_) {
         parent_->keptWorld();
-        worldLinear_ = parent_->worldLinear_ * localLinear();
+        if (!linearKept) worldLinear_ = parent_->worldLinear_ * localLinear_;
         worldPosition_ = parent_->worldPosition_ + parent_->worldLinear_ * localPos_;
     } else {
-        worldLinear_ = localLinear();
+        if (!linearKept) worldLinear_ = localLinear_;
         worldPosition_ = localPos_;
     }
     worldStamp_ = newest;
+    worldLinearStamp_ = newestLinear;
     return true;
 }
 
@@ -74,7 +79,7 @@ void Transform::setPosition(Vec3 p) {
     localPos_ = parent_->worldLinear().inverse() * (p - pp);
 }
 
-std::uint64_t Transform::chainVersion() const {
+std::uint64_t Transform::chainVersionUnderParent() const {
     std::uint64_t v = 0;
     for (const Transform* t = this; t; t = t->parent_) v += t->version_;
     return v;
@@ -90,13 +95,12 @@ void Transform::setRotation(const Mat3& worldRot) {
     setLocalRotation(parent_->rotation().transposed() * worldRot);
 }
 
-Mat3 Transform::worldLinear() const {
+Mat3 Transform::worldLinearUnderParent() const {
     if (keptWorld()) return worldLinear_;
-    if (!parent_) return localLinear();
-    return parent_->worldLinear() * localLinear();
+    return parent_->worldLinear() * localLinear_;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
+Vec3 Transform::pointUnderParent(Vec3 local) const {
     // A kept placement is brought up to date once for both of its parts.
     if (keptWorld()) return worldPosition_ + worldLinear_ * local;
     return position() + worldLinear() * local;

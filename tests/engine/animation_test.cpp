@@ -280,3 +280,28 @@ TEST_F(EngineAnimation, AnimatorsGivenOneStateShareItsFrames) {
     EXPECT_EQ(&a->states()[0].frames[0], &b->states()[0].frames[0]);
     EXPECT_EQ(b->states()[0].frames[2], "x3");
 }
+
+// Between changes an animator reads only its time: each state it turns to plays at its own rate
+// from its first frame, the frame counted as the state's own frames count it.
+TEST_F(EngineAnimation, EachStatePlaysAtItsOwnRateFromItsStartWhateverPlayedBefore) {
+    GameObject* o = CreateObject("tank");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    auto* a = o->AddComponent<Animator>();
+    const Animator::State fast{"fast", {"x", "y", "z"}, 10, true, Animator::Condition().flag("fast")};
+    const Animator::State once{"once", {"o1", "o2"}, 7, false, Animator::Condition().flag("once")};
+    const Animator::State slow{"slow", {"a", "b"}, 2, true, {}};
+    for (const auto& s : {fast, once, slow}) a->AddState(s);
+    const float dt = 1.0f / 20;
+    const Animator::State* playing = nullptr;
+    float elapsed = 0;
+    for (int f = 0; f < 120; ++f) {
+        // Slow, fast, slow, a play that ends, slow again.
+        a->SetBool("fast", f >= 20 && f < 45);
+        a->SetBool("once", f >= 70 && f < 100);
+        const Animator::State* want = f >= 20 && f < 45 ? &fast : f >= 70 && f < 100 ? &once : &slow;
+        if (want != playing) playing = want, elapsed = 0;
+        else elapsed += dt;
+        Engine::get().Frame(dt);
+        EXPECT_EQ(r->sprite, playing->frames[static_cast<std::size_t>(playing->frameAt(elapsed))]) << "frame " << f;
+    }
+}

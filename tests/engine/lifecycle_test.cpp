@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,6 +236,36 @@ TEST_F(EngineLifecycle, DestroyWaitsForTheFrameEndDestroyImmediateDoesNot) {
     EXPECT_EQ(count("a.Destroy"), 1);
 }
 
+// A destroy asked for by an OnDestroy is done in the same removal, in removals of frames in a row.
+TEST_F(EngineLifecycle, DestroysAskedForByOnDestroyAreDoneInTheSameRemoval) {
+    class Chained : public Script {
+    public:
+        std::string id;
+        GameObject* next = nullptr;
+        void OnDestroy() override {
+            g_calls.push_back(id + ".Destroy@" + std::to_string(Time::frameCount()));
+            if (next) Destroy(next);
+        }
+    };
+    for (int round = 1; round <= 3; ++round) {
+        std::vector<Chained*> links;
+        std::vector<std::string> want;
+        for (int i = 0; i < 4; ++i) {
+            std::string id = "r" + std::to_string(round) + "." + std::to_string(i);
+            auto* c = CreateObject(id)->AddComponent<Chained>();
+            c->id = id;
+            if (!links.empty()) links.back()->next = c->gameObject();
+            links.push_back(c);
+            want.push_back(id + ".Destroy@" + std::to_string(Time::frameCount() + 1));
+        }
+        g_calls.clear();
+        Destroy(links.front()->gameObject());
+        frame();
+        EXPECT_EQ(g_calls, want) << "round " << round;
+        EXPECT_TRUE(allObjects().empty()) << "round " << round;
+    }
+}
+
 // Objects gone a few at a time over many frames (the list closes up its empty places now and
 // then): the ones left stay in creation order, and objects made later come after them.
 TEST_F(EngineLifecycle, ObjectsGoneOverManyFramesLeaveTheRestInCreationOrder) {
@@ -365,10 +396,11 @@ TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) 
     class Renamed : public Script {
     public:
         void Awake() override {
-            // Replaces its own entry while it runs: the running one goes on to its end.
-            Expose("Step", [this] {
+            // Replaces its own entry while it runs: the running one goes on to its end, reading
+            // what it holds.
+            Expose("Step", [this, said = std::string("old, and long enough to be held apart")] {
                 Expose("Step", [] { g_calls.push_back("new"); });
-                g_calls.push_back("old");
+                g_calls.push_back(said.substr(0, 3));
             });
         }
         void Late() {
@@ -385,6 +417,26 @@ TEST_F(EngineLifecycle, ANamedInvokeRunsTheOperationTheNameHasWhenItsTimeComes) 
     frame(0.1f);
     frame(0.1f);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"old", "new", "later", "new", "later"}));
+}
+
+// An operation that ends everything, its own script too, runs on to its end, reading what it holds.
+TEST_F(EngineLifecycle, AnOperationThatEndsItsOwnScriptRunsOnToItsEnd) {
+    class Ending : public Script {
+    public:
+        void Awake() override {
+            Expose("End", [said = std::string("the end, long enough to be held apart")] {
+                Engine::get().Reset();
+                g_calls.push_back(said);
+            });
+        }
+    };
+    GameObject* o = CreateObject("o");
+    auto* e = o->AddComponent<Ending>();
+    Engine::get().Awaken(o);
+    e->Invoke("End", 0.1f);
+    frame(0.1f);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"the end, long enough to be held apart"}));
+    EXPECT_TRUE(allObjects().empty());
 }
 
 TEST_F(EngineLifecycle, MessageByNameRunsTheOperationOnEveryScriptThatHasIt) {
@@ -507,6 +559,53 @@ TEST_F(EngineLifecycle, AChildsWorldPlacementFollowsItsAncestorsAfterItHasBeenRe
     other->SetActive(false);
     other->SetActive(true);
     at("switched off and on", {11, 0});
+}
+
+// A chain that only moved keeps its linear part; a turn, a scale or a new parent anywhere up the
+// chain is met at the next read, however many moves came between.
+TEST_F(EngineLifecycle, AChildsKeptLinearPartFollowsEveryTurnScaleAndParentUpItsChain) {
+    GameObject* base = CreateObject("base");
+    GameObject* other = CreateObject("other");
+    GameObject* tank = CreateObject("tank", base);
+    GameObject* gun = CreateObject("gun", tank);
+    other->transform().setLocalEulerAngles({0, 0, 90});
+    gun->transform().setLocalPosition({0, 1, 0});
+    // Worked out from the local values alone, as if nothing were kept.
+    auto linearOf = [](const Transform& t) {
+        Mat3 m;
+        for (const Transform* at = &t; at; at = at->parent()) {
+            Vec3 e = at->localEulerAngles();
+            m = Mat3::fromEuler(e.x, e.y, e.z) * Mat3::scale(at->localScale()) * m;
+        }
+        return m;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the gun turned", [&] { gun->transform().setLocalEulerAngles({0, 0, 90}); }},
+        {"the base grew", [&] { base->transform().setLocalScale({2, 2, 1}); }},
+        {"the tank turned", [&] { tank->transform().setLocalEulerAngles({180, 0, 0}); }},
+        // Each parent changed before what turned last below it.
+        {"the tank's new parent", [&] { tank->transform().SetParent(&other->transform(), false); }},
+        {"the gun grew", [&] { gun->transform().setLocalScale({3, 1, 1}); }},
+        {"the base took the tank back", [&] { tank->transform().SetParent(&base->transform(), false); }},
+    };
+    float x = 0;
+    for (const Step& step : steps) {
+        // Moves alone, each read, so that the linear part is kept over them.
+        for (int i = 0; i < 2; ++i) {
+            tank->transform().setLocalPosition({x += 1, 0, 0});
+            (void)gun->transform().position();
+        }
+        step.change();
+        Mat3 want = linearOf(gun->transform());
+        EXPECT_TRUE(gun->transform().worldLinear() == want) << step.what;
+        Vec3 p = gun->transform().position(), q = tank->transform().TransformPoint({0, 1, 0});
+        EXPECT_NEAR(p.x, q.x, 1e-5) << step.what;
+        EXPECT_NEAR(p.y, q.y, 1e-5) << step.what;
+    }
 }
 
 // Finding all of a class walks the objects in creation order, whatever the order in which their
