@@ -262,8 +262,9 @@ struct PhysicsWorld::Impl {
                 fn(*f);
             });
         }
-        for (Collider* f : loose)
-            if (physics_boxes::near(area, boxOf(*f), margin)) fn(*f);
+        // The flat list's boxes from their copies beside it, read in one array.
+        for (std::size_t i = 0; i < loose.size(); ++i)
+            if (physics_boxes::near(area, looseBoxes[i].box, margin)) fn(*loose[i]);
     }
 
     // Bodies (physics_bodies.cpp).

@@ -2,7 +2,9 @@
 // pieces, ray casts see the first collider, layers decide what meets what.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -817,6 +819,34 @@ TEST(PhysicsFlatList, AWallThatGoesOrIsFiledAnewIsMetOnlyWhereItNowStands) {
         EXPECT_GT(tanks[0]->transform().position().y, 1.5f) << how;
         for (int i = 1; i < 3; ++i) EXPECT_LE(tanks[i]->transform().position().y - 0.04f, 0.88f - 0.23f + 1e-3f) << how << ", tank " << i;
     }
+    Engine::get().Reset();
+}
+
+// A wall gone leaves its place in the flat list to the last one, a wall moved is filed again at
+// its end: shells flying at each place meet only the walls where they now stand.
+TEST(PhysicsFlatList, ShellsMeetTheWallsOfTheFlatListWhereTheyNowStand) {
+    Engine::get().Reset();
+    g_contacts.clear();
+    std::vector<GameObject*> walls;
+    for (int i = 0; i < 4; ++i) walls.push_back(wall("wall" + std::to_string(i), {static_cast<float>(i), 1.0f}, {0.24f, 0.24f}));
+    Engine::get().Frame(1.0f / 30);
+    Destroy(walls[0]);
+    walls[1]->transform().setPosition({5.0f, 1.0f, 0});
+    for (int i = 0; i < 6; ++i) {
+        GameObject* shell = CreateObject("shell" + std::to_string(i));
+        shell->transform().setPosition({static_cast<float>(i), 0, 0});
+        auto* c = shell->AddComponent<BoxCollider2D>();
+        c->setSize({0.06f, 0.06f});
+        c->setTrigger(true);
+        c->setCategory(Layer::PlayerShell);
+        c->setMask(Layer::Wall);
+        shell->AddComponent<Rigidbody2D>()->setVelocity({0, 3});
+        shell->AddComponent<ContactLog>();
+        Engine::get().Awaken(shell);
+    }
+    for (int f = 0; f < 30; ++f) Engine::get().Frame(1.0f / 30);
+    std::sort(g_contacts.begin(), g_contacts.end());
+    EXPECT_EQ(g_contacts, (std::vector<std::string>{"shell2>wall2", "shell3>wall3", "shell5>wall1"}));
     Engine::get().Reset();
 }
 
