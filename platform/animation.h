@@ -79,11 +79,39 @@ public:
         double secondsToNextFrame(float elapsed) const;
     };
 
+    // States that the animators made from one template share, read-only: adding a state to an
+    // animator whose states are shared gives it a copy of its own first, so that no other changes.
+    class States {
+    public:
+        States() = default;
+        explicit States(std::vector<State> list) : list_(std::make_shared<std::vector<State>>(std::move(list))) {}
+        const std::vector<State>& list() const { return list_ ? *list_ : none(); }
+        std::size_t size() const { return list().size(); }
+        bool empty() const { return list().empty(); }
+        const State& operator[](std::size_t i) const { return (*list_)[i]; }
+        void add(State s) {
+            if (!list_ || list_.use_count() > 1) list_ = std::make_shared<std::vector<State>>(list());
+            list_->push_back(std::move(s));
+        }
+
+    private:
+        static const std::vector<State>& none() {
+            static const std::vector<State> empty;
+            return empty;
+        }
+        std::shared_ptr<std::vector<State>> list_;
+    };
+
     void AddState(State s) {
-        states_.push_back(std::move(s));
+        states_.add(std::move(s));
         repick_ = true;
     }
-    const std::vector<State>& states() const { return states_; }
+    // Plays `states` (a template's kept set) in place of any it had, sharing them.
+    void UseStates(const States& states) {
+        states_ = states;
+        repick_ = true;
+    }
+    const std::vector<State>& states() const { return states_.list(); }
     void SetBool(std::string_view name, bool v) { set(bools_, name, v); }
     void SetInteger(std::string_view name, int v) { set(ints_, name, v); }
     bool GetBool(std::string_view name) const {
@@ -113,7 +141,7 @@ private:
     int pick() const;
     void show(const State& s);  // the frame of the current state at its elapsed time
     void switched() override;
-    std::vector<State> states_;
+    States states_;
     // Every parameter name in use gets a number, the same in every animator, the first time it is
     // named; the numbers are never taken back.
     static int numberOf(std::string_view name);

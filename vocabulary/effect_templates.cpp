@@ -7,14 +7,14 @@
 
 namespace {
 TemplateRef effect(const char* name, Animator::Frames frames, float fps, float size, float timeLive, bool loop) {
-    // Every blast made from the template shares its one list of frames.
+    // Every blast made from the template shares its one state, and so its one list of frames.
+    const Animator::States states(std::vector<Animator::State>{{name, std::move(frames), fps, loop, {}}});
     return makeTemplate(name, [=](GameObject& o) {
         auto* r = o.AddComponent<SpriteRenderer>();
-        r->sprite = frames.front();
+        r->sprite = states[0].frames.front();
         r->size = {size, size};
         r->order = DrawOrder::Effect;
-        auto* a = o.AddComponent<Animator>();
-        a->AddState({name, frames, fps, loop, {}});
+        o.AddComponent<Animator>()->UseStates(states);
         o.AddComponent<exploreEffect>()->timeLive = timeLive;
     });
 }

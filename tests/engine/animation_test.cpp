@@ -281,6 +281,33 @@ TEST_F(EngineAnimation, AnimatorsGivenOneStateShareItsFrames) {
     EXPECT_EQ(b->states()[0].frames[2], "x3");
 }
 
+// Animators given one kept set of states share it; one that then adds a state of its own changes
+// neither the set nor the others, and each plays what it has.
+TEST_F(EngineAnimation, AnimatorsSharingKeptStatesKeepThemApartOnceOneAddsAState) {
+    const Animator::States kept(std::vector<Animator::State>{{"hit", {"h"}, 1, true, Animator::Condition().integerIn("hit", 1, 1)}});
+    GameObject* one = CreateObject("one");
+    auto* r1 = one->AddComponent<SpriteRenderer>();
+    auto* a = one->AddComponent<Animator>();
+    GameObject* two = CreateObject("two");
+    auto* r2 = two->AddComponent<SpriteRenderer>();
+    auto* b = two->AddComponent<Animator>();
+    a->UseStates(kept);
+    b->UseStates(kept);
+    EXPECT_EQ(&a->states(), &b->states());
+
+    a->AddState({"otherwise", {"o"}, 1, true, {}});
+    ASSERT_EQ(a->states().size(), 2u);
+    EXPECT_EQ(b->states().size(), 1u);
+    EXPECT_EQ(kept.size(), 1u);
+    r1->sprite = r2->sprite = "none";
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(r1->sprite, "o");
+    EXPECT_EQ(r2->sprite, "none");  // no state of its own holds
+    b->SetInteger("hit", 1);
+    Engine::get().Frame(1.0f / 20);
+    EXPECT_EQ(r2->sprite, "h");
+}
+
 // Between changes an animator reads only its time: each state it turns to plays at its own rate
 // from its first frame, the frame counted as the state's own frames count it.
 TEST_F(EngineAnimation, EachStatePlaysAtItsOwnRateFromItsStartWhateverPlayedBefore) {
