@@ -85,7 +85,7 @@ void Impl::file(Collider& f) {
         f.half = snapped.h;
         f.inCells = true;
         f.cells = k;
-        cells.add(&f, k, {boxOf(f, {0, 0}), f.category, f.mask, f.trigger});
+        cells.add(&f, k);
         return;
     }
     f.loose = static_cast<int>(loose.size());

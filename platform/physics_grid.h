@@ -16,13 +16,9 @@ struct Block {
     bool empty() const { return c0 >= c1 || r0 >= r1; }
 };
 
-struct NothingKept {};
-
 // Each cell lists what stands in it, most often one thing or nothing: a cell holds the first link
-// of its list, and the links of every cell share one pool. Each link keeps the block its thing was
-// added over and a copy of what a walk reads of it (Kept, given to add), so that forEachOnce reads
-// neither the thing nor a mark on it; the copy goes with the links when the thing is removed.
-template <class T, class Kept = NothingKept>
+// of its list, and the links of every cell share one pool.
+template <class T>
 class Grid {
 public:
     void reset(Vec2 origin, float cell, int columns, int rows) {
@@ -94,7 +90,7 @@ public:
         return column >= 0 && row >= 0 && column < columns_ && row < rows_;
     }
 
-    void add(T* what, const Block& k, const Kept& kept = Kept{}) {
+    void add(T* what, const Block& k) {
         changed();
         for (int r = k.r0; r < k.r1; ++r)
             for (int c = k.c0; c < k.c1; ++c) {
@@ -106,7 +102,7 @@ public:
                     free_ = links_[static_cast<std::size_t>(link)].next;
                 }
                 int& head = first_[index(c, r)];
-                links_[static_cast<std::size_t>(link)] = {what, head, k, kept};
+                links_[static_cast<std::size_t>(link)] = {what, head};
                 head = link;
                 held_[word(c, r)] |= bit(c);
                 heldByColumn_[columnWord(c, r)] |= bit(r);
@@ -122,7 +118,7 @@ public:
                     if (l.what != what) continue;
                     int gone = *at;
                     *at = l.next;
-                    l = {nullptr, free_, {}, Kept{}};
+                    l = {nullptr, free_};
                     free_ = gone;
                     if (first_[index(c, r)] == kNone) {
                         held_[word(c, r)] &= ~bit(c);
@@ -137,18 +133,23 @@ public:
     // bits, a word of cells at a time.
     template <class Fn>
     void forEach(const Block& k, Fn fn) const {
-        forEachLink(k, [&](int, int, const Link& l) { fn(l.what); });
+        if (k.empty()) return;
+        // The block's columns are the same in every row: the words they fall in and the cells of
+        // the first and the last of them are worked out once.
+        const int w0 = k.c0 / 64, w1 = (k.c1 - 1) / 64;
+        const std::uint64_t first = ~std::uint64_t{0} << (k.c0 - w0 * 64);
+        const int lastTo = k.c1 - w1 * 64;  // cells [0, lastTo) of the last word
+        const std::uint64_t last = lastTo == 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} << lastTo);
+        for (int r = k.r0; r < k.r1; ++r) {
+            const std::uint64_t* row = &held_[static_cast<std::size_t>(r) * words_];
+            for (int w = w0; w <= w1; ++w) {
+                std::uint64_t bits = row[w];
+                if (w == w0) bits &= first;
+                if (w == w1) bits &= last;
+                for (; bits; bits &= bits - 1) forCell(w * 64 + std::countr_zero(bits), r, fn);
+            }
+        }
     }
-    // Calls fn(T*, const Kept&) once for each thing that stands in a cell of the block, at the
-    // first of its cells the walk of forEach meets (its block's first row and column within this
-    // block): the things in the order they are first met, each once.
-    template <class Fn>
-    void forEachOnce(const Block& k, Fn fn) const {
-        forEachLink(k, [&](int c, int r, const Link& l) {
-            if (c == std::max(l.block.c0, k.c0) && r == std::max(l.block.r0, k.r0)) fn(l.what, l.kept);
-        });
-    }
-
     // The first cell that holds something on a line of cells, from cell `from` on by `stepBy`
     // (+1 or -1) up to `to` (not included): along row `line` when alongRow, else along column
     // `line`. Returns `to` when every cell on the way is empty.
@@ -193,34 +194,7 @@ private:
     struct Link {
         T* what = nullptr;
         int next = kNone;
-        Block block{};
-        Kept kept{};
     };
-    // fn(column, row, link) for each link of each cell of the block, row by row, the empty cells
-    // passed over by their rows' bits, a word of cells at a time.
-    template <class Fn>
-    void forEachLink(const Block& k, Fn fn) const {
-        if (k.empty()) return;
-        // The block's columns are the same in every row: the words they fall in and the cells of
-        // the first and the last of them are worked out once.
-        const int w0 = k.c0 / 64, w1 = (k.c1 - 1) / 64;
-        const std::uint64_t first = ~std::uint64_t{0} << (k.c0 - w0 * 64);
-        const int lastTo = k.c1 - w1 * 64;  // cells [0, lastTo) of the last word
-        const std::uint64_t last = lastTo == 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} << lastTo);
-        for (int r = k.r0; r < k.r1; ++r) {
-            const std::uint64_t* row = &held_[static_cast<std::size_t>(r) * words_];
-            for (int w = w0; w <= w1; ++w) {
-                std::uint64_t bits = row[w];
-                if (w == w0) bits &= first;
-                if (w == w1) bits &= last;
-                for (; bits; bits &= bits - 1) {
-                    const int c = w * 64 + std::countr_zero(bits);
-                    for (int l = first_[index(c, r)]; l != kNone; l = links_[static_cast<std::size_t>(l)].next)
-                        fn(c, r, links_[static_cast<std::size_t>(l)]);
-                }
-            }
-        }
-    }
     std::size_t index(int c, int r) const {
         return static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c);
     }

@@ -12,16 +12,21 @@ using Impl = PhysicsWorld::Impl;
 
 // Calls fn(box) for every still solid box that the solid box f meets and that overlaps or touches
 // the area a, in the order of forStill: those of the cells under it, then those of the flat list.
-// Each box is read from its copy, in the cells' links or in looseBoxes, without going to its
-// collider or its body.
+// A still body stands at the origin, so a box is read from its collider or its copy in looseBoxes
+// without going to its body.
 template <class Fn>
 void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
+    ++look;
     if (cells.on()) {
-        cells.forEachOnce(cells.under(a, 0), [&](const Collider*, const StillBox& o) {
-            if (!o.trigger && (f.category & o.mask) && (o.category & f.mask) && near(a, o.box, 0)) fn(o.box);
+        cells.forEach(cells.under(a, 0), [&](Collider* o) {
+            if (o->seen == look) return;
+            o->seen = look;
+            if (o->trigger || !meets(f, *o)) return;
+            Box ob = boxOf(*o, {0, 0});
+            if (near(a, ob, 0)) fn(ob);
         });
     }
-    for (const StillBox& o : looseBoxes)
+    for (const LooseBox& o : looseBoxes)
         if (!o.trigger && (f.category & o.mask) && (o.category & f.mask) && near(a, o.box, 0)) fn(o.box);
 }
 

@@ -68,19 +68,16 @@ struct PhysicsWorld::Impl {
         int firstArea = -1;         // its first entry in the sweep's list of moving areas
     };
 
-    // A still box's box and settings, copied when it is filed, so that a tank's push and the room
-    // before it read neither the collider nor its body. A filed box is never changed in place: a
-    // change of its settings or its place unfiles it (dropCollider) and files it anew.
-    struct StillBox {
+    physics_grid::Grid<Collider> cells;
+    std::vector<Collider*> loose;       // the still boxes that are not in the cells
+    // Each entry of `loose`'s box and settings at the same index, so that a tank's push and the
+    // room before it read them in one array; kept with `loose` by file, unfile and refileAll.
+    struct LooseBox {
         physics_boxes::Box box;
         std::uint16_t category, mask;
         bool trigger;
     };
-    physics_grid::Grid<Collider, StillBox> cells;  // each link keeps its box's StillBox
-    std::vector<Collider*> loose;       // the still boxes that are not in the cells
-    // Each entry of `loose`'s StillBox at the same index, in one array; kept with `loose` by file,
-    // unfile and refileAll.
-    std::vector<StillBox> looseBoxes;
+    std::vector<LooseBox> looseBoxes;
     // Grows whenever a solid box, a tank's or a still one's, comes into or leaves play (it is made,
     // switched, resized, moved off its place, given other settings, its object goes, a new grid
     // files the still boxes again), or a body's kind changes (noteLive).

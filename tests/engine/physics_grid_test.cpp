@@ -92,38 +92,3 @@ TEST(PhysicsGrid, TheNextHeldCellAlongALineIsTheOneACellByCellWalkFinds) {
                     }
     }
 }
-
-// A walk that meets each thing once meets them in the order the walk over every cell first meets
-// them, each with the copy it was added with, whether the block cuts a thing's cells or holds them
-// whole; a thing removed and added again comes with its new copy.
-TEST(PhysicsGrid, AWalkThatMeetsEachThingOnceMeetsThemAsTheyAreFirstMet) {
-    Grid<const char, int> g;
-    g.reset({0, 0}, 1, 150, 6);
-    const char* a = "a";
-    const char* b = "b";
-    const char* c = "c";
-    g.add(a, {60, 0, 68, 4}, 1);    // across two words of bits, over b
-    g.add(b, {62, 2, 64, 6}, 2);
-    g.add(c, {140, 1, 150, 3}, 3);  // to the last column
-    auto once = [&](const Block& k) {
-        std::string seen;
-        g.forEachOnce(k, [&](const char* what, int kept) { seen += std::string(what) + std::to_string(kept) + " "; });
-        return seen;
-    };
-    auto firstMet = [&](const Block& k) {
-        std::string seen, met;
-        g.forEach(k, [&](const char* what) {
-            if (met.find(what) != std::string::npos) return;
-            met += what;
-            seen += std::string(what) + (what == a ? "1 " : what == b ? "2 " : "3 ");
-        });
-        return seen;
-    };
-    const Block blocks[] = {{0, 0, 150, 6}, {63, 1, 66, 5}, {61, 3, 63, 6}, {64, 0, 149, 2}, {145, 2, 150, 6}, {0, 4, 60, 6}};
-    for (const Block& k : blocks)
-        EXPECT_EQ(once(k), firstMet(k)) << "columns " << k.c0 << "-" << k.c1 << ", rows " << k.r0 << "-" << k.r1;
-    EXPECT_EQ(once({63, 1, 66, 5}), "a1 b2 ") << "a's first row in the block holds only a";
-    g.remove(b, {62, 2, 64, 6});
-    g.add(b, {62, 2, 64, 6}, 5);
-    EXPECT_EQ(once({61, 3, 63, 6}), "a1 b5 ");
-}

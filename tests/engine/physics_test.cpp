@@ -793,21 +793,3 @@ TEST_P(Physics, StandingTanksArePartedOnceAWallGoesOrABoxGrows) {
     for (int f = 0; f < 5; ++f) Engine::get().Frame(1.0f / 30);
     EXPECT_GE(right->transform().position().x - left->transform().position().x, 0.51f - 1e-3f) << "once a box grew";
 }
-
-// A wall given another mask while it stands stops tanks by the new one from the next step on: a
-// tank it no longer meets drives through it, and once it meets tanks again it pushes one out.
-TEST_P(Physics, AWallStopsTanksByTheMaskItWasLastGiven) {
-    GameObject* w = wall("wall", {1.0f, 0}, {0.24f, 2.0f});  // left face at x = 0.88
-    GameObject* tank = solidTank("tank", {0.5f, 0});
-    tank->AddComponent<Pusher>()->step = {0.04f, 0};
-    for (int f = 0; f < 20; ++f) Engine::get().Frame(1.0f / 30);
-    ASSERT_NEAR(tank->transform().position().x, 0.65f, 0.05f) << "resting against the wall";
-    w->GetComponent<BoxCollider2D>()->setMask(Layer::PlayerShell);
-    for (int f = 0; f < 20; ++f) Engine::get().Frame(1.0f / 30);
-    EXPECT_GT(tank->transform().position().x, 1.35f) << "through the wall that no longer meets tanks";
-    tank->GetComponent<Pusher>()->SetEnabled(false);
-    tank->transform().setPosition({0.70f, 0, 0});  // 0.05 into the wall
-    w->GetComponent<BoxCollider2D>()->setMask(Layer::EnemyTank);
-    Engine::get().Frame(1.0f / 30);
-    EXPECT_NEAR(tank->transform().position().x, 0.65f, 1e-3f) << "pushed out once the wall meets tanks again";
-}
