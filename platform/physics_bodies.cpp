@@ -134,6 +134,9 @@ void Impl::syncColliders(Body& b) {
     Vec3 wc = t.position();
     Mat3 linear = t.worldLinear();
     Vec2 origin = b.still ? Vec2{0, 0} : Vec2{wc.x, wc.y};
+    // The body's list of solid boxes stands unless a box comes into play here: every box that
+    // leaves play goes through dropCollider, which makes the list again.
+    bool cameIntoPlay = false;
     for (auto& fp : b.colliders) {
         Collider& f = *fp;
         bool want = objActive && f.col->enabled();
@@ -151,6 +154,7 @@ void Impl::syncColliders(Body& b) {
         }
         if (!want || f.live || half.x <= 0 || half.y <= 0) continue;
         f.live = true;
+        cameIntoPlay = true;
         f.half = half;
         f.off = off;
         if (b.still) {
@@ -162,7 +166,7 @@ void Impl::syncColliders(Body& b) {
     }
     if (b.still)
         for (auto& f : b.colliders) stillCategories |= f->category;
-    noteLive(b);
+    if (cameIntoPlay) noteLive(b);
 }
 
 // Brings a body to its object (scripts set positions directly) and notes it when it moved.
