@@ -222,6 +222,23 @@ TEST_P(Physics, RayCastMeetsTheSeamBetweenTouchingBoxesAndABoxAroundItsStart) {
     EXPECT_EQ(inside.distance, 0);
 }
 
+// A still trigger area lies in the flat list: a ray that passes over triggers sees the wall behind
+// it, and once the area is switched off no ray meets it, even before the next step.
+TEST_P(Physics, RaysPassOverStillTriggersWhenToldAndOverSwitchedOffBoxes) {
+    GameObject* item = wall("item", {1, 0}, {0.24f, 0.24f}, Layer::Item);
+    item->GetComponent<BoxCollider2D>()->setTrigger(true);
+    wall("wall", {2, 0}, {0.24f, 0.24f});
+    Engine::get().Frame(1.0f / 30);
+    auto met = [](bool triggers) {
+        RaycastHit hit = Engine::get().physics().raycast({0, 0}, {1, 0}, 10, Physics2D::kEveryLayer, triggers);
+        return hit ? hit.gameObject()->name + " at " + std::to_string(hit.distance) : std::string("nothing");
+    };
+    EXPECT_EQ(met(true), "item at " + std::to_string(0.88f));
+    EXPECT_EQ(met(false), "wall at " + std::to_string(1.88f));
+    item->GetComponent<BoxCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(met(true), "wall at " + std::to_string(1.88f));
+}
+
 // A tank carries a meeting area beside its solid box: the area must not hold the tank where the
 // solver would push it out of a wall (two tanks that overlap while one presses on the wall).
 TEST_P(Physics, ATanksTriggerAreaDoesNotHoldItInsideAWall) {
