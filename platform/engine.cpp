@@ -248,7 +248,6 @@ bool Engine::timerEnded(const Timer& t) const {
     return !alive(t.ownerObject) || (t.isInvoke && t.invokeEpoch != t.owner->invokeEpoch_);
 }
 
-
 void Engine::runStarts() {
     if (unstarted_.empty()) return;
     // Scripts made by a Start are started in the same pass.
@@ -453,7 +452,6 @@ void Engine::endSceneObjects(bool includePersistent) {
     removeDestroyed();
     ui_->clear();
 }
-
 
 void Engine::LoadSceneNow(const std::string& name) {
     endSceneObjects(false);

@@ -16,16 +16,11 @@ using Impl = PhysicsWorld::Impl;
 // without going to its body.
 template <class Fn>
 void Impl::forStillSolids(const Collider& f, const Box& a, Fn fn) {
-    ++look;
-    if (cells.on()) {
-        cells.forEach(cells.under(a, 0), [&](Collider* o) {
-            if (o->seen == look) return;
-            o->seen = look;
-            if (o->trigger || !meets(f, *o)) return;
-            Box ob = boxOf(*o, {0, 0});
-            if (near(a, ob, 0)) fn(ob);
-        });
-    }
+    forStillInCells(a, 0, [&](const Collider& o) {
+        if (o.trigger || !meets(f, o)) return;
+        Box ob = boxOf(o, {0, 0});
+        if (near(a, ob, 0)) fn(ob);
+    });
     for (const LooseBox& o : looseBoxes)
         if (!o.trigger && (f.category & o.mask) && (o.category & f.mask) && near(a, o.box, 0)) fn(o.box);
 }

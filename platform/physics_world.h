@@ -250,18 +250,23 @@ struct PhysicsWorld::Impl {
         ++solidChanges;
     }
 
+    // Calls fn(Collider&) once for every still box of the cells under `area` (within `margin`),
+    // a box over several cells once. Not to be nested.
+    template <class Fn>
+    void forStillInCells(const physics_boxes::Box& area, float margin, Fn fn) {
+        ++look;
+        if (!cells.on()) return;
+        cells.forEach(cells.under(area, margin), [&](Collider* f) {
+            if (f->seen == look) return;
+            f->seen = look;
+            fn(*f);
+        });
+    }
     // Calls fn(Collider&) once for every still box in play that overlaps or touches `area` (within
     // `margin`): those of the cells under it, then those of the flat list. Not to be nested.
     template <class Fn>
     void forStill(const physics_boxes::Box& area, float margin, Fn fn) {
-        ++look;
-        if (cells.on()) {
-            cells.forEach(cells.under(area, margin), [&](Collider* f) {
-                if (f->seen == look) return;
-                f->seen = look;
-                fn(*f);
-            });
-        }
+        forStillInCells(area, margin, fn);
         // The flat list's boxes from their copies beside it, read in one array.
         for (std::size_t i = 0; i < loose.size(); ++i)
             if (physics_boxes::near(area, looseBoxes[i].box, margin)) fn(*loose[i]);
